@@ -155,5 +155,20 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_NE(Panel().Settings().speakerPlaces, before);
 }
 
+TEST_F(PanelScenario, ExitAfterAFailedSkinSwitchStillSavesAndPutsTheDeviceBack) {
+    Panel().Construct();
+    Click(u"EQEQENImage");
+    files.RemoveFile(test::kPanelAppDir + u"Skin\\Porcelain\\close_up.png");
+    Panel().SkinMenuClick(1, u"Porcelain");
+    ASSERT_EQ(host.errors.size(), 1u) << "the switch reports the missing picture";
+    ASSERT_NE(firmware().Register(256), 0);
+
+    EXPECT_NO_THROW(Panel().OnExit());
+    panel.reset();
+    EXPECT_TRUE(files.FileExists(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\LastProfile.ini"));
+    EXPECT_EQ(firmware().Register(256), 0) << "the device is back in its neutral state";
+    EXPECT_EQ(world.filterDriver().speakerEnable(), 0u);
+}
+
 }  // namespace
 }  // namespace tonedeck

@@ -23,6 +23,14 @@ wait_until() {  # seconds description command...
         sleep 0.2
     done
 }
+wait_until_quietly() {  # seconds command...: like wait_until, but a timeout only returns 1
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
 is() { local expected=$1; shift; [[ $("$@") == "$expected" ]]; }  # expected command...
 ended() {  # pid seconds: fails unless the process ends in time with exit code 0
     local deadline=$((SECONDS + $2))

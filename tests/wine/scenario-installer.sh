@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The installer under Wine, into the session's fresh prefix: the wizard is driven with the
-# mouse and keys, then the registry, the files, the service, the per-user configuration, the
-# trace lines and the started control panel are checked. A second run over the first replaces
-# everything; the uninstaller then takes it all away again, except the user's own folder.
+# The shipped installer under Wine, as a user runs it, on the machine the session made
+# (TONEDECK_WINE_MACHINE): the wizard is driven with the mouse and keys, then what it placed is
+# checked (files in their folders, both registry views, which payload went where, the trace
+# lines, the services, the started control panel) and listed. A second run over the first
+# replaces everything; the uninstaller then takes it all away again, and a comparison of the
+# whole prefix before and after shows that nothing but the user's own folder is left.
 #
-# Wine reports 64-bit Windows 7 SP1, so step 8 looks for the update package: the first run
-# leaves it missing on purpose (the build carries no package, so the step cannot start it and
-# the run ends with code 6 after steps 1 to 7); the second run registers the package first,
-# so step 8 passes and the installation succeeds.
+# 32-bit Windows: step 8 has nothing to do. 64-bit Windows 7 SP1 (Wine's default): the first run
+# finds the update missing, shows the warning and hands the package to the ".msu" handler (a
+# stand-in registered here, as Windows has one), which registers the update; the second run finds
+# it registered. 64-bit Windows 10 (the installer's version set to win10): step 8 does not look.
 set -euo pipefail
 
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
@@ -25,7 +27,9 @@ require_tools wine xdotool iconv cmp diff
 dist=$TONEDECK_BUILD/dist
 service_probe=$TONEDECK_BUILD/tests/wine/tools/service-probe.exe
 payloads=$TONEDECK_BUILD/apps/tonedeck-setup/payloads
-require_files "$dist/TonedeckSetup.exe" "$dist/Background.bmp" "$probe" "$service_probe" "$payloads/Tonewarden64.exe"
+update_handler=$TONEDECK_BUILD/tests/wine/tools/update-handler.exe
+require_files "$dist/TonedeckSetup.exe" "$dist/Background.bmp" "$probe" "$service_probe" \
+    "$update_handler" "$exit_sender" "$payloads/Tonewarden32.exe" "$payloads/Tonewarden64.exe"
 
 # The service manager of a prefix just made by "wineboot -i" answers queries but times out
 # starting a newly created service; one started afresh works as on Windows.
@@ -37,15 +41,48 @@ wine wineboot </dev/null >/dev/null 2>&1
 wine "$probe" state Desktop Desktop </dev/null >/dev/null 2>&1 || true
 
 c=$WINEPREFIX/drive_c
+case ${TONEDECK_WINE_MACHINE:?run inside tests/wine/wine-session} in
+    win32)
+        [[ ! -d $c/windows/syswow64 ]] || fail "the 32-bit machine has a syswow64 folder"
+        bits=32
+        program_files='C:\Program Files'
+        x86_system=$c/windows/system32
+        native_view=''
+        ;;
+    wow64)
+        [[ -d $c/windows/syswow64 ]] || fail "the 64-bit machine has no syswow64 folder"
+        bits=64
+        program_files='C:\Program Files (x86)'
+        x86_system=$c/windows/syswow64
+        native_view=/reg:64
+        ;;
+esac
 setup=$c/setup
-install="$c/Program Files/Tonedeck"
+install=$(winepath -u "$program_files\\Tonedeck")
+install=${install%/}
 links="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tonedeck"
 peruser=$(echo "$c"/users/*/AppData/Roaming)/Tonedeck
-system32=$c/windows/system32
+native_system=$c/windows/system32
+package=Windows6.1-KB3033929-x64.msu
+cbs='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages'
 cp -r "$dist" "$setup"
+mkdir -p "$c/tools"
+cp "$update_handler" "$c/tools/"
+handler_log=$c/tools/update-handler.log
 work=$(mktemp -d)
-cleanup() { kill_started; rm -rf "$work"; }
+panel_running() { wine "$probe" state TApplication "Tonedeck Audio Center" >/dev/null 2>&1; }
+cleanup() {
+    # A panel the installer started would outlive this script and stand in the next test's way.
+    if panel_running; then wine "$exit_sender" >/dev/null 2>&1 || true; fi
+    kill_started
+    rm -rf "$work"
+}
 trap cleanup EXIT
+
+# Windows opens ".msu" files with its update installer; the prefix gets a stand-in for it.
+wine reg add 'HKLM\SOFTWARE\Classes\.msu' /ve /d Tonedeck.TestUpdate /f >/dev/null 2>&1
+wine reg add 'HKLM\SOFTWARE\Classes\Tonedeck.TestUpdate\shell\open\command' /ve \
+    /d '"C:\tools\update-handler.exe" "%1"' /f >/dev/null 2>&1
 
 traced() { grep -aqF "dispatch_exception \"$2" "$1"; }  # trace-file line-start
 window() { xdotool search --name "$1" 2>/dev/null | head -1; }
@@ -57,33 +94,64 @@ click() {  # x y in the wizard's client area
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + $1)) $((Y + $2)) click 1
 }
-reg_value() {  # key value: the data as reg prints it
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print }'
+# Which reg.exe "wine reg" starts is Wine's choice: every query names its registry view.
+reg_value() {  # key value [view]: the data as reg prints it, from the 32-bit view unless given
+    wine reg query "$1" /v "$2" "${3:-/reg:32}" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print }'
 }
-no_key() { ! wine reg query "$1" >/dev/null 2>&1; }
+no_key() { ! wine reg query "$1" "${2:-/reg:32}" >/dev/null 2>&1; }  # key [view]
 service_state() { wine "$service_probe" state Tonewarden 2>/dev/null | tr -d '\r' || true; }
-panel_running() { wine "$probe" state TApplication "Tonedeck Audio Center" >/dev/null 2>&1; }
 panel_gone() { ! panel_running; }
 setup_gone() { ! kill -0 "$setup_pid" 2>/dev/null; }
 per_user_language() { iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r' | sed -n 's/^DefaultLanguage=//p'; }
+handler_runs() { [[ -f $handler_log ]] && wc -l <"$handler_log" || echo 0; }
 
-run_setup() {  # trace-file language-key title message-boxes
-    local trace=$1 key=$2 title=$3 boxes=$4
+# The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
+# every registry key and value of HKEY_LOCAL_MACHINE (both views) and HKEY_CURRENT_USER.
+snapshot() {  # name
+    (cd "$c" && find . \( -type f -printf 'file %p %s\n' \) -o \( -type d -printf 'dir  %p\n' \) | sort) >"$work/$1.files"
+    local hive
+    : >"$work/$1.registry"
+    for hive in HKLM HKCU; do
+        wine reg export "$hive" "$(winepath -w "$work/$1.$hive.reg")" /y $native_view >/dev/null 2>&1 ||
+            fail "reg export $hive"
+        iconv -f UTF-16 -t UTF-8 "$work/$1.$hive.reg" | tr -d '\r' |
+            awk '/^\[/ { key = $0; print key; next } NF && key != "" { print key " " $0 }' >>"$work/$1.registry"
+    done
+    sort -o "$work/$1.registry" "$work/$1.registry"
+}
+# What Wine changes by itself between two snapshots: its own timestamps, caches and run state.
+wine_noise='Software\\Wine|CurrentControlSet\\Control\\Session Manager|\\Explorer\\|MuiCache|\\DeviceClasses\\|\\Enum\\|\\Hardware|HARDWARE\\|\\Perflib|\\Time Zones|\\TimeZoneInformation|\\Fonts\\|\\DynDa|\\ShellNoRoam|\\Windows NT\\CurrentVersion\\Winlogon|\\Network\\|\\Printers\\|\\spooler|\\RNG|\\Cryptography|\\Control\\Print|\\Internet Settings|\\WinSock2|\\Services\\(Tcpip|WinSock|Dnscache|Eventlog)|\\Tracing|\\MMDevices|\\Control\\(Video|Class|ServiceCurrent)'
+changes() {  # before after kind: lines added (+) and removed (-) between two snapshots
+    diff "$work/$1.$3" "$work/$2.$3" | sed -n 's/^> /+ /p; s/^< /- /p' | grep -avE "$wine_noise" |
+        grep -avE '^[+-] (file|dir ) \./(windows/(temp|Installer|logs)|users/[^/]*/(Temp|AppData/Local))(/|$)' || true
+}
+run_setup() {  # trace-file language-keys language-folder title message-boxes
+    local trace=$1 key=$2 language=$3 title=$4 boxes=$5
     current_trace=$trace
     WINEDEBUG=-all,warn+seh wine 'C:\setup\TonedeckSetup.exe' 2>"$trace" &
     setup_pid=$!
     pids+=("$setup_pid")
     wait_until 30 "the wizard shows" has_window '\(V[0-9.]*\)$'
     wait_until 10 "the wizard shows its texts" traced "$trace" '==> TMainForm::FormShow'
-    sleep 1
-    click 90 84        # the language list opens
-    sleep 0.5
-    xdotool key "$key" Return
-    sleep 0.5
-    local shown
-    shown=$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")
+    # A loaded machine may take a click before the wizard answers: each step is tried again
+    # until its result shows.
+    local shown attempt
+    for attempt in 1 2 3; do
+        sleep 1
+        click 90 84        # the language list opens
+        sleep 0.5
+        xdotool key $key Return  # one key name or several
+        sleep 0.5
+        shown=$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")
+        [[ $shown == "$title (V1.0.0.0)" && $(per_user_language) == "$language" ]] && break
+    done
+    [[ $(per_user_language) == "$language" ]] || fail "the language list did not take $language"
     [[ $shown == "$title (V1.0.0.0)" ]] || fail "wizard title is '$shown'"
-    click 157 131      # Next
+    next_taken() { traced "$trace" '===== Install STEP1'; }
+    for attempt in 1 2 3 4 5; do
+        click 157 131      # Next
+        wait_until_quietly 4 next_taken && break
+    done
     wait_until 90 "step 8 runs" traced "$trace" '===== Install STEP8'
     local box
     for ((n = 0; n < boxes; n++)); do
@@ -107,32 +175,52 @@ run_setup() {  # trace-file language-key title message-boxes
 
 check_installed() {  # trace-file language manual-file
     local trace=$1 language=$2 manual=$3
-    echo "-- registry"
+    echo "-- registry: the device-ID groups, the Run value and the uninstall entry in the 32-bit view"
     local usb
     usb=$(reg_value 'HKLM\SOFTWARE\HVN USB DeviceId Group' 1)
     [[ $usb == 'USB\VID_0C76&PID_16XX&REV_0100&MI_00,'* ]] || fail "USB group value 1 is '$usb'"
     [[ $(reg_value 'HKLM\SOFTWARE\HVN HID DeviceId Group' 1) == 'HID\VID_0C76&PID_16XX'* ]] ||
         fail "HID group not published"
+    [[ $(reg_value 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Tonedeck) == \
+       "\"$program_files\\Tonedeck\\Tonedeck.exe\" -start" ]] || fail "Run value"
+    local entry
+    entry='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'
+    local uninstaller="\"$program_files\\Tonedeck\\TonedeckUninstall.exe\""
+    [[ $(reg_value "$entry" UninstallString) == "$uninstaller" ]] ||
+        fail "UninstallString is '$(reg_value "$entry" UninstallString)'"
+    [[ $(reg_value "$entry" DisplayIcon) == "$uninstaller" ]] || fail "DisplayIcon"
+    [[ $(reg_value "$entry" DisplayName) == 'Tonedeck Audio Center' ]] || fail "DisplayName"
+    [[ $(reg_value "$entry" DisplayVersion) == '1.0.0.0' ]] || fail "DisplayVersion"
+    [[ $(reg_value "$entry" Publisher) == 'Tonedeck Audio' ]] || fail "Publisher"
+    if [[ -n $native_view ]]; then
+        for key in 'HVN USB DeviceId Group' 'HVN HID DeviceId Group' \
+                   'Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'; do
+            no_key "HKLM\\SOFTWARE\\$key" /reg:64 || fail "the 64-bit view has $key"
+        done
+        [[ -z $(reg_value 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Tonedeck /reg:64) ]] ||
+            fail "the 64-bit view has the Run value"
+    fi
+    echo "-- registry: the driver's service key (not redirected)"
     local svc='HKLM\SYSTEM\CurrentControlSet\Services\Tonegate'
     [[ $(reg_value "$svc" Type) == 0x1 && $(reg_value "$svc" Start) == 0x3 &&
        $(reg_value "$svc" ErrorControl) == 0x1 ]] || fail "driver service key values"
     [[ $(reg_value "$svc" ImagePath) == 'System32\DRIVERS\Tonegate.sys' ]] || fail "driver ImagePath"
-    [[ $(reg_value 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Tonedeck) == \
-       '"C:\Program Files\Tonedeck\Tonedeck.exe" -start' ]] || fail "Run value"
-    local entry='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'
-    [[ $(reg_value "$entry" UninstallString) == '"C:\Program Files\Tonedeck\TonedeckUninstall.exe"' ]] ||
-        fail "UninstallString is '$(reg_value "$entry" UninstallString)'"
-    [[ $(reg_value "$entry" DisplayIcon) == '"C:\Program Files\Tonedeck\TonedeckUninstall.exe"' ]] ||
-        fail "DisplayIcon"
-    [[ $(reg_value "$entry" DisplayName) == 'Tonedeck Audio Center' ]] || fail "DisplayName"
-    [[ $(reg_value "$entry" DisplayVersion) == '1.0.0.0' ]] || fail "DisplayVersion"
-    [[ $(reg_value "$entry" Publisher) == 'Tonedeck Audio' ]] || fail "Publisher"
-    echo "-- device service"
+    echo "-- device service: the $bits-bit build, registered from and running in the native system folder"
     [[ $(service_state) == running ]] || fail "Tonewarden is '$(service_state)'"
-    echo "-- files"
-    cmp -s "$system32/Tonewarden.exe" "$payloads/Tonewarden64.exe" || fail "Tonewarden.exe differs"
-    cmp -s "$system32/drivers/Tonegate.sys" "$payloads/Tonegate64.placeholder" || fail "Tonegate.sys differs"
-    [[ ! -e $c/windows/syswow64/Windows6.1-KB3033929-x64.msu ]] || fail "an empty update package was written"
+    local image
+    image=$(reg_value 'HKLM\SYSTEM\CurrentControlSet\Services\Tonewarden' ImagePath)
+    [[ ${image,,} == *'c:\windows\system32\tonewarden.exe'* ]] || fail "Tonewarden ImagePath is '$image'"
+    echo "-- files: driver and service in the native system folder, the $bits-bit payloads"
+    cmp -s "$native_system/Tonewarden.exe" "$payloads/Tonewarden$bits.exe" || fail "Tonewarden.exe is not the $bits-bit build"
+    cmp -s "$native_system/drivers/Tonegate.sys" "$payloads/Tonegate$bits.placeholder" || fail "Tonegate.sys is not the $bits-bit build"
+    if [[ -n $native_view ]]; then
+        for file in Tonewarden.exe drivers/Tonegate.sys; do
+            [[ ! -e $c/windows/syswow64/$file ]] || fail "$file went to syswow64: redirection was on"
+        done
+    fi
+    cmp -s "$x86_system/$package" "$payloads/update-package.placeholder.msu" ||
+        fail "the update package is not in the 32-bit system folder"
+    echo "-- files: the install folder under $program_files"
     cmp -s "$install/Tonedeck.exe" "$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe" || fail "Tonedeck.exe differs"
     cmp -s "$install/TonedeckUninstall.exe" "$TONEDECK_BUILD/apps/tonedeck-uninstall/TonedeckUninstall.exe" ||
         fail "TonedeckUninstall.exe differs"
@@ -142,6 +230,7 @@ check_installed() {  # trace-file language manual-file
     diff -r "$setup/Skin" "$install/Skin" >/dev/null || fail "skin tree differs"
     diff -r "$setup/Language" "$install/Language" >/dev/null || fail "language tree differs"
     cmp -s "$install/Manual/$language/$manual" "$setup/Manual/$language/$manual" || fail "manual missing"
+    [[ $bits == 32 || ! -e "$c/Program Files/Tonedeck" ]] || fail "a 64-bit Program Files folder was used"
     for link in "Tonedeck Audio Center" "Uninstall Tonedeck" "Tonedeck User Manual"; do
         [[ -s "$links/$link.lnk" ]] || fail "shortcut '$link' missing"
     done
@@ -151,42 +240,95 @@ check_installed() {  # trace-file language manual-file
     for step in 1 2 3 4 5 6 7 8; do
         traced "$trace" "===== Install STEP$step =====" || fail "no STEP$step trace"
     done
+    ! grep -aqF '(0x8000' "$trace" || fail "a step failed: $(grep -aF '(0x8000' "$trace")"
+    ! traced "$trace" '***** TMainForm::Copy_KB3033929' || fail "the update package was not written"
     echo "-- control panel"
     wait_until 20 "the control panel runs" panel_running
 }
 
-echo "== first run (${SECONDS} s): Deutsch; the update package is missing and cannot be started"
-run_setup "$work/trace1" Home "Tonedeck Audio Center Setup" 2
-check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
-traced "$work/trace1" '***** Service pack KDB3033929 not EXIST! *****' || fail "update not looked for"
-traced "$work/trace1" '***** TMainForm::Copy_KB3033929 (0x10000701) *****' || fail "empty package not traced"
-traced "$work/trace1" '***** TMainForm::Install_KB3033929 (0x80000601) *****' || fail "step 8 did not fail"
+uninstall() {  # the uninstaller, quiet, as the uninstall entry starts it; waits until all is gone
+    wine "$program_files\\Tonedeck\\TonedeckUninstall.exe" /Quiet
+    gone() { [[ ! -e $install ]]; }
+    wait_until 60 "the install folder is gone" gone
+    wait_until 20 "the control panel ends" panel_gone
+    wait_until 20 "the uninstall entry is gone" no_key 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'
+    wait_until 20 "the device service is gone" is missing service_state
+}
 
-echo "== second run (${SECONDS} s): Français, the update registered; everything is replaced in place"
-wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages\Package_for_KB3033929~31bf3856ad364e35~amd64~~6.1.1.17' /f >/dev/null 2>&1
+# Everything an installation added to the machine, as one list a reader can check.
+list_placed() {  # snapshot-before snapshot-after
+    echo "-- placed on this machine: files (the install folder's trees counted), registry keys and values"
+    local added
+    added=$(changes "$1" "$2" files | sed -n 's/^+ //p')
+    grep -avE '^(file|dir ) \./Program Files[^/]*/Tonedeck/(Skin|Language)/' <<<"$added" | sed 's/^/   /'
+    local tree
+    for tree in Skin Language; do
+        grep -aE "^file \./Program Files[^/]*/Tonedeck/$tree/" <<<"$added" |
+            awk -v t="$tree" '{ n++; b += $NF } END { printf "   tree %s: %d files, %d bytes\n", t, n, b }'
+    done
+    changes "$1" "$2" registry | sed -n 's/^+ /   /p'
+}
+
+# Nothing may be left but the user's own folder, what Windows itself keeps of the update, and
+# this test's own update handler.
+check_residue() {  # snapshot-before snapshot-after
+    local left
+    left=$( { changes "$1" "$2" files; changes "$1" "$2" registry; } | grep -a '^+' |
+        grep -avF "/AppData/Roaming/Tonedeck" |
+        grep -aviF 'Component Based Servicing' | grep -avF ' ./tools/' || true)
+    echo "-- left after uninstall, besides the user's folder: ${left:-nothing}"
+    [[ -z $left ]] || fail "the uninstaller left: $left"
+    [[ $(per_user_language) != "" ]] || fail "the user's own configuration went"
+}
+
+snapshot clean
+if [[ $TONEDECK_WINE_MACHINE == win32 ]]; then
+    echo "== 32-bit Windows (${SECONDS} s): Deutsch; step 8 has nothing to do"
+    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 0
+    check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
+    traced "$work/trace1" '##### The OS is 32-Bit #####' || fail "step 8 did not see a 32-bit Windows"
+    [[ $(handler_runs) == 0 ]] || fail "the update was run on a 32-bit Windows"
+else
+    echo "== 64-bit Windows 7 SP1 (${SECONDS} s): Deutsch; the update is missing, so it is run"
+    ! wine reg query "$cbs" /reg:64 2>/dev/null | grep -aq Package_for_KB3033929 ||
+        fail "the prefix already has the update"
+    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 1
+    check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
+    traced "$work/trace1" '***** Service pack KDB3033929 not EXIST! *****' || fail "update not looked for"
+    [[ $(tr -d '\r' <"$handler_log") == "C:\\windows\\syswow64\\$package|$(stat -c %s "$payloads/update-package.placeholder.msu")" ]] ||
+        fail "the update handler ran as '$(tr -d '\r' <"$handler_log")'"
+fi
+snapshot installed
+list_placed clean installed
+
+echo "== second run over the first (${SECONDS} s): Français; everything is replaced in place"
 printf 'stale' >> "$install/AudioConfig.cfg"
 rm -f "$install/Skin/Graphite/SkinSetting.ini"
-run_setup "$work/trace2" End "Installation de Tonedeck Audio Center" 0
+run_setup "$work/trace2" End Francais "Installation de Tonedeck Audio Center" 0
 wait_until 20 "the control panel runs again" panel_running
 check_installed "$work/trace2" Francais "Manuel Tonedeck.html"
 traced "$work/trace2" '***** Create Directory FAIL! *****' || fail "existing folders not traced"
-! traced "$work/trace2" '***** Service pack' || fail "the registered update was looked for again"
-! grep -aqF '(0x8000' "$work/trace2" || fail "second run failed: $(grep -aF '(0x8000' "$work/trace2")"
+if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
+    ! traced "$work/trace2" '***** Service pack' || fail "the registered update was looked for again"
+    [[ $(handler_runs) == 1 ]] || fail "the registered update was run again"
+fi
 
 echo "== uninstall (${SECONDS} s): everything goes but the user's own folder"
-wine 'C:\Program Files\Tonedeck\TonedeckUninstall.exe' /Quiet
-gone() { [[ ! -e $install ]]; }
-wait_until 60 "the install folder is gone" gone
-wait_until 20 "the control panel ends" panel_gone
-wait_until 20 "the uninstall entry is gone" no_key 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'
-for key in 'HKLM\SOFTWARE\HVN USB DeviceId Group' 'HKLM\SOFTWARE\HVN HID DeviceId Group' \
-           'HKLM\SYSTEM\CurrentControlSet\Services\Tonegate'; do
-    no_key "$key" || fail "$key is left"
-done
-[[ -z $(reg_value 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Tonedeck) ]] || fail "Run value is left"
-[[ $(service_state) == missing ]] || fail "the Tonewarden service is left ($(service_state))"
-for file in "$system32/Tonewarden.exe" "$system32/drivers/Tonegate.sys" "$links"; do
-    [[ ! -e $file ]] || fail "$file is left"
-done
-[[ $(per_user_language) == Francais ]] || fail "the user's own configuration went"
+uninstall
+snapshot uninstalled
+check_residue clean uninstalled
+
+if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
+    echo "== 64-bit Windows 10 (${SECONDS} s): English; step 8 does not look for the update"
+    wine reg delete "$cbs" /f /reg:64 >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\AppDefaults\TonedeckSetup.exe' /v Version /d win10 /f >/dev/null 2>&1
+    snapshot before10
+    run_setup "$work/trace3" "Home Down" English "Tonedeck Audio Center Setup" 0
+    check_installed "$work/trace3" English "Tonedeck User Manual.html"
+    traced "$work/trace3" '##### The OS is not Win7 #####' || fail "step 8 did not see Windows 10"
+    [[ $(handler_runs) == 1 ]] || fail "the update was run on Windows 10"
+    uninstall
+    snapshot uninstalled10
+    check_residue before10 uninstalled10
+fi
 echo "PASS (${SECONDS} s)"
