@@ -1,6 +1,7 @@
 #include "apps/tonedeck-setup/background_window.h"
 
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
 #include "setup/setup_error.h"
 
 namespace tonedeck {
@@ -44,7 +45,7 @@ void BackgroundWindow::ShowWizard() {
 }
 
 void BackgroundWindow::ShowError(const std::u16string& text) {
-    MessageBoxW(Handle(), ToWide(text).c_str(), nullptr, MB_OK | MB_ICONERROR);
+    ShowErrorBox(Handle(), u"", text);
 }
 
 void BackgroundWindow::Paint() {

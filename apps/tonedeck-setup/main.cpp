@@ -91,11 +91,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         // Cancel may end the program while a step runs: the worker still uses the form.
         if (launcher.Running()) ExitProcess(static_cast<UINT>(exitCode));
     } catch (const SetupError& error) {
-        MessageBoxW(nullptr, ToWide(error.text()).c_str(), L"TonedeckSetup", MB_OK | MB_ICONERROR);
+        // The windows are gone by now and their end asked the loop to stop.
+        ShowErrorBox(nullptr, u"TonedeckSetup", error.text());
         exitCode = 1;
     } catch (...) {
-        MessageBoxW(nullptr, ToWide(CurrentExceptionText()).c_str(), L"TonedeckSetup",
-                    MB_OK | MB_ICONERROR);
+        ShowErrorBox(nullptr, u"TonedeckSetup", CurrentExceptionText());
         exitCode = 1;
     }
     return exitCode;

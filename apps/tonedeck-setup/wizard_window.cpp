@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
 
@@ -358,7 +359,7 @@ void WizardWindow::PlaceBackground(int left, int top, int width, int height) {
 }
 
 void WizardWindow::ShowError(const std::u16string& text) {
-    MessageBoxW(Handle(), ToWide(text).c_str(), ToWide(appTitle_).c_str(), MB_OK | MB_ICONERROR);
+    ShowErrorBox(Handle(), appTitle_, text);
 }
 
 void WizardWindow::PostQuit() { PostMessageW(Handle(), WM_QUIT, 0, 0); }

@@ -102,11 +102,6 @@ void Application::ProcessMessages() {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-void Application::DiscardTermination() {
-    MSG quit;
-    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-}
-
 std::u16string Application::MessageCaption() const {
     if (!title_.empty()) return title_;
     std::u16string name = SplitProgramPath(ModuleFilePath()).first;

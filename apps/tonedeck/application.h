@@ -49,8 +49,6 @@ class Application {
     // message, which stays queued for Run.
     bool HandleOneMessage();
     void Terminate();
-    // Forgets a quit request that nobody will run the loop for any more.
-    void DiscardTermination();
 
     // Caption of the program's message boxes: the title, or the program's name before it is known.
     std::u16string MessageCaption() const;

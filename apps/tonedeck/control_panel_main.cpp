@@ -21,11 +21,7 @@ int RunControlPanel(DeviceSide& devices) {
         mainForm.CreateAboutForm();
         application.Run();
     } catch (...) {
-        const std::u16string text = CurrentExceptionText();
-        // The main window is gone by now, and its end asked the loop to stop; a message box would
-        // take that request as its own and close at once.
-        application.DiscardTermination();
-        application.ShowError(text);
+        application.ShowError(CurrentExceptionText());
     }
     return 0;
 }

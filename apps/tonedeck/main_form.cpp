@@ -537,13 +537,11 @@ HWND TAudioMainForm::MessageOwner() const {
 }
 
 void TAudioMainForm::ShowError(const std::u16string& text) {
-    MessageBoxW(MessageOwner(), ToWide(text).c_str(), ToWide(application_.MessageCaption()).c_str(),
-                MB_OK | MB_ICONERROR);
+    ShowErrorBox(MessageOwner(), application_.MessageCaption(), text);
 }
 
 void TAudioMainForm::ShowWarning(const std::u16string& text) {
-    MessageBoxW(MessageOwner(), ToWide(text).c_str(), ToWide(application_.MessageCaption()).c_str(),
-                MB_OK | MB_ICONWARNING);
+    ShowMessageBox(MessageOwner(), application_.MessageCaption(), text, MB_OK | MB_ICONWARNING);
 }
 
 void TAudioMainForm::ProcessPendingMessages() {

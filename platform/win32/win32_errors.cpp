@@ -36,8 +36,20 @@ std::u16string CurrentExceptionText() {
     }
 }
 
+int ShowMessageBox(HWND owner, const std::u16string& caption, const std::u16string& text,
+                   UINT style) {
+    // The box's own message loop would take a waiting WM_QUIT as its end and vanish unpainted.
+    MSG quit;
+    const bool quitWaiting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    const std::wstring title = ToWide(caption);
+    const int answer =
+        MessageBoxW(owner, ToWide(text).c_str(), title.empty() ? nullptr : title.c_str(), style);
+    if (quitWaiting) PostQuitMessage(static_cast<int>(quit.wParam));
+    return answer;
+}
+
 void ShowErrorBox(HWND owner, const std::u16string& caption, const std::u16string& text) {
-    MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK | MB_ICONERROR);
+    ShowMessageBox(owner, caption, text, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tonedeck
