@@ -340,15 +340,22 @@ void TAudioMainForm::Timer1Timer() {
 
 void TAudioMainForm::FormDestroy() {
     state_ = FormState::Ending;
+    std::optional<std::u16string> exitFailure;
     // A start-up that failed half-way must not overwrite the last profile with its defaults.
     if (constructed_) {
         constructed_ = false;
-        panel_->OnExit();
+        try {
+            panel_->OnExit();
+        } catch (...) {
+            exitFailure = CurrentExceptionText();
+        }
     }
+    // The program ends whatever the exit met; the user still learns what it was.
     trayIcon_.Remove();
     timer_.Stop();
     timer1_.Stop();
     application_.Terminate();
+    if (exitFailure) application_.ShowError(*exitFailure);
 }
 
 void TAudioMainForm::OnTrayMouse(UINT mouseMessage) {

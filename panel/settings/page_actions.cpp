@@ -32,8 +32,12 @@ void SettingsController::SelectPreset(int preset) {
 void SettingsController::ResetEqualizer() {
     settings_.eqBlock = kDefaultEqBlock;
     StorePreset(settings_, settings_.currentPreset);
+    // The device first: a picture the window cannot show must not keep the reset from it.
+    WriteEqualizerReset();
     ports_.view.ShowPreset(settings_.currentPreset);
+}
 
+void SettingsController::WriteEqualizerReset() {
     const DeviceHandle handle = device_.Open();
     if (!handle) return;
     if (settings_.syncToDevice) {

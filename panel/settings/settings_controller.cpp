@@ -42,8 +42,9 @@ void SettingsController::SendStartRequests(const SpeakerMapValues& map) {
 void SettingsController::ResetSpeakers() {
     settings_.speakerPlaces = ResetSpeakerLayout(ports_.view.SpeakerFieldLayout());
     const SpeakerMapValues map = RecomputeSpeakerMap();
-    ports_.view.ShowSpeakers();
+    // The driver first: a picture the window cannot show must not keep the map from it.
     ports_.driver.SendSpeakerMap(settings_.virtualEnable ? 1 : 0, map);
+    ports_.view.ShowSpeakers();
 }
 
 }  // namespace tonedeck

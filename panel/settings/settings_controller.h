@@ -103,6 +103,10 @@ class SettingsController : public PresenceListener {
     const SoundSettings& settings() const { return settings_; }
 
   private:
+    // The reset bands (while `SyncToDevice` is 1) and the 3D flag, to the device.
+    void WriteEqualizerReset();
+    // Register 256 to 0, no room effect, the speaker map off, the idle report.
+    void NeutralDspAndDriver();
     // Start the capture, read back, stop it: when the endpoint is found or Windows is older
     // than version 6.
     void ReadBackMicrophone();

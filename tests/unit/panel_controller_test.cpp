@@ -157,16 +157,22 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
 
 TEST_F(PanelScenario, ExitAfterAFailedSkinSwitchStillSavesAndPutsTheDeviceBack) {
     Panel().Construct();
+    const auto resetBand = std::make_pair(firmware().Register(288), firmware().Register(289));
+    Drag(u"EQ60HzSliderImage", 0, -40);
+    ASSERT_NE(std::make_pair(firmware().Register(288), firmware().Register(289)), resetBand);
     Click(u"EQEQENImage");
-    files.RemoveFile(test::kPanelAppDir + u"Skin\\Porcelain\\close_up.png");
+    // The presets show this picture again when the exit resets the equalizer.
+    files.RemoveFile(test::kPanelAppDir + u"Skin\\Porcelain\\button_down.png");
     Panel().SkinMenuClick(1, u"Porcelain");
     ASSERT_EQ(host.errors.size(), 1u) << "the switch reports the missing picture";
     ASSERT_NE(firmware().Register(256), 0);
 
-    EXPECT_NO_THROW(Panel().OnExit());
+    EXPECT_ANY_THROW(Panel().OnExit()) << "the user still learns of the missing picture";
     panel.reset();
     EXPECT_TRUE(files.FileExists(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\LastProfile.ini"));
     EXPECT_EQ(firmware().Register(256), 0) << "the device is back in its neutral state";
+    EXPECT_EQ(std::make_pair(firmware().Register(288), firmware().Register(289)), resetBand)
+        << "the equalizer is reset";
     EXPECT_EQ(world.filterDriver().speakerEnable(), 0u);
 }
 
