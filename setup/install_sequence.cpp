@@ -1,4 +1,4 @@
-#include "panel/device/driver_records.h"
+#include "common/shared_names.h"
 #include "setup/device_setup.h"
 #include "setup/main_form.h"
 #include "setup/service_control.h"

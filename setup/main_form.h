@@ -8,6 +8,7 @@
 
 #include "common/audio_config.h"
 #include "common/device_id_mgr.h"
+#include "common/shared_names.h"
 #include "setup/device_setup.h"
 #include "setup/registration.h"
 #include "setup/setup_labels.h"
@@ -17,7 +18,6 @@
 
 namespace tonedeck {
 
-inline constexpr char16_t kExitMessageName[] = u"WM_HVN16xxAPP_EXIT";
 inline constexpr char16_t kDeviceServiceName[] = u"Tonewarden";
 inline constexpr uint32_t kServiceUserControl = 128;
 

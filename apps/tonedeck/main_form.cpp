@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "apps/tonedeck/instance_lock.h"
+#include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
 #include "panel/window/window_texts.h"
@@ -128,7 +129,7 @@ void TAudioMainForm::CreateAboutForm() { about_.Create(Handle()); }
 void TAudioMainForm::ComputeAppDir() { appDir_ = SplitProgramPath(ModuleFilePath()).second; }
 
 void TAudioMainForm::RegisterExitMessage() {
-    exitMessage_ = RegisterWindowMessageW(L"WM_HVN16xxAPP_EXIT");
+    exitMessage_ = RegisterWindowMessageW(kExitMessageNameWide);
     if (!exitMessage_) ThrowLastError("RegisterWindowMessageW");
 }
 

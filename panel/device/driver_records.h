@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "common/shared_names.h"
+
 namespace tonedeck {
 
 constexpr uint32_t DriverControlCode(uint32_t function) {
@@ -19,8 +21,6 @@ inline constexpr uint32_t kIoctlExchangeDriverParameter = DriverControlCode(0xC0
 inline constexpr uint32_t kIoctlSendRoomEffect = DriverControlCode(0xC3C);
 inline constexpr uint32_t kIoctlSendSpeakerMap = DriverControlCode(0xC50);
 inline constexpr uint32_t kIoctlQueryDriverStatus = DriverControlCode(0xC64);
-
-inline constexpr char16_t kDriverControlDevicePath[] = u"\\\\.\\Class#TonedeckExtension&0C76&00";
 
 // "\\.\Class#TonedeckExtension&%.4X&%.4X"
 std::u16string FormatDriverDevicePath(uint16_t vendorId, uint16_t productId);

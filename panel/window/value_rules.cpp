@@ -1,5 +1,7 @@
 #include "panel/window/value_rules.h"
 
+#include "common/integer_field.h"
+
 namespace tonedeck {
 
 std::vector<std::u16string> SplitFields(std::u16string_view value) {
@@ -32,56 +34,10 @@ std::vector<std::u16string> SplitFields(std::u16string_view value) {
     return fields;
 }
 
-namespace {
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 int32_t ParseInteger(std::u16string_view field) {
-    const std::u16string written(field);
-    std::size_t at = 0;
-    while (at < field.size() && field[at] == u' ') ++at;
-    bool negative = false;
-    if (at < field.size() && (field[at] == u'+' || field[at] == u'-')) {
-        negative = field[at] == u'-';
-        ++at;
-    }
-    bool hex = false;
-    if (at < field.size() && (field[at] == u'$' || field[at] == u'x' || field[at] == u'X')) {
-        hex = true;
-        ++at;
-    } else if (at + 1 < field.size() && field[at] == u'0' &&
-               (field[at + 1] == u'x' || field[at + 1] == u'X')) {
-        hex = true;
-        at += 2;
-    }
-    const std::size_t digitsStart = at;
-    if (at >= field.size()) throw InvalidIntegerError(written);
-    int64_t magnitude = 0;
-    if (hex) {
-        uint32_t pattern = 0;
-        for (; at < field.size(); ++at) {
-            int digit = HexDigit(field[at]);
-            if (digit < 0 || at - digitsStart >= 8) throw InvalidIntegerError(written);
-            pattern = (pattern << 4) | static_cast<uint32_t>(digit);
-        }
-        int32_t value = static_cast<int32_t>(pattern);
-        return negative ? static_cast<int32_t>(0u - pattern) : value;
-    }
-    for (; at < field.size(); ++at) {
-        if (field[at] < u'0' || field[at] > u'9') throw InvalidIntegerError(written);
-        magnitude = magnitude * 10 + (field[at] - u'0');
-        if (magnitude > int64_t{2147483648}) throw InvalidIntegerError(written);
-    }
-    if (negative) magnitude = -magnitude;
-    if (magnitude > INT32_MAX || magnitude < INT32_MIN) throw InvalidIntegerError(written);
-    return static_cast<int32_t>(magnitude);
+    const std::optional<int32_t> value = ParseIntegerField(field);
+    if (!value) throw InvalidIntegerError(std::u16string(field));
+    return *value;
 }
 
 bool FieldGiven(const std::vector<std::u16string>& fields, std::size_t index) {

@@ -14,8 +14,7 @@ namespace tonedeck {
 // quote and may hold commas ("" inside stands for one quote). An empty value has no fields.
 std::vector<std::u16string> SplitFields(std::u16string_view value);
 
-// Optional spaces, optional sign, then decimal digits (signed 32-bit) or up to 8 hexadecimal
-// digits after "$", "x", "X", "0x" or "0X" (a 32-bit pattern). Throws InvalidIntegerError.
+// `ParseIntegerField` (common/integer_field.h); throws InvalidIntegerError.
 int32_t ParseInteger(std::u16string_view field);
 
 // True when field `index` (0-based) exists and is not empty.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/integer_field.h"
 #include "common/text.h"
 
 namespace tonedeck {
@@ -23,7 +24,7 @@ class WindowError : public std::runtime_error {
 class InvalidIntegerError : public WindowError {
   public:
     explicit InvalidIntegerError(const std::u16string& field)
-        : WindowError(u"'" + field + u"' is not a valid integer value"), field_(field) {}
+        : WindowError(InvalidIntegerText(field)), field_(field) {}
     const std::u16string& Field() const { return field_; }
 
   private:

@@ -136,22 +136,13 @@ TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
               u"English");
 }
 
-TEST(SetupWizard, IntegerFields) {
-    struct Case {
-        std::u16string text;
-        int32_t value;
-    };
-    const Case good[] = {{u"12", 12},
-                         {u"  -7", -7},
-                         {u"+3", 3},
-                         {u"$ff", 255},
-                         {u"0x10", 16},
-                         {u"X1F", 31},
-                         {u"0xFF00000F", -16777201},
-                         {u"-2147483648", INT32_MIN}};
-    for (const Case& c : good) EXPECT_EQ(ParseSetupInteger(c.text), c.value);
-    for (const std::u16string bad : {u"", u"12 ", u"1.5", u"0x", u"2147483648", u"$123456789"}) {
-        EXPECT_THROW(ParseSetupInteger(bad), SetupError);
+TEST(SetupWizard, IntegerFieldsFollowThePanelsRuleAndFailAsSetupErrors) {
+    EXPECT_EQ(ParseSetupInteger(u"-$80000000"), INT32_MIN);
+    try {
+        ParseSetupInteger(u"1.5");
+        ADD_FAILURE() << "accepted 1.5";
+    } catch (const SetupError& error) {
+        EXPECT_EQ(error.text(), u"'1.5' is not a valid integer value");
     }
 }
 
