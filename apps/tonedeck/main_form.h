@@ -44,7 +44,7 @@ class TAudioMainForm : public WindowBase,
     // Brings the window to life step by step. False when another copy runs: that copy has been
     // brought forward and nothing of this one was created.
     bool Construct();
-    // Program entry step 3: the About window, hidden until it is opened.
+    // The About window, hidden until it is opened; made once the main window exists.
     void CreateAboutForm();
 
   protected:
@@ -65,9 +65,9 @@ class TAudioMainForm : public WindowBase,
     void LoadIcons();
     void SetTrayHint();
     void SetApplicationTitle();
-    // Steps 6 to 18: the panel brings settings, language, skin and device to life.
+    // The panel brings settings, language, skin and device to life.
     void ConstructPanel();
-    // FormCreate step 1.
+    // Mouse messages of the whole program reach the sliders through this filter.
     void InstallMessageHook();
 
     void CreateMainWindow();

@@ -41,7 +41,7 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
 PanelController::~PanelController() = default;
 
 void PanelController::Construct() {
-    // Step 6 happened with the members: settings at their start values, no device.
+    // The settings are at their start values and no device is known since the members were made.
     ports_.shell.StopTimer1();
     window_.ReadUserChoices();
     ports_.shell.SetUpIconsHintAndTitle();

@@ -68,13 +68,13 @@ enum class FormMouseAction { kNone, kDragWindow, kCloseProgram };
 
 class PanelController : private SettingsView, private PageActions, private ProfileHook {
   public:
-    // `config` is loaded and the Windows version classified before (construction steps 1 to 5).
+    // The program has loaded `config` and classified the Windows version before.
     PanelController(PanelPorts ports, const AudioConfig& config, OsClass osClass);
     ~PanelController() override;
     PanelController(const PanelController&) = delete;
     PanelController& operator=(const PanelController&) = delete;
 
-    // Construction steps 6 to 18: user choices, icons, language and skin, device detection, the
+    // The panel's start-up: user choices, icons, language and skin, device detection, the
     // settings reset, device notifications, the last profile. Data-file errors leave as
     // WindowError and end the start-up; a bad last profile is shown and the start goes on.
     void Construct();

@@ -58,10 +58,6 @@ StatusRecord BuildStatusRecord() {
     return record;
 }
 
-uint16_t ReadU16(std::span<const uint8_t> bytes, std::size_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
 uint32_t ReadU32(std::span<const uint8_t> bytes, std::size_t offset) {
     uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) value |= uint32_t{bytes[offset + i]} << (8 * i);

@@ -39,7 +39,6 @@ RoomEffectRecord BuildRoomEffectRecord(uint32_t effect);
 SpeakerMapRecord BuildSpeakerMapRecord(uint32_t enable, const SpeakerMapValues& values);
 StatusRecord BuildStatusRecord();
 
-uint16_t ReadU16(std::span<const uint8_t> bytes, std::size_t offset);
 uint32_t ReadU32(std::span<const uint8_t> bytes, std::size_t offset);
 float ReadF32(std::span<const uint8_t> bytes, std::size_t offset);
 

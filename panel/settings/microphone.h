@@ -58,7 +58,7 @@ class Microphone : public MicrophoneControl {
     bool CoreAudio() const { return osClass_ >= 6; }
     // The held endpoint, else a fresh lookup.
     std::optional<std::u16string> Endpoint();
-    // Read-back step 1; false when it fails.
+    // The capture gain from the mixer into `settings`; false when it cannot be read.
     bool ReadBackGain(SoundSettings& settings);
     bool MixerValue(MixerOperation operation, uint32_t& value, uint32_t& minimum,
                     uint32_t& maximum);

@@ -33,9 +33,10 @@ class SettingsController : public PresenceListener {
     };
     SettingsController(SoundSettings& settings, Ports ports, OsClass osClass);
 
-    // `ResetSettings` steps 1 to 7. The window fills `speakerPlaces` from its images first.
+    // Every setting to its reset value, on the device too (driver start requests, microphone
+    // read-back, equalizer, 3D, DSP). The window fills `speakerPlaces` from its images first.
     void ResetSettings();
-    // Step 8, after the window has registered for device notifications.
+    // The last start's profile, once the window has registered for device notifications.
     void LoadLastProfile() { ports_.profile.LoadLastProfile(); }
     // `RestoreDeviceOnExit`: save, put the device and the driver into their neutral state,
     // close the presence handle.

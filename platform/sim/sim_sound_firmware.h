@@ -76,8 +76,6 @@ class SimSoundFirmware {
         failOnceSkip_ = skip;
         failOnceArmed_ = true;
     }
-    // Whether a FailOnce fault is still waiting for its report.
-    bool FailOncePending() const { return failOnceArmed_; }
     void ClearFaults() {
         faults_.clear();
         failOnceArmed_ = false;

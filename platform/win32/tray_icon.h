@@ -24,7 +24,6 @@ class TrayIcon {
     // Cut to what the shell holds; empty text leaves the icon without a tip.
     void SetTip(const std::u16string& tip);
     void Remove();
-    bool Shown() const { return shown_; }
 
     // The id of the shell's "TaskbarCreated" broadcast.
     static UINT TaskbarCreatedMessage();

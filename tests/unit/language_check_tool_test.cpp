@@ -4,13 +4,13 @@
 
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "window_tool_run.h"
+#include "tool_run.h"
 
 namespace tonedeck {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace testing_window;
+using namespace test;
 
 std::string CompleteLanguage(const std::map<std::string, std::string>& overrides) {
     std::string ini =
@@ -36,8 +36,7 @@ class CheckLanguage : public ::testing::Test {
     ~CheckLanguage() override { fs::remove_all(folder); }
     ToolRun Check(const std::string& text) {
         WriteText(folder / "Language.ini", text);
-        return RunToolOn(folder,
-                         "check-language " + ShellQuote((folder / "Language.ini").string()));
+        return RunTool(folder, {"check-language", (folder / "Language.ini").string()});
     }
     fs::path folder;
 };
@@ -67,10 +66,10 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
 }
 
 TEST_F(CheckLanguage, MissingFileAndUsage) {
-    ToolRun run = RunToolOn(folder, "check-language " + ShellQuote((folder / "none.ini").string()));
+    ToolRun run = RunTool(folder, {"check-language", (folder / "none.ini").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no such file"), std::string::npos);
-    run = RunToolOn(folder, "check-language a b");
+    run = RunTool(folder, {"check-language", "a", "b"});
     EXPECT_EQ(run.exitCode, 2);
 }
 

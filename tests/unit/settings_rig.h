@@ -13,6 +13,7 @@
 #include "common/des.h"
 #include "panel/device/device_presence.h"
 #include "panel/settings/settings_controller.h"
+#include "platform/ports/forwarding_ports.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
@@ -29,38 +30,23 @@ struct TrafficEvent {
     uint32_t code = 0;           // driver requests
 };
 
-class TimelineHidBus : public HidBus {
+class TimelineHidBus : public ForwardingHidBus {
   public:
     TimelineHidBus(HidBus& inner, std::vector<TrafficEvent>& timeline)
-        : inner_(inner), timeline_(timeline) {}
-    std::optional<std::vector<std::u16string>> ListInterfacePaths() override {
-        return inner_.ListInterfacePaths();
-    }
-    DeviceHandle Open(const std::u16string& path) override { return inner_.Open(path); }
-    void Close(DeviceHandle handle) override { inner_.Close(handle); }
-    std::optional<HidAttributes> GetAttributes(DeviceHandle handle) override {
-        return inner_.GetAttributes(handle);
-    }
-    std::optional<HidCaps> GetCaps(DeviceHandle handle) override { return inner_.GetCaps(handle); }
+        : ForwardingHidBus(inner), timeline_(timeline) {}
     bool SetOutputReport(DeviceHandle handle, std::span<const uint8_t> report) override {
         timeline_.push_back({"hid", {report.begin(), report.end()}, 0});
         return inner_.SetOutputReport(handle, report);
     }
-    bool GetInputReport(DeviceHandle handle, std::span<uint8_t> report) override {
-        return inner_.GetInputReport(handle, report);
-    }
 
   private:
-    HidBus& inner_;
     std::vector<TrafficEvent>& timeline_;
 };
 
-class TimelineIoControl : public IoControl {
+class TimelineIoControl : public ForwardingIoControl {
   public:
     TimelineIoControl(IoControl& inner, std::vector<TrafficEvent>& timeline)
-        : inner_(inner), timeline_(timeline) {}
-    DeviceHandle Open(const std::u16string& path) override { return inner_.Open(path); }
-    void Close(DeviceHandle handle) override { inner_.Close(handle); }
+        : ForwardingIoControl(inner), timeline_(timeline) {}
     bool Control(DeviceHandle handle, uint32_t code, std::span<const uint8_t> input,
                  std::span<uint8_t> output, uint32_t& bytesReturned) override {
         timeline_.push_back({"driver", {input.begin(), input.end()}, code});
@@ -68,7 +54,6 @@ class TimelineIoControl : public IoControl {
     }
 
   private:
-    IoControl& inner_;
     std::vector<TrafficEvent>& timeline_;
 };
 

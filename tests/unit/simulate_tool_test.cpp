@@ -12,23 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tool_run.h"
+
 namespace tonedeck {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ReadText;
+using test::ToolRun;
 
 class SimulateTool : public ::testing::Test {
   protected:
@@ -41,19 +32,7 @@ class SimulateTool : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ToolRun Simulate(const fs::path& script) {
-        const fs::path out = dir_ / "out.txt";
-        const fs::path err = dir_ / "err.txt";
-        const std::string command = std::string("'") + TONEDECK_TOOL + "' simulate '" +
-                                    script.string() + "' >'" + out.string() + "' 2>'" +
-                                    err.string() + "'";
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadText(out);
-        run.err = ReadText(err);
-        return run;
-    }
+    ToolRun Simulate(const fs::path& script) { return test::RunTool(dir_, {"simulate", script.string()}); }
 
     ToolRun SimulateText(const std::string& text) {
         const fs::path script = dir_ / "script.txt";

@@ -5,13 +5,14 @@
 #include "common/text.h"
 #include "panel/window/skin_keys.h"
 #include "window_test_fixture.h"
-#include "window_tool_run.h"
+#include "tool_run.h"
 
 namespace tonedeck {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_window;
+using namespace test;
 
 class CheckSkin : public ::testing::Test {
   protected:
@@ -55,7 +56,7 @@ class CheckSkin : public ::testing::Test {
     }
 
     ToolRun Check() {
-        return RunToolOn(skin.parent_path(), "check-skin " + ShellQuote(skin.string()));
+        return RunTool(skin.parent_path(), {"check-skin", skin.string()});
     }
 
     fs::path skin;
@@ -107,11 +108,11 @@ TEST_F(CheckSkin, MissingSettingsAndUsageErrors) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("missing SkinSetting.ini"), std::string::npos) << run.out;
 
-    run = RunToolOn(skin.parent_path(), "check-skin " + ShellQuote((skin / "nope").string()));
+    run = RunTool(skin.parent_path(), {"check-skin", (skin / "nope").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no such folder"), std::string::npos) << run.err;
 
-    run = RunToolOn(skin.parent_path(), "check-skin");
+    run = RunTool(skin.parent_path(), {"check-skin"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("check-skin needs exactly one folder"), std::string::npos);
 }

@@ -12,37 +12,21 @@
 #include <vector>
 
 #include "common/des.h"
+#include "tool_run.h"
 
 namespace tonedeck {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadText;
+using test::ShellQuote;
+using test::ToolRun;
 
 constexpr char kAudio[] = "USB\\VID_0C76&PID_16XX&REV_0100&MI_00";
 constexpr char kAudioMi01[] = "USB\\VID_0C76&PID_16XX&REV_0100&MI_01";
 constexpr char kHid[] = "HID\\VID_0C76&PID_16XX&MI_03";
 
 std::string Entry(const std::string& pattern) { return pattern + "," + MakeEntryCode(pattern); }
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Single quotes for the shell; the patterns hold backslashes and ampersands.
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string ConfigText(const std::string& usbGroup, const std::string& hidGroup,
                        const std::string& installExtra = "BackgroundWidth=640\r\n") {
@@ -84,19 +68,7 @@ class TonedeckToolTest : public ::testing::Test {
         return path;
     }
 
-    ToolRun Tool(const std::vector<std::string>& args) {
-        std::string command = ShellQuoted(TONEDECK_TOOL);
-        for (const auto& arg : args) command += " " + ShellQuoted(arg);
-        command += " >" + ShellQuoted((dir / "stdout").string()) + " 2>" +
-                   ShellQuoted((dir / "stderr").string());
-        int status = std::system(command.c_str());
-        ToolRun run;
-        // A crash is not an exit code; it must show as a failure of its own.
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        run.out = ReadText(dir / "stdout");
-        run.err = ReadText(dir / "stderr");
-        return run;
-    }
+    ToolRun Tool(const std::vector<std::string>& args) { return test::RunTool(dir, args); }
 
     ToolRun Check(const std::string& bytes) {
         return Tool({"check-config", Write("AudioConfig.cfg", bytes).string()});
@@ -114,12 +86,12 @@ TEST_F(TonedeckToolTest, EntryCodePrintsOneEntryPerPattern) {
 
 TEST_F(TonedeckToolTest, EntryCodeAgreesWithOpenssl) {
     std::string opensslOut = (dir / "openssl").string();
-    std::string command = "printf %s " + ShellQuoted(kAudio) +
+    std::string command = "printf %s " + ShellQuote(kAudio) +
                           " | openssl enc -des-cbc -K 56656c6d6f726978 -iv 0000000000000000"
                           " -provider legacy -provider default | base64 -w0 >" +
-                          ShellQuoted(opensslOut) + " && test -s " + ShellQuoted(opensslOut);
+                          ShellQuote(opensslOut) + " && test -s " + ShellQuote(opensslOut);
     // bash for pipefail: a missing openssl must fail here, not yield the Base64 of nothing.
-    int status = std::system(("bash -o pipefail -c " + ShellQuoted(command)).c_str());
+    int status = std::system(("bash -o pipefail -c " + ShellQuote(command)).c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "openssl (with its legacy provider) is needed for this test";
     std::string expected = ReadText(opensslOut);
@@ -264,7 +236,7 @@ TEST_F(TonedeckToolTest, UnusableFilesGiveAMessageNotACrash) {
 
 TEST_F(TonedeckToolTest, RelativePathIsTheCurrentFolders) {
     Write("AudioConfig.cfg", GoodConfig());
-    std::string command = "cd " + ShellQuoted(dir.string()) + " && " + ShellQuoted(TONEDECK_TOOL) +
+    std::string command = "cd " + ShellQuote(dir.string()) + " && " + ShellQuote(TONEDECK_TOOL) +
                           " check-config AudioConfig.cfg >/dev/null 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -6,8 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/ports/hid_bus.h"
-#include "platform/ports/io_control.h"
+#include "platform/ports/forwarding_ports.h"
 
 namespace tonedeck::tool {
 
@@ -18,36 +17,24 @@ std::string DescribeReport(std::span<const uint8_t> report);
 // The request's name by its I/O control code.
 std::string DescribeRequest(uint32_t code);
 
-class PrintingHidBus : public HidBus {
+class PrintingHidBus : public ForwardingHidBus {
   public:
-    PrintingHidBus(HidBus& inner, std::ostream& out) : inner_(inner), out_(out) {}
-    std::optional<std::vector<std::u16string>> ListInterfacePaths() override {
-        return inner_.ListInterfacePaths();
-    }
-    DeviceHandle Open(const std::u16string& path) override { return inner_.Open(path); }
-    void Close(DeviceHandle handle) override { inner_.Close(handle); }
-    std::optional<HidAttributes> GetAttributes(DeviceHandle handle) override {
-        return inner_.GetAttributes(handle);
-    }
-    std::optional<HidCaps> GetCaps(DeviceHandle handle) override { return inner_.GetCaps(handle); }
+    PrintingHidBus(HidBus& inner, std::ostream& out) : ForwardingHidBus(inner), out_(out) {}
     bool SetOutputReport(DeviceHandle handle, std::span<const uint8_t> report) override;
     bool GetInputReport(DeviceHandle handle, std::span<uint8_t> report) override;
 
   private:
-    HidBus& inner_;
     std::ostream& out_;
 };
 
-class PrintingIoControl : public IoControl {
+class PrintingIoControl : public ForwardingIoControl {
   public:
-    PrintingIoControl(IoControl& inner, std::ostream& out) : inner_(inner), out_(out) {}
+    PrintingIoControl(IoControl& inner, std::ostream& out) : ForwardingIoControl(inner), out_(out) {}
     DeviceHandle Open(const std::u16string& path) override;
-    void Close(DeviceHandle handle) override { inner_.Close(handle); }
     bool Control(DeviceHandle handle, uint32_t code, std::span<const uint8_t> input,
                  std::span<uint8_t> output, uint32_t& bytesReturned) override;
 
   private:
-    IoControl& inner_;
     std::ostream& out_;
 };
 

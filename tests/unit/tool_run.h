@@ -1,5 +1,5 @@
 #pragma once
-// Runs the built tonedeck-tool on host files and captures what it says.
+// Runs the built tonedeck-tool on host files and captures what it says; host files for it.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,15 +10,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-namespace tonedeck::testing_window {
+namespace tonedeck::test {
 
 struct ToolRun {
-    int exitCode = -1;
+    int exitCode = -1;  // 1000 + the signal when the tool crashed
     std::string out;
     std::string err;
 };
 
+// Single quotes for the shell; patterns hold backslashes and ampersands.
 inline std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -26,20 +28,23 @@ inline std::string ShellQuote(const std::string& text) {
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline ToolRun RunToolOn(const std::filesystem::path& work, const std::string& arguments) {
+// tonedeck-tool with these arguments; its output is kept in `work` while it runs.
+inline ToolRun RunTool(const std::filesystem::path& work, const std::vector<std::string>& arguments) {
     const auto out = work / "tool.out";
     const auto err = work / "tool.err";
-    std::string command = ShellQuote(TONEDECK_TOOL) + " " + arguments + " >" +
-                          ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
-    int status = std::system(command.c_str());
+    std::string command = ShellQuote(TONEDECK_TOOL);
+    for (const auto& argument : arguments) command += " " + ShellQuote(argument);
+    command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
+    const int status = std::system(command.c_str());
     ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A crash is not an exit code; it must show as a failure of its own.
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     run.out = ReadText(out);
     run.err = ReadText(err);
     return run;
@@ -65,4 +70,4 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
     return folder;
 }
 
-}  // namespace tonedeck::testing_window
+}  // namespace tonedeck::test
