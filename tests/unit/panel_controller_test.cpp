@@ -143,6 +143,7 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_EQ(Panel().Settings().currentPreset, 1);
     At(u"BackNotebook").pageIndex = 4;  // as if the page had been chosen with the device
     Click(u"VirtualClockwiseImage");    // not locked, but nothing turns without the device
+    EXPECT_EQ(host.warnings.size(), 1u) << "a rotation button is no speaker: no warning";
     const SpeakerPlaces before = Panel().Settings().speakerPlaces;
     EXPECT_TRUE(Panel().Settings().rotateClockwise);
     Panel().OnTimer();
@@ -153,6 +154,34 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_TRUE(Panel().Settings().devicePresent);
     for (int tick = 0; tick < 5; ++tick) Panel().OnTimer();
     EXPECT_NE(Panel().Settings().speakerPlaces, before);
+}
+
+TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
+    struct Case {
+        std::u16string folder;
+        std::u16string clockwiseOnScreen;
+    };
+    const Case cases[] = {{u"English", u"Rotate right"},
+                          {u"Deutsch", u"Rechtsdrehung"},
+                          {u"Francais", u"Sens horaire"}};
+    Panel().Construct();
+    Click(u"PageVirtual7p1Label");
+    for (const Case& c : cases) {
+        const auto& map = Panel().Window().ListBoxLanguageMap();
+        const auto index = std::find(map.begin(), map.end(), c.folder) - map.begin();
+        ASSERT_LT(static_cast<std::size_t>(index), map.size()) << U16ToUtf8(c.folder);
+        Panel().LanguageMenuClick(static_cast<std::size_t>(index));
+        const bool onClockwise = At(u"VirtualClockwiseLabel").caption == c.clockwiseOnScreen;
+        ASSERT_TRUE(onClockwise ||
+                    At(u"VirtualCounterclockwiseLabel").caption == c.clockwiseOnScreen)
+            << U16ToUtf8(c.folder);
+        Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
+        // The centre speaker sits straight above the middle: turning right moves it right.
+        const int before = At(u"VirtualCImage").left;
+        for (int tick = 0; tick < 10; ++tick) Panel().OnTimer();
+        EXPECT_GT(At(u"VirtualCImage").left, before) << U16ToUtf8(c.folder);
+        Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
+    }
 }
 
 }  // namespace

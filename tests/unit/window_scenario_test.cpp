@@ -336,17 +336,41 @@ TEST_F(WindowScenario, SliderTrackingCapturesDragsAndEndsOnAnyRelease) {
     EXPECT_EQ(world.host.warnings.size(), 1u);
 }
 
-TEST_F(WindowScenario, VirtualPageDragsAnythingButTheFixedControls) {
+TEST_F(WindowScenario, VirtualPageDragsOnlyTheSpeakers) {
     MainWindow& window = Start();
     window.Press(world.Id(u"PageVirtual7p1Label"));
     const Point speaker = world.Window().Controls().ClientOrigin(world.Id(u"VirtualRSImage"));
     window.HookPress({0, 0}, {speaker.x + 1, speaker.y + 1});
     EXPECT_TRUE(window.Dragging());
     window.HookRelease();
-    const Point pic = world.Window().Controls().ClientOrigin(world.Id(u"VirtualPicImage"));
-    window.HookPress({0, 0}, {pic.x + 1, pic.y + 1});
-    EXPECT_FALSE(window.Dragging());
-    EXPECT_EQ(*window.CapturedControl(), world.Id(u"VirtualPicImage"));
+    for (auto name : {u"VirtualPicImage", u"VirtualClockwiseImage", u"VirtualCounterclockwiseLabel",
+                      u"Back_Virtual7p1Image"}) {
+        const Point at = world.Window().Controls().ClientOrigin(world.Id(name));
+        window.HookPress({0, 0}, {at.x + 1, at.y + 1});
+        EXPECT_FALSE(window.Dragging()) << U16ToUtf8(name);
+        window.HookRelease();
+    }
+}
+
+TEST_F(WindowScenario, RotationButtonsWithoutDeviceToggleWithoutAWarning) {
+    MainWindow& window = Start();
+    window.Press(world.Id(u"PageVirtual7p1Label"));
+    world.actions.state.devicePresent = false;
+    world.actions.calls.clear();
+    // As the program delivers a click: the hook sees the press first, then the control.
+    for (auto name : {u"VirtualClockwiseImage", u"VirtualCounterclockwiseLabel"}) {
+        const Point at = world.Window().Controls().ClientOrigin(world.Id(name));
+        window.HookPress({0, 0}, {at.x + 2, at.y + 2});
+        PressAndRelease(name);
+        window.HookRelease();
+    }
+    EXPECT_TRUE(world.host.warnings.empty());
+    EXPECT_FALSE(world.actions.state.rotateClockwise);
+    EXPECT_TRUE(world.actions.state.rotateCounterclockwise);
+    // A speaker still needs the device.
+    const Point speaker = world.Window().Controls().ClientOrigin(world.Id(u"VirtualLImage"));
+    window.HookPress({0, 0}, {speaker.x + 1, speaker.y + 1});
+    EXPECT_EQ(world.host.warnings.size(), 1u);
 }
 
 TEST_F(WindowScenario, WindowOutlineFollowsRegionCut) {
