@@ -74,9 +74,22 @@ def Logo(path, t):
 
 
 def DeviceIcon(path, t):
+    # Shown with "connected" and "No device" alike, so it says neither: a plain plug.
     c = Canvas(16, 16)
-    c.Circle(8, 8, 6.5, "none", t["status_ok"], 1.6)
-    c.Circle(8, 8, 3, t["status_ok"])
+    ink = t["title_glyph"]
+    c.RoundRect(4, 5, 8, 6, 1.5, "none", ink, 1.4)
+    c.Line(6.5, 1.5, 6.5, 5, ink, 1.4)
+    c.Line(9.5, 1.5, 9.5, 5, ink, 1.4)
+    c.Line(8, 11, 8, 15, ink, 1.4)
+    c.Save(path)
+
+
+def SyncTick(path, t):
+    """The sync indicator's picture (no skin key names it; the window reads it by name)."""
+    x, y, w, h = L.SYNC_BOX
+    c = Canvas(w, h)
+    c.RoundRect(0, 0, w, h, 3, t["accent"])
+    c.Polyline([(3.5, 8), (6.5, 11.5), (12.5, 4.5)], "#FFFFFF", 2.2)
     c.Save(path)
 
 

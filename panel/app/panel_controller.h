@@ -136,6 +136,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void ShowSpeakers() override;
     void ShowLed() override;
     void ShowDeviceLabel(bool active) override;
+    void ShowSyncToDevice(bool on) override { window_.ShowSyncToDevice(on); }
     void ShowNoDeviceWarning() override;
 
     // PageActions.

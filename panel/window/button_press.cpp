@@ -148,7 +148,7 @@ void MainWindow::PressButton(ControlId id) {
             const int page = CurrentPage();
             if (!state.devicePresent || (page != 0 && page != 1)) break;
             const bool on = !state.syncToDevice;
-            controls_[controls_.Get(u"SyncImage")].visible = on;
+            ShowSyncToDevice(on);
             SetLabelColor(tag, button->labelKey, false);
             ports_.actions.SetSyncToDevice(on, page);
             break;

@@ -304,6 +304,8 @@ void MainWindow::ApplyDeviceLabel(bool present) {
     StyleLabel(present ? u"LabelActive" : u"LabelUnactive", u"DeviceActiveLabel", false);
 }
 
+void MainWindow::ShowSyncToDevice(bool on) { controls_[controls_.Get(u"SyncImage")].visible = on; }
+
 // ---- skin ----
 
 void MainWindow::LoadSkinSettings() {
@@ -379,7 +381,26 @@ void MainWindow::ApplySkin() {
         ApplySkinImage(entry, controls_[controls_.Get(picture.control)],
                        SkinPicturePath(entry.fileName), ports_.pictures);
     }
+    ApplyFixedSkinPictures();
     WindowOutlineStep();
+}
+
+void MainWindow::ApplyFixedSkinPictures() {
+    for (ControlId id = 0; id < controls_.size(); ++id) {
+        Control& control = controls_[id];
+        if (control.skinPicture.empty()) continue;
+        // A skin made before the picture existed leaves the control without one; its
+        // visibility belongs to the state it shows, not to the skin.
+        const std::u16string path = SkinPicturePath(control.skinPicture);
+        if (!ports_.files.FileExists(path)) {
+            control.picture.clear();
+            continue;
+        }
+        const PictureSize size = ports_.pictures.Load(path);
+        control.picture = path;
+        control.pictureWidth = size.width;
+        control.pictureHeight = size.height;
+    }
 }
 
 void MainWindow::StartUp() {

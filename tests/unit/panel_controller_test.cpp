@@ -156,6 +156,40 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_NE(Panel().Settings().speakerPlaces, before);
 }
 
+TEST_F(PanelScenario, TheSyncIndicatorShowsSyncToDeviceInEveryChange) {
+    Panel().Construct();
+    auto shown = [this] { return At(u"SyncImage").visible; };
+    auto deliver = [this] {
+        for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    };
+    ASSERT_TRUE(Panel().Settings().syncToDevice);
+    EXPECT_TRUE(shown()) << "the device found at start";
+    EXPECT_NE(At(u"SyncImage").picture.find(u"\\Graphite\\sync_on.png"), std::u16string::npos)
+        << U16ToUtf8(At(u"SyncImage").picture);
+
+    Click(u"SyncLabel");
+    EXPECT_FALSE(Panel().Settings().syncToDevice);
+    EXPECT_FALSE(shown());
+    Click(u"SyncLabel");
+    EXPECT_TRUE(shown());
+
+    world.Unplug(sound);
+    deliver();
+    EXPECT_FALSE(Panel().Settings().syncToDevice);
+    EXPECT_FALSE(shown()) << "removal";
+    world.Plug(sound);
+    deliver();
+    EXPECT_TRUE(Panel().Settings().syncToDevice);
+    EXPECT_TRUE(shown()) << "arrival";
+
+    const auto& skins = Panel().Window().SkinMenu();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        if (skins[i].caption == u"Porcelain") Panel().SkinMenuClick(i, skins[i].caption);
+    }
+    EXPECT_NE(At(u"SyncImage").picture.find(u"\\Porcelain\\sync_on.png"), std::u16string::npos);
+    EXPECT_TRUE(shown()) << "a skin switch keeps the state's visibility";
+}
+
 TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
     struct Case {
         std::u16string folder;
