@@ -198,6 +198,8 @@ void MainWindow::Release(ControlId id) {
         if (image) ShowButtonPicture(*image, button->section, button->upKey);
         if (tag >= 2) SetLabelColor(tag, button->labelKey, false);
         clickTag_ = tag;
+        // Save, Load and About run modal dialogs: the button must look released during them.
+        if (tag >= 2 && tag <= 4) ports_.host.RepaintNow();
         if (tag == 2) ports_.actions.SaveProfile();
         if (tag == 3) ports_.actions.LoadProfile();
         if (tag == 4) OpenAbout();

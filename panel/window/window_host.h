@@ -24,6 +24,8 @@ class WindowHost {
     virtual void ShowWarning(const std::u16string& text) = 0;
     // Lets pending window messages run.
     virtual void ProcessPendingMessages() = 0;
+    // Paints the window now, before a modal dialog takes the message loop.
+    virtual void RepaintNow() = 0;
     virtual void HideToTray() = 0;
     virtual void Minimize() = 0;
     // Shows the About window modally with this title; returns when it is closed.

@@ -221,6 +221,7 @@ TEST_F(WindowScenario, PushButtonActsOnReleaseAndLabelsActLikeTheirImage) {
     EXPECT_EQ(world.actions.Names(), std::vector<std::string>{"SaveProfile"});
 
     world.actions.calls.clear();
+    world.host.calls.clear();
     PressAndRelease(u"EQResetLabel");
     EXPECT_EQ(world.actions.Names(), std::vector<std::string>{"ResetClicked"});
     PressAndRelease(u"CloseImage");
@@ -233,6 +234,33 @@ TEST_F(WindowScenario, PushButtonActsOnReleaseAndLabelsActLikeTheirImage) {
     window.Press(world.Id(u"D33DENImage"));
     EXPECT_EQ(world.PictureOf(u"CloseImage"), "b_CloseImageUp.png");
     EXPECT_EQ(world.PictureOf(u"D33DENImage"), "b_D33DENImageUp.png");
+}
+
+TEST_F(WindowScenario, SaveLoadAndAboutRepaintTheReleasedButtonBeforeTheirDialog) {
+    struct Case {
+        std::u16string_view pressed;
+        std::u16string_view image;
+        std::string upPicture;
+    };
+    const Case cases[] = {{u"Menu1Label", u"Menu1Image", "b_Menu1ImageUp.png"},
+                          {u"Menu2Image", u"Menu2Image", "b_Menu2ImageUp.png"},
+                          {u"Menu3Label", u"Menu3Image", "b_Menu3ImageUp.png"}};
+    Start();
+    for (const Case& c : cases) {
+        std::string paintedPicture;
+        std::size_t dialogsBeforePaint = 99;
+        world.host.onRepaint = [&] {
+            paintedPicture = world.PictureOf(c.image);
+            dialogsBeforePaint = world.actions.calls.size() + world.host.aboutTitles.size();
+        };
+        const std::size_t dialogsBefore =
+            world.actions.calls.size() + world.host.aboutTitles.size();
+        PressAndRelease(c.pressed);
+        EXPECT_EQ(paintedPicture, c.upPicture) << U16ToUtf8(c.pressed);
+        EXPECT_EQ(dialogsBeforePaint, dialogsBefore) << "painted before the dialog ran";
+        EXPECT_EQ(world.actions.calls.size() + world.host.aboutTitles.size(), dialogsBefore + 1)
+            << U16ToUtf8(c.pressed);
+    }
 }
 
 TEST_F(WindowScenario, WithoutDeviceLockedPressesOnlyWarn) {
