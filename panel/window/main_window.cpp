@@ -140,7 +140,7 @@ void MainWindow::SkinMenuClick(std::size_t index, const std::u16string& shownCap
         ApplySkin();
         LoadSkinLabelStyles();
         ApplyLabelStyles();
-        ports_.actions.PlaceEqSliders();
+        ports_.actions.PlaceSliders();
         const SkinLayout& layout = skin_.layout;
         // A skin with no speaker field leaves the speakers at their stored distances.
         double factor = layout.PreviousSpeakerRadius == 0

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "panel/settings/d3_page.h"
+#include "panel/settings/mic_slider.h"
 #include "panel/settings/register_map.h"
 #include "panel_world.h"
 
@@ -188,6 +190,30 @@ TEST_F(PanelScenario, TheSyncIndicatorShowsSyncToDeviceInEveryChange) {
     }
     EXPECT_NE(At(u"SyncImage").picture.find(u"\\Porcelain\\sync_on.png"), std::u16string::npos);
     EXPECT_TRUE(shown()) << "a skin switch keeps the state's visibility";
+}
+
+TEST_F(PanelScenario, ASkinSwitchPlacesEveryKnobFromItsValue) {
+    Panel().Construct();
+    // No capture endpoint here: the stored gain stays 0 while each skin puts its knob at 50 %.
+    At(u"BackNotebook").pageIndex = 1;
+    Drag(u"D3LAlphaSliderImage", 0, 60);
+    const int gain = Panel().Settings().micGain;
+    const int leftAlpha = Panel().Settings().d3.leftAlpha;
+    ASSERT_NE(gain, 50);
+    ASSERT_NE(leftAlpha, 10);
+
+    const auto& skins = Panel().Window().SkinMenu();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        if (skins[i].caption == u"Porcelain") Panel().SkinMenuClick(i, skins[i].caption);
+    }
+    ASSERT_EQ(Panel().Window().CurrentSkin(), u"Porcelain");
+    const SkinLayout& layout = Panel().Window().Layout();
+    EXPECT_EQ(Panel().Settings().micGain, gain);
+    EXPECT_EQ(At(u"MicValueLabel").caption, DecimalText(gain));
+    EXPECT_EQ(At(u"MicSliderImage").top, MicPlaceFromPercent(gain, layout));
+    EXPECT_EQ(At(u"D3LAlphaValueLabel").caption, DecimalText(leftAlpha));
+    EXPECT_EQ(At(u"D3LAlphaSliderImage").top,
+              D3KnobTopsFor(Panel().Settings().d3, layout.SliderRange)[kD3LeftAlpha]);
 }
 
 TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {

@@ -166,7 +166,7 @@ class RecordingActions : public PageActions {
         lastDragged = control;
         lastDragPage = page;
     }
-    void PlaceEqSliders() override { calls.push_back({"PlaceEqSliders"}); }
+    void PlaceSliders() override { calls.push_back({"PlaceSliders"}); }
     void RescaleSpeakers(double factor) override { rescaleFactors.push_back(factor); }
 
     std::vector<std::string> Names() const {
