@@ -195,7 +195,7 @@ TEST_F(PanelScenario, TheSyncIndicatorShowsSyncToDeviceInEveryChange) {
 TEST_F(PanelScenario, ASkinSwitchPlacesEveryKnobFromItsValue) {
     Panel().Construct();
     // No capture endpoint here: the stored gain stays 0 while each skin puts its knob at 50 %.
-    At(u"BackNotebook").pageIndex = 1;
+    Click(u"Page3DLabel");
     Drag(u"D3LAlphaSliderImage", 0, 60);
     const int gain = Panel().Settings().micGain;
     const int leftAlpha = Panel().Settings().d3.leftAlpha;

@@ -56,22 +56,41 @@ TEST_F(WindowScenario, StartUpAppliesChoicesSkinAndLanguage) {
     EXPECT_EQ(world.At(u"SXLabel").caption, u"EN LabelEQS1");
     EXPECT_EQ(world.At(u"PageEQLabel").font.color, 0x0000FF) << "page 0 shows selected";
     EXPECT_EQ(world.At(u"PageMicLabel").font.color, 0xFFFFFF);
-    EXPECT_TRUE(world.At(u"Page3DLabel").visible) << "a caption shows it, still disabled";
-    EXPECT_FALSE(world.At(u"Page3DLabel").enabled);
+    EXPECT_TRUE(world.At(u"Page3DLabel").visible) << "a caption shows it";
+    EXPECT_TRUE(world.At(u"Page3DLabel").enabled);
     EXPECT_EQ(world.PictureOf(u"EQS1Image"), "b_EQS1ImageDown.png");
     EXPECT_EQ(world.PictureOf(u"EQS2Image"), "b_EQS2ImageUp.png");
     EXPECT_EQ(world.PictureOf(u"LEDImage"), "b_LedImageDown.png");
     EXPECT_EQ(world.PictureOf(u"EffectPicImage"), "b_EffectPicNonImage.png");
     EXPECT_EQ(world.At(u"MicProgressImage").width, 0) << "the level bar starts empty";
     EXPECT_EQ(world.At(u"MicValueLabel").caption, u"0");
-    // The tab chain: labels sized by their text (7 pixels a character here).
-    const Control& eq = world.At(u"PageEQLabel");
-    EXPECT_EQ(world.At(u"Bevel2").left, eq.left + eq.width);
-    EXPECT_EQ(world.At(u"PageEffectLabel").left,
-              world.At(u"Bevel2").left + world.At(u"Bevel2").width + 5);
-    EXPECT_EQ(world.At(u"PageVirtual7p1Label").left,
-              world.At(u"Bevel4").left + world.At(u"Bevel4").width + 5);
     EXPECT_TRUE(world.host.errors.empty());
+}
+
+TEST_F(WindowScenario, TabChainTakesTheThreeDTabWhileItHasACaption) {
+    MainWindow& window = Start();
+    // Labels sized by their text (7 pixels a character here); each bevel at the right edge of
+    // the tab before it, each tab 5 pixels right of its bevel.
+    auto expectLink = [&](std::u16string_view before, std::u16string_view bevel,
+                          std::u16string_view tab) {
+        const Control& b = world.At(bevel);
+        EXPECT_EQ(b.left, world.At(before).left + world.At(before).width) << U16ToUtf8(bevel);
+        EXPECT_EQ(b.top, world.At(u"PageEQLabel").top) << U16ToUtf8(bevel);
+        EXPECT_EQ(world.At(tab).left, b.left + b.width + 5) << U16ToUtf8(tab);
+    };
+    EXPECT_TRUE(world.At(u"Bevel1").visible);
+    expectLink(u"PageEQLabel", u"Bevel1", u"Page3DLabel");
+    expectLink(u"Page3DLabel", u"Bevel2", u"PageEffectLabel");
+    expectLink(u"PageEffectLabel", u"Bevel3", u"PageMicLabel");
+    expectLink(u"PageMicLabel", u"Bevel4", u"PageVirtual7p1Label");
+
+    // A language without a 3D caption: no 3D tab, and its bevel leaves no stray mark.
+    window.Language().Entry(u"LabelPage3D").caption.clear();
+    window.ApplyLabelStyles();
+    EXPECT_FALSE(world.At(u"Page3DLabel").visible);
+    EXPECT_FALSE(world.At(u"Bevel1").visible);
+    expectLink(u"PageEQLabel", u"Bevel2", u"PageEffectLabel");
+    expectLink(u"PageMicLabel", u"Bevel4", u"PageVirtual7p1Label");
 }
 
 TEST_F(WindowScenario, SkinAndLanguageSwitchesKeepTheStateAndSaveTheChoice) {
@@ -324,10 +343,17 @@ TEST_F(WindowScenario, PageTabsAndTheSyncToggle) {
     EXPECT_EQ(world.At(u"PageEQLabel").font.color, 0xFFFFFF);
 
     world.actions.calls.clear();
-    window.Press(world.Id(u"Page3DLabel"));
-    EXPECT_EQ(window.CurrentPage(), 3) << "the 3D tab is disabled";
     window.Press(world.Id(u"SyncLabel"));
     EXPECT_TRUE(world.actions.calls.empty()) << "sync only on the EQ and 3D pages";
+    window.Press(world.Id(u"Page3DLabel"));
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(world.actions.Names(), (std::vector<std::string>{"StopLevelCapture", "PageShown"}));
+    EXPECT_EQ(world.actions.calls[1].a, 1);
+    EXPECT_EQ(world.At(u"Page3DLabel").font.color, 0x0000FF);
+    window.Press(world.Id(u"SyncLabel"));
+    EXPECT_EQ(world.actions.calls.back().what, "SetSyncToDevice");
+    EXPECT_EQ(world.actions.calls.back().b, 1) << "on the 3D page";
+    window.Press(world.Id(u"SyncLabel"));
     window.Press(world.Id(u"PageEQLabel"));
     window.Press(world.Id(u"SyncLabel"));
     EXPECT_FALSE(world.actions.state.syncToDevice);
