@@ -216,6 +216,28 @@ TEST_F(PanelScenario, ASkinSwitchPlacesEveryKnobFromItsValue) {
               D3KnobTopsFor(Panel().Settings().d3, layout.SliderRange)[kD3LeftAlpha]);
 }
 
+TEST_F(PanelScenario, EveryTabIsAsWideAsItsCaptionDrawsSoTheBevelsClearIt) {
+    Panel().Construct();
+    const auto& languages = Panel().Window().LanguageMenu();
+    ASSERT_EQ(languages.size(), 3u);
+    for (std::size_t language = 0; language < languages.size(); ++language) {
+        Panel().LanguageMenuClick(language);
+        const std::u16string& folder = Panel().Window().CurrentLanguage();
+        for (auto [tab, bevel] : {std::pair{u"PageEQLabel", u"Bevel1"},
+                                  std::pair{u"Page3DLabel", u"Bevel2"},
+                                  std::pair{u"PageEffectLabel", u"Bevel3"},
+                                  std::pair{u"PageMicLabel", u"Bevel4"}}) {
+            const Control& label = At(tab);
+            ASSERT_TRUE(label.visible) << U16ToUtf8(folder) << " " << U16ToUtf8(tab);
+            // The recording host measures 7 pixels a character, blanks included.
+            EXPECT_EQ(label.width, host.MeasureText(label.caption, label.font).width)
+                << U16ToUtf8(folder) << " " << U16ToUtf8(tab);
+            EXPECT_GE(At(bevel).left, label.left + label.width)
+                << U16ToUtf8(folder) << " " << U16ToUtf8(bevel);
+        }
+    }
+}
+
 TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
     struct Case {
         std::u16string folder;
