@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole panel against a simulated device, driven with real mouse events under Wine: page
 # tabs, a band knob, EQ-EN, presets and RESET, a speaker, the 3D knobs with a link mode, FBM and
-# the 3D RESET, skin and language from the tray, plug and unplug from outside, and the last
-# profile written at the exit message. What the device got
-# is read back from the state file TonedeckSim.exe keeps; where to click from its window file.
+# the 3D RESET, the About button's look while its dialog is open, skin and language from the
+# tray, plug and unplug from outside, and the last profile written at the exit message. What the
+# device got is read back from the state file TonedeckSim.exe keeps; where to click from its
+# window file.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -90,6 +91,19 @@ wait_until 10 "the inversely linked right beta is 0 (register 396 A0)" register_
 press_until D3FBMImage "FBM clears bit 0 of register 394" eval '(( (0x$(device_value 394) & 0x01) == 0 ))'
 press_until D3ResetImage "RESET writes the 3D block back" eval 'register_is 395 A3 && register_is 396 A3'
 (( 0x$(device_value 394) & 0x01 )) || fail "RESET left FBM off: $(device_value 394)"
+
+echo "== About opens only once its button shows its normal look again"
+# A point of the About button's plate that its caption leaves free (window coordinates).
+read -r bx by _ <<<"$(control_field Menu3Image 0) $(control_field Menu3Image 1)"
+plate_x=$((bx + 8)) plate_y=$((by + 15))
+click_control Menu3Image
+wait_until 10 "the About window shows" eval '[[ $(state TAboutForm About) == visible* ]]'
+sleep 0.5
+[[ $(screen_pixel $((left + plate_x)) $((top + plate_y))) == \
+   $(picture_pixel "$TONEDECK_SOURCE/data/Skin/Graphite/menu_up.png" 8 15) ]] ||
+    fail "the About button still looks pressed while its dialog is open"
+wine "$probe" close TAboutForm About
+wait_until 10 "the About window closes" eval '[[ $(state TAboutForm About) != visible* ]]'
 
 echo "== unplugged and plugged again from outside, the device gets the settings back"
 click_control PageEQLabel
