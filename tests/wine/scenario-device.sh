@@ -96,7 +96,7 @@ echo "== About opens only once its button shows its normal look again"
 # A point of the About button's plate that its caption leaves free (window coordinates).
 read -r bx by _ <<<"$(control_field Menu3Image 0) $(control_field Menu3Image 1)"
 plate_x=$((bx + 8)) plate_y=$((by + 15))
-click_control Menu3Image
+held_click_control Menu3Image
 wait_until 10 "the About window shows" eval '[[ $(state TAboutForm About) == visible* ]]'
 sleep 0.5
 [[ $(screen_pixel $((left + plate_x)) $((top + plate_y))) == \
