@@ -127,22 +127,14 @@ def Labels(texts):
     left = L.TAB_FIRST_LEFT
     tabs = ["LabelPageEQ", "LabelPage3D", "LabelPageEffect", "LabelPageMic",
             "LabelPageVirtual7ch1"]
-    tabPlaces = {}
     for key in tabs:
-        if key == "LabelPage3D":
-            continue
         caption = L.TAB_PADDING + T[key] + L.TAB_PADDING
         place = LeftAt(caption, TAB_SIZE, left, tabY)
-        tabPlaces[key] = (caption, place)
         left = place[0] + place[2] + L.BEVEL_WIDTH + L.TAB_GAP
-    for key in tabs:
-        if key == "LabelPage3D":
-            # The 3D page stays out of the tab chain; its tab is not offered.
-            out.append(Label(key, "", size=TAB_SIZE, up=TAB_INK, down=TAB_SELECTED))
-            continue
-        caption, place = tabPlaces[key]
+        # Only the place: the program sizes each tab by its text as it draws it and chains the
+        # later tabs from the first, so a bevel never runs into a caption.
         out.append(Label(key, caption, size=TAB_SIZE, up=TAB_INK, down=TAB_SELECTED,
-                         place=place))
+                         place=place[:2]))
     statusY = L.DEVICE_ICON[1] + L.DEVICE_ICON[3] / 2
     Add("LabelActive", place=LeftAt(T["LabelActive"], GLOBAL_SIZE, L.STATUS_LABEL_LEFT, statusY))
     Add("LabelUnactive",

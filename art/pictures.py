@@ -74,9 +74,22 @@ def Logo(path, t):
 
 
 def DeviceIcon(path, t):
+    # Shown with "connected" and "No device" alike, so it says neither: a plain plug.
     c = Canvas(16, 16)
-    c.Circle(8, 8, 6.5, "none", t["status_ok"], 1.6)
-    c.Circle(8, 8, 3, t["status_ok"])
+    ink = t["title_glyph"]
+    c.RoundRect(4, 5, 8, 6, 1.5, "none", ink, 1.4)
+    c.Line(6.5, 1.5, 6.5, 5, ink, 1.4)
+    c.Line(9.5, 1.5, 9.5, 5, ink, 1.4)
+    c.Line(8, 11, 8, 15, ink, 1.4)
+    c.Save(path)
+
+
+def SyncTick(path, t):
+    """The sync indicator's picture (no skin key names it; the window reads it by name)."""
+    x, y, w, h = L.SYNC_BOX
+    c = Canvas(w, h)
+    c.RoundRect(0, 0, w, h, 3, t["accent"])
+    c.Polyline([(3.5, 8), (6.5, 11.5), (12.5, 4.5)], "#FFFFFF", 2.2)
     c.Save(path)
 
 
@@ -310,16 +323,28 @@ def MicBackground(path, t):
     c.Save(path, "png8", 64)
 
 
+def _TurnArrow(c, cx, cy, r, clockwise, colour):
+    """Three quarters of a circle with an arrow head where the turn ends."""
+    import math
+    start, end = -60, 210  # degrees, clockwise on screen from straight right
+    c.Ellipse(cx, cy, r, r, "none", colour, 1.8, start, end)
+    tip = math.radians(end if clockwise else start)
+    sign = 1 if clockwise else -1
+    px, py = cx + r * math.cos(tip), cy + r * math.sin(tip)
+    dx, dy = -math.sin(tip) * sign, math.cos(tip) * sign  # the way the turn goes at the tip
+    nx, ny = -dy, dx
+    c.Polygon([(px + dx * 4, py + dy * 4), (px + nx * 3.5, py + ny * 3.5),
+               (px - nx * 3.5, py - ny * 3.5)], colour)
+
+
 def VirtualBackground(path, t):
     c = PageCanvas(t)
     _Card(c, L.V_LEFT_CARD[0], L.V_LEFT_CARD[1], t)
     _Card(c, L.V_RIGHT_CARD[0], L.V_RIGHT_CARD[1], t)
-    # Rotation hints under the rotate buttons.
-    cx, cy = 672, 220
-    c.Ellipse(cx, cy, 34, 34, "none", t["tick"], 2, 200, 340)
-    c.Polygon([(cx + 32, cy - 20), (cx + 36, cy - 8), (cx + 24, cy - 11)], t["tick"])
-    c.Ellipse(cx, cy, 34, 34, "none", t["tick"], 2, 20, 160)
-    c.Polygon([(cx - 32, cy + 20), (cx - 36, cy + 8), (cx - 24, cy + 11)], t["tick"])
+    # Beside each rotate button the way it turns the field on screen: the upper one (tag 49)
+    # steps the angles up, which is counter-clockwise on screen; the lower one clockwise.
+    for box, clockwise in ((L.V_CLOCKWISE, False), (L.V_COUNTERCLOCKWISE, True)):
+        _TurnArrow(c, box[0] - 14, box[1] + box[3] / 2, 7, clockwise, t["tick"])
     # A small 7.1 badge in the left card.
     c.RoundRect(48, 190, 80, 60, 10, "none", t["tick"], 1.5)
     c.Text(88, 220, "7.1", 20, t["tick"], FONT_BOLD)

@@ -119,7 +119,7 @@ def Page(skin, labels, page, theme, out):
         if label.key in skinStyles:
             up, down = (_Rgb(v) for v in skinStyles[label.key])
         colour = down if selected else up
-        left, top, width, height = label.place
+        left, top = label.place[:2]
         ox, oy = (0, 0) if label.parent == "main" else (nx, ny)
         size = label.size or lang.GLOBAL_SIZE
         _Text(c, left + ox + 1, top + oy, label.caption, lang.PixelSize(size), colour)

@@ -81,6 +81,8 @@ def Render(dataSkinRoot, theme):
     img("LedImageUp", "led_off.bmp", lambda p: P.LedSwitch(p, t, False), *L.LED[:2])
     img("LedImageDown", "led_on.bmp", lambda p: P.LedSwitch(p, t, True), *L.LED[:2])
     s.Value("BackNotebook", ",".join(str(v) for v in L.NOTEBOOK))
+    # Read by the window under this fixed name: no key of the skin table names SyncImage.
+    P.SyncTick(os.path.join(folder, "sync_on.png"), t)
 
     # Equalizer -------------------------------------------------------------------------------
     s.Section("EQ")

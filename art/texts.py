@@ -57,8 +57,10 @@ ENGLISH = {
     "LabelMicValue": "0",
     # Virtual 7.1
     "Label7ch1Enable": "7.1 ON",
-    "LabelVirtualClockwise": "Rotate right",
-    "LabelVirtualCounterclockwise": "Rotate left",
+    # Tag 49 steps the stored angles up, and they are measured counter-clockwise: on screen
+    # that button turns the field to the left.
+    "LabelVirtualClockwise": "Rotate left",
+    "LabelVirtualCounterclockwise": "Rotate right",
     "Label7ch1Reset": "Reset",
     # About window
     "LabelAbout": "Tonedeck Audio Center. Control panel for Tonedeck USB 7.1 sound devices. "
@@ -130,8 +132,8 @@ DEUTSCH = {
     "LabelMicGain": "Pegel",
     "LabelMicValue": "0",
     "Label7ch1Enable": "7.1 AN",
-    "LabelVirtualClockwise": "Rechtsdrehung",
-    "LabelVirtualCounterclockwise": "Linksdrehung",
+    "LabelVirtualClockwise": "Linksdrehung",
+    "LabelVirtualCounterclockwise": "Rechtsdrehung",
     "Label7ch1Reset": "Zurücksetzen",
     "LabelAbout": "Tonedeck Audio Center. Systemsteuerung für Tonedeck USB-7.1-Soundgeräte. "
                   "© Tonedeck Audio.",
@@ -203,8 +205,8 @@ FRANCAIS = {
     "LabelMicGain": "Gain",
     "LabelMicValue": "0",
     "Label7ch1Enable": "7.1 ACTIF",
-    "LabelVirtualClockwise": "Sens horaire",
-    "LabelVirtualCounterclockwise": "Sens antihoraire",
+    "LabelVirtualClockwise": "Sens antihoraire",
+    "LabelVirtualCounterclockwise": "Sens horaire",
     "Label7ch1Reset": "Réinitialiser",
     "LabelAbout": "Tonedeck Audio Center. Panneau de configuration des appareils audio "
                   "USB 7.1 Tonedeck. © Tonedeck Audio.",

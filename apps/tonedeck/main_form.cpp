@@ -557,6 +557,12 @@ void TAudioMainForm::ProcessPendingMessages() {
     application_.ProcessMessages();
 }
 
+void TAudioMainForm::RepaintNow() {
+    if (!Handle()) return;
+    InvalidateRect(Handle(), nullptr, FALSE);
+    UpdateWindow(Handle());
+}
+
 void TAudioMainForm::Minimize() {
     if (state_ == FormState::Ending) return;
     state_ = FormState::Minimized;

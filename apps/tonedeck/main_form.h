@@ -105,6 +105,7 @@ class TAudioMainForm : public WindowBase,
     void ShowError(const std::u16string& text) override;
     void ShowWarning(const std::u16string& text) override;
     void ProcessPendingMessages() override;
+    void RepaintNow() override;
     void HideToTray() override;
     void Minimize() override;
     void ShowAboutModal(const std::u16string& title) override;

@@ -136,6 +136,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void ShowSpeakers() override;
     void ShowLed() override;
     void ShowDeviceLabel(bool active) override;
+    void ShowSyncToDevice(bool on) override { window_.ShowSyncToDevice(on); }
     void ShowNoDeviceWarning() override;
 
     // PageActions.
@@ -153,7 +154,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void StopLevelCapture() override;
     void BarPressed(int page, ControlId bar, Point pointInPage) override;
     void DragMoved(int page, ControlId control, int left, int top) override;
-    void PlaceEqSliders() override;
+    void PlaceSliders() override;
     void RescaleSpeakers(double factor) override;
 
     // ProfileHook.

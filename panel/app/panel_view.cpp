@@ -5,6 +5,7 @@
 #include "panel/settings/d3_page.h"
 #include "panel/settings/eq_codes.h"
 #include "panel/settings/eq_page.h"
+#include "panel/settings/mic_slider.h"
 
 namespace tonedeck {
 
@@ -104,6 +105,11 @@ void PanelController::MoveEqKnob(int band, int top) {
     controller_.MoveEqBand(band, offset, layout.SliderRange);
 }
 
-void PanelController::PlaceEqSliders() { ShowPreset(settings_.currentPreset); }
+void PanelController::PlaceSliders() {
+    // The skin just put every knob at its own start place; the values under them did not move.
+    ShowPreset(settings_.currentPreset);
+    Show3DValues();
+    micView_.PlaceMicSlider(MicPlaceFromPercent(settings_.micGain, window_.Layout()));
+}
 
 }  // namespace tonedeck

@@ -21,7 +21,7 @@ void SettingsController::PageShown(SettingsPage page) {
 }
 
 void SettingsController::SetSyncToDevice(bool on, SettingsPage page) {
-    settings_.syncToDevice = on;
+    StoreSyncToDevice(on);
     device_.ApplyDspEnable(settings_.eqEnable);
     if (page == SettingsPage::k3D) device_.Apply3DEnable(settings_.d3Enable);
 }

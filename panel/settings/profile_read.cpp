@@ -20,7 +20,7 @@ std::u16string ReadValue(ProfileStore& store, const std::string& file, const cha
 }  // namespace
 
 void SettingsController::ReadProfile(ProfileStore& store, const std::string& file) {
-    if (!settings_.devicePresent) settings_.syncToDevice = false;
+    if (!settings_.devicePresent) StoreSyncToDevice(false);
     device_.ApplyDspEnable(settings_.eqEnable);
     device_.Apply3DEnable(settings_.d3Enable);
     ReadPresetLines(store, file);

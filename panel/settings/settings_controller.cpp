@@ -10,7 +10,12 @@ SettingsController::SettingsController(SoundSettings& settings, Ports ports, OsC
 
 void SettingsController::SetDevicePresent(bool present) {
     settings_.devicePresent = present;
-    settings_.syncToDevice = present;
+    StoreSyncToDevice(present);
+}
+
+void SettingsController::StoreSyncToDevice(bool on) {
+    settings_.syncToDevice = on;
+    ports_.view.ShowSyncToDevice(on);
 }
 
 bool SettingsController::MicrophoneReachable() {

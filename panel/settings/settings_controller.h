@@ -100,6 +100,9 @@ class SettingsController : public PresenceListener {
     void WriteProfile(ProfileStore& store, const std::string& file);
     void ReadProfile(ProfileStore& store, const std::string& file);
 
+    // Every change of `SyncToDevice` goes through here, so its indicator always tells the truth.
+    void StoreSyncToDevice(bool on);
+
     SettingsDevice& device() { return device_; }
     const SoundSettings& settings() const { return settings_; }
 

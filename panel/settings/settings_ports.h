@@ -34,6 +34,8 @@ class SettingsView {
     virtual void ShowLed() = 0;
     // `LabelActive` or `LabelUnactive` on `DeviceActiveLabel`, normal state.
     virtual void ShowDeviceLabel(bool active) = 0;
+    // The sync indicator for `SyncToDevice`.
+    virtual void ShowSyncToDevice(bool on) = 0;
     // The message box with `LabelWarning` of section `Main`, the application title and the
     // exclamation icon.
     virtual void ShowNoDeviceWarning() = 0;

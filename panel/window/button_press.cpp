@@ -148,7 +148,7 @@ void MainWindow::PressButton(ControlId id) {
             const int page = CurrentPage();
             if (!state.devicePresent || (page != 0 && page != 1)) break;
             const bool on = !state.syncToDevice;
-            controls_[controls_.Get(u"SyncImage")].visible = on;
+            ShowSyncToDevice(on);
             SetLabelColor(tag, button->labelKey, false);
             ports_.actions.SetSyncToDevice(on, page);
             break;
@@ -198,6 +198,8 @@ void MainWindow::Release(ControlId id) {
         if (image) ShowButtonPicture(*image, button->section, button->upKey);
         if (tag >= 2) SetLabelColor(tag, button->labelKey, false);
         clickTag_ = tag;
+        // Save, Load and About run modal dialogs: the button must look released during them.
+        if (tag >= 2 && tag <= 4) ports_.host.RepaintNow();
         if (tag == 2) ports_.actions.SaveProfile();
         if (tag == 3) ports_.actions.LoadProfile();
         if (tag == 4) OpenAbout();

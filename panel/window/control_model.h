@@ -45,6 +45,8 @@ struct Control {
     std::u16string picture;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // Images that no skin key names but every skin draws: the file's name in the skin folder.
+    std::u16string skinPicture;
     std::u16string caption;
     Font font;
     // Notebooks: the page that shows.

@@ -140,7 +140,7 @@ void MainWindow::SkinMenuClick(std::size_t index, const std::u16string& shownCap
         ApplySkin();
         LoadSkinLabelStyles();
         ApplyLabelStyles();
-        ports_.actions.PlaceEqSliders();
+        ports_.actions.PlaceSliders();
         const SkinLayout& layout = skin_.layout;
         // A skin with no speaker field leaves the speakers at their stored distances.
         double factor = layout.PreviousSpeakerRadius == 0
@@ -248,23 +248,31 @@ bool MainWindow::Selected(SelectedWhen when, const PanelState& s) const {
 }
 
 void MainWindow::ChainPageTabs() {
+    // Left to right, each bevel at the right edge of the tab before it and each tab 5 pixels
+    // right of its bevel. The 3D tab and its bevel (Bevel1) join only while the language gives
+    // the tab a caption; otherwise both stay out of sight.
     auto at = [&](std::u16string_view name) -> Control& { return controls_[controls_.Get(name)]; };
-    Control& eq = at(u"PageEQLabel");
-    Control& bevel2 = at(u"Bevel2");
-    bevel2.left = eq.left + eq.width;
-    bevel2.top = eq.top;
-    Control& effect = at(u"PageEffectLabel");
-    effect.left = bevel2.left + bevel2.width + 5;
-    Control& bevel3 = at(u"Bevel3");
-    bevel3.left = effect.left + effect.width;
-    bevel3.top = bevel2.top;
-    Control& mic = at(u"PageMicLabel");
-    mic.left = bevel3.left + bevel3.width + 5;
-    Control& bevel4 = at(u"Bevel4");
-    bevel4.left = mic.left + mic.width;
-    bevel4.top = bevel2.top;
-    Control& virtual7p1 = at(u"PageVirtual7p1Label");
-    virtual7p1.left = bevel4.left + bevel4.width + 5;
+    const bool with3D = at(u"Page3DLabel").visible;
+    at(u"Bevel1").visible = with3D;
+    struct Link {
+        std::u16string_view bevel;
+        std::u16string_view tab;
+    };
+    const Link chain[] = {{u"Bevel1", u"Page3DLabel"},
+                          {u"Bevel2", u"PageEffectLabel"},
+                          {u"Bevel3", u"PageMicLabel"},
+                          {u"Bevel4", u"PageVirtual7p1Label"}};
+    const Control* previous = &at(u"PageEQLabel");
+    const int top = previous->top;
+    for (const Link& link : chain) {
+        if (link.tab == u"Page3DLabel" && !with3D) continue;
+        Control& bevel = at(link.bevel);
+        bevel.left = previous->left + previous->width;
+        bevel.top = top;
+        Control& tab = at(link.tab);
+        tab.left = bevel.left + bevel.width + 5;
+        previous = &tab;
+    }
 }
 
 void MainWindow::ApplyLabelStyles() {
@@ -303,6 +311,8 @@ void MainWindow::ApplyLabelStyles() {
 void MainWindow::ApplyDeviceLabel(bool present) {
     StyleLabel(present ? u"LabelActive" : u"LabelUnactive", u"DeviceActiveLabel", false);
 }
+
+void MainWindow::ShowSyncToDevice(bool on) { controls_[controls_.Get(u"SyncImage")].visible = on; }
 
 // ---- skin ----
 
@@ -379,7 +389,26 @@ void MainWindow::ApplySkin() {
         ApplySkinImage(entry, controls_[controls_.Get(picture.control)],
                        SkinPicturePath(entry.fileName), ports_.pictures);
     }
+    ApplyFixedSkinPictures();
     WindowOutlineStep();
+}
+
+void MainWindow::ApplyFixedSkinPictures() {
+    for (ControlId id = 0; id < controls_.size(); ++id) {
+        Control& control = controls_[id];
+        if (control.skinPicture.empty()) continue;
+        // A skin made before the picture existed leaves the control without one; its
+        // visibility belongs to the state it shows, not to the skin.
+        const std::u16string path = SkinPicturePath(control.skinPicture);
+        if (!ports_.files.FileExists(path)) {
+            control.picture.clear();
+            continue;
+        }
+        const PictureSize size = ports_.pictures.Load(path);
+        control.picture = path;
+        control.pictureWidth = size.width;
+        control.pictureHeight = size.height;
+    }
 }
 
 void MainWindow::StartUp() {

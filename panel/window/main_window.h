@@ -91,6 +91,8 @@ class MainWindow {
     void ShowLinkMode(int tag, int mode);
     // The device label for DevicePresent.
     void ApplyDeviceLabel(bool present);
+    // `SyncImage` shows exactly while SyncToDevice is on.
+    void ShowSyncToDevice(bool on);
 
     // Paths of the current choices.
     std::u16string SkinRootFolder() const;
@@ -107,6 +109,7 @@ class MainWindow {
     void StyleLabel(std::u16string_view key, std::u16string_view label, bool selected);
     bool Selected(SelectedWhen when, const PanelState& state) const;
     void ChainPageTabs();
+    void ApplyFixedSkinPictures();
     void LoadWindowRegion(const std::u16string& path);
     // A button's picture by key; an empty file name leaves the current picture.
     void ShowButtonPicture(ControlId image, std::u16string_view section, std::u16string_view key,

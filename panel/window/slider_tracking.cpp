@@ -9,12 +9,9 @@ namespace {
 constexpr std::u16string_view kPagePanels[5] = {u"EQPanel", u"D3Panel", u"EffectPanel", u"MicPanel",
                                                 u"Virtual7p1Panel"};
 
-// Controls of the virtual 7.1 page that never move.
-bool FixedOnVirtualPage(std::u16string_view name) {
-    return name == u"VirtualPicImage" || name == u"VirtualEnableImage" ||
-           name == u"VirtualENLabel" || name == u"VirtualResetImage" ||
-           name == u"VirtualResetLabel";
-}
+// Only the speakers move on the virtual 7.1 page: a press on a rotation button or the page's
+// background starts no drag, so it shows no no-device warning either.
+bool SpeakerTag(int tag) { return tag >= 39 && tag <= 46; }
 
 }  // namespace
 
@@ -61,7 +58,7 @@ void MainWindow::HookPress(Point screen, Point client) {
             if (tag >= 34 && tag <= 37) StartDrag(*captured_);
             break;
         case 4:
-            if (!FixedOnVirtualPage(control.name)) StartDrag(*captured_);
+            if (SpeakerTag(tag)) StartDrag(*captured_);
             break;
         default:
             break;

@@ -93,6 +93,8 @@ void ApplyOption(Control& control, const std::string& option, const std::string&
         control.font.pixelHeight = Number(value, line);
     } else if (key == "color") {
         control.font.color = Number(value, line);
+    } else if (key == "skinpicture") {
+        control.skinPicture = Utf8ToU16(value);
     } else if (key == "picture") {
         auto x = value.find('x');
         if (x == std::string::npos) {

@@ -24,6 +24,8 @@ class WindowHost {
     virtual void ShowWarning(const std::u16string& text) = 0;
     // Lets pending window messages run.
     virtual void ProcessPendingMessages() = 0;
+    // Paints the window now, before a modal dialog takes the message loop.
+    virtual void RepaintNow() = 0;
     virtual void HideToTray() = 0;
     virtual void Minimize() = 0;
     // Shows the About window modally with this title; returns when it is closed.
@@ -90,9 +92,10 @@ class PageActions {
     // A drag step: the captured control's proposed place; the page's rule decides.
     virtual void DragMoved(int page, ControlId control, int left, int top) = 0;
 
-    // After a skin switch: the equalizer knobs of CurrentPreset placed again, and the speakers
-    // placed at their stored distance times `factor` around the new centre.
-    virtual void PlaceEqSliders() = 0;
+    // After a skin switch: every knob placed again from the value it stands for (the equalizer
+    // knobs of CurrentPreset, the 3D knobs, the microphone gain knob), and the speakers placed
+    // at their stored distance times `factor` around the new centre.
+    virtual void PlaceSliders() = 0;
     virtual void RescaleSpeakers(double factor) = 0;
 };
 

@@ -34,6 +34,7 @@ class NoView : public SettingsView {
     void ShowSpeakers() override {}
     void ShowLed() override {}
     void ShowDeviceLabel(bool) override {}
+    void ShowSyncToDevice(bool) override {}
     void ShowNoDeviceWarning() override {}
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "panel/settings/d3_page.h"
+#include "panel/settings/mic_slider.h"
 #include "panel/settings/register_map.h"
 #include "panel_world.h"
 
@@ -143,6 +145,7 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_EQ(Panel().Settings().currentPreset, 1);
     At(u"BackNotebook").pageIndex = 4;  // as if the page had been chosen with the device
     Click(u"VirtualClockwiseImage");    // not locked, but nothing turns without the device
+    EXPECT_EQ(host.warnings.size(), 1u) << "a rotation button is no speaker: no warning";
     const SpeakerPlaces before = Panel().Settings().speakerPlaces;
     EXPECT_TRUE(Panel().Settings().rotateClockwise);
     Panel().OnTimer();
@@ -174,6 +177,114 @@ TEST_F(PanelScenario, ExitAfterAFailedSkinSwitchStillSavesAndPutsTheDeviceBack) 
     EXPECT_EQ(std::make_pair(firmware().Register(288), firmware().Register(289)), resetBand)
         << "the equalizer is reset";
     EXPECT_EQ(world.filterDriver().speakerEnable(), 0u);
+}
+
+TEST_F(PanelScenario, TheSyncIndicatorShowsSyncToDeviceInEveryChange) {
+    Panel().Construct();
+    auto shown = [this] { return At(u"SyncImage").visible; };
+    auto deliver = [this] {
+        for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    };
+    ASSERT_TRUE(Panel().Settings().syncToDevice);
+    EXPECT_TRUE(shown()) << "the device found at start";
+    EXPECT_NE(At(u"SyncImage").picture.find(u"\\Graphite\\sync_on.png"), std::u16string::npos)
+        << U16ToUtf8(At(u"SyncImage").picture);
+
+    Click(u"SyncLabel");
+    EXPECT_FALSE(Panel().Settings().syncToDevice);
+    EXPECT_FALSE(shown());
+    Click(u"SyncLabel");
+    EXPECT_TRUE(shown());
+
+    world.Unplug(sound);
+    deliver();
+    EXPECT_FALSE(Panel().Settings().syncToDevice);
+    EXPECT_FALSE(shown()) << "removal";
+    world.Plug(sound);
+    deliver();
+    EXPECT_TRUE(Panel().Settings().syncToDevice);
+    EXPECT_TRUE(shown()) << "arrival";
+
+    const auto& skins = Panel().Window().SkinMenu();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        if (skins[i].caption == u"Porcelain") Panel().SkinMenuClick(i, skins[i].caption);
+    }
+    EXPECT_NE(At(u"SyncImage").picture.find(u"\\Porcelain\\sync_on.png"), std::u16string::npos);
+    EXPECT_TRUE(shown()) << "a skin switch keeps the state's visibility";
+}
+
+TEST_F(PanelScenario, ASkinSwitchPlacesEveryKnobFromItsValue) {
+    Panel().Construct();
+    // No capture endpoint here: the stored gain stays 0 while each skin puts its knob at 50 %.
+    Click(u"Page3DLabel");
+    Drag(u"D3LAlphaSliderImage", 0, 60);
+    const int gain = Panel().Settings().micGain;
+    const int leftAlpha = Panel().Settings().d3.leftAlpha;
+    ASSERT_NE(gain, 50);
+    ASSERT_NE(leftAlpha, 10);
+
+    const auto& skins = Panel().Window().SkinMenu();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        if (skins[i].caption == u"Porcelain") Panel().SkinMenuClick(i, skins[i].caption);
+    }
+    ASSERT_EQ(Panel().Window().CurrentSkin(), u"Porcelain");
+    const SkinLayout& layout = Panel().Window().Layout();
+    EXPECT_EQ(Panel().Settings().micGain, gain);
+    EXPECT_EQ(At(u"MicValueLabel").caption, DecimalText(gain));
+    EXPECT_EQ(At(u"MicSliderImage").top, MicPlaceFromPercent(gain, layout));
+    EXPECT_EQ(At(u"D3LAlphaValueLabel").caption, DecimalText(leftAlpha));
+    EXPECT_EQ(At(u"D3LAlphaSliderImage").top,
+              D3KnobTopsFor(Panel().Settings().d3, layout.SliderRange)[kD3LeftAlpha]);
+}
+
+TEST_F(PanelScenario, EveryTabIsAsWideAsItsCaptionDrawsSoTheBevelsClearIt) {
+    Panel().Construct();
+    const auto& languages = Panel().Window().LanguageMenu();
+    ASSERT_EQ(languages.size(), 3u);
+    for (std::size_t language = 0; language < languages.size(); ++language) {
+        Panel().LanguageMenuClick(language);
+        const std::u16string& folder = Panel().Window().CurrentLanguage();
+        for (auto [tab, bevel] : {std::pair{u"PageEQLabel", u"Bevel1"},
+                                  std::pair{u"Page3DLabel", u"Bevel2"},
+                                  std::pair{u"PageEffectLabel", u"Bevel3"},
+                                  std::pair{u"PageMicLabel", u"Bevel4"}}) {
+            const Control& label = At(tab);
+            ASSERT_TRUE(label.visible) << U16ToUtf8(folder) << " " << U16ToUtf8(tab);
+            // The recording host measures 7 pixels a character, blanks included.
+            EXPECT_EQ(label.width, host.MeasureText(label.caption, label.font).width)
+                << U16ToUtf8(folder) << " " << U16ToUtf8(tab);
+            EXPECT_GE(At(bevel).left, label.left + label.width)
+                << U16ToUtf8(folder) << " " << U16ToUtf8(bevel);
+        }
+    }
+}
+
+TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
+    struct Case {
+        std::u16string folder;
+        std::u16string clockwiseOnScreen;
+    };
+    const Case cases[] = {{u"English", u"Rotate right"},
+                          {u"Deutsch", u"Rechtsdrehung"},
+                          {u"Francais", u"Sens horaire"}};
+    Panel().Construct();
+    Click(u"PageVirtual7p1Label");
+    for (const Case& c : cases) {
+        const auto& map = Panel().Window().ListBoxLanguageMap();
+        const auto index = std::find(map.begin(), map.end(), c.folder) - map.begin();
+        ASSERT_LT(static_cast<std::size_t>(index), map.size()) << U16ToUtf8(c.folder);
+        Panel().LanguageMenuClick(static_cast<std::size_t>(index));
+        const bool onClockwise = At(u"VirtualClockwiseLabel").caption == c.clockwiseOnScreen;
+        ASSERT_TRUE(onClockwise ||
+                    At(u"VirtualCounterclockwiseLabel").caption == c.clockwiseOnScreen)
+            << U16ToUtf8(c.folder);
+        Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
+        // The centre speaker sits straight above the middle: turning right moves it right.
+        const int before = At(u"VirtualCImage").left;
+        for (int tick = 0; tick < 10; ++tick) Panel().OnTimer();
+        EXPECT_GT(At(u"VirtualCImage").left, before) << U16ToUtf8(c.folder);
+        Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
+    }
 }
 
 }  // namespace

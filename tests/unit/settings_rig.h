@@ -90,8 +90,10 @@ class RecordingView : public SettingsView {
         events.push_back(active ? "LabelActive" : "LabelUnactive");
     }
     void ShowNoDeviceWarning() override { events.push_back("warning"); }
+    void ShowSyncToDevice(bool on) override { syncShown = on; }
 
     SettingsPage page = SettingsPage::kEq;
+    bool syncShown = false;
     std::vector<std::string> events;
 };
 

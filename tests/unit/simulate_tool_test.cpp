@@ -46,7 +46,7 @@ class SimulateTool : public ::testing::Test {
 const fs::path kData = fs::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate";
 
 TEST_F(SimulateTool, ScriptsPrintTheirGoldenTraffic) {
-    for (const char* name : {"start_present_exit", "hotplug_in_tray", "buttons", "pages"}) {
+    for (const char* name : {"start_present_exit", "hotplug_in_tray", "buttons", "pages", "page_3d"}) {
         const fs::path golden = kData / (std::string(name) + ".expected");
         ASSERT_TRUE(fs::exists(golden)) << golden;
         const ToolRun run = Simulate(kData / (std::string(name) + ".txt"));

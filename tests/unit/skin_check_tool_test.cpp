@@ -51,6 +51,7 @@ class CheckSkin : public ::testing::Test {
             if (!value.empty()) ini += name + "=" + value + "\r\n";
         }
         ini += "[MainLable]\r\nLabelMenu1=,0x00FF00,,Arial,9\r\n";
+        WriteBytes(skin / "sync_on.png", Png(16, 16));
         WriteText(skin / "SkinSetting.ini", ini);
         WriteBytes(skin / "MainForm_Frame.rgn", Region(800, 500, 1, 1));
     }
@@ -79,6 +80,7 @@ TEST_F(CheckSkin, ReportsEachProblemWithKeyAndField) {
     WriteBytes(skin / "pics" / "Back_EQImage.png", cut);
     WriteText(skin / "pics" / "Back_MicImage.png", "BM but nothing more");
     fs::remove(skin / "3D" / "pics" / "D3AlphaDepImage.png");
+    fs::remove(skin / "sync_on.png");
     WriteBytes(skin / "MainForm_Frame.rgn", std::vector<uint8_t>(20, 0));
     WriteText(skin / "SkinSetting.ini", ReadText(skin / "SkinSetting.ini") + "LabelSX=,red\r\n");
 
@@ -96,7 +98,8 @@ TEST_F(CheckSkin, ReportsEachProblemWithKeyAndField) {
         "[3D] D3AlphaDepImage (3D sub-folder): missing picture file",
         "shorter than its 32-byte header (20 bytes)",
         "[MainLable] LabelSX field 2: 'red' is not a valid integer value",
-        "Result: 11 problems",
+        "SyncImage: missing picture file",
+        "Result: 12 problems",
     };
     for (const char* text : expected)
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;

@@ -29,7 +29,7 @@ TEST(WindowDefinition, ShippedMainWindowHasItsComponents) {
     EXPECT_EQ(form.width, 800);
     EXPECT_EQ(form.height, 500);
     EXPECT_EQ(controls.Children(controls.Get(u"BackNotebook")).size(), 5u);
-    EXPECT_FALSE(controls[controls.Get(u"Page3DLabel")].enabled);
+    EXPECT_TRUE(controls[controls.Get(u"Page3DLabel")].enabled);
     EXPECT_FALSE(controls[controls.Get(u"SyncImage")].visible);
     EXPECT_EQ(controls[controls.Get(u"DeviceActiveLabel")].caption, u"Device Unactive");
     // The effect buttons go by tag, whatever their names say.

@@ -56,22 +56,41 @@ TEST_F(WindowScenario, StartUpAppliesChoicesSkinAndLanguage) {
     EXPECT_EQ(world.At(u"SXLabel").caption, u"EN LabelEQS1");
     EXPECT_EQ(world.At(u"PageEQLabel").font.color, 0x0000FF) << "page 0 shows selected";
     EXPECT_EQ(world.At(u"PageMicLabel").font.color, 0xFFFFFF);
-    EXPECT_TRUE(world.At(u"Page3DLabel").visible) << "a caption shows it, still disabled";
-    EXPECT_FALSE(world.At(u"Page3DLabel").enabled);
+    EXPECT_TRUE(world.At(u"Page3DLabel").visible) << "a caption shows it";
+    EXPECT_TRUE(world.At(u"Page3DLabel").enabled);
     EXPECT_EQ(world.PictureOf(u"EQS1Image"), "b_EQS1ImageDown.png");
     EXPECT_EQ(world.PictureOf(u"EQS2Image"), "b_EQS2ImageUp.png");
     EXPECT_EQ(world.PictureOf(u"LEDImage"), "b_LedImageDown.png");
     EXPECT_EQ(world.PictureOf(u"EffectPicImage"), "b_EffectPicNonImage.png");
     EXPECT_EQ(world.At(u"MicProgressImage").width, 0) << "the level bar starts empty";
     EXPECT_EQ(world.At(u"MicValueLabel").caption, u"0");
-    // The tab chain: labels sized by their text (7 pixels a character here).
-    const Control& eq = world.At(u"PageEQLabel");
-    EXPECT_EQ(world.At(u"Bevel2").left, eq.left + eq.width);
-    EXPECT_EQ(world.At(u"PageEffectLabel").left,
-              world.At(u"Bevel2").left + world.At(u"Bevel2").width + 5);
-    EXPECT_EQ(world.At(u"PageVirtual7p1Label").left,
-              world.At(u"Bevel4").left + world.At(u"Bevel4").width + 5);
     EXPECT_TRUE(world.host.errors.empty());
+}
+
+TEST_F(WindowScenario, TabChainTakesTheThreeDTabWhileItHasACaption) {
+    MainWindow& window = Start();
+    // Labels sized by their text (7 pixels a character here); each bevel at the right edge of
+    // the tab before it, each tab 5 pixels right of its bevel.
+    auto expectLink = [&](std::u16string_view before, std::u16string_view bevel,
+                          std::u16string_view tab) {
+        const Control& b = world.At(bevel);
+        EXPECT_EQ(b.left, world.At(before).left + world.At(before).width) << U16ToUtf8(bevel);
+        EXPECT_EQ(b.top, world.At(u"PageEQLabel").top) << U16ToUtf8(bevel);
+        EXPECT_EQ(world.At(tab).left, b.left + b.width + 5) << U16ToUtf8(tab);
+    };
+    EXPECT_TRUE(world.At(u"Bevel1").visible);
+    expectLink(u"PageEQLabel", u"Bevel1", u"Page3DLabel");
+    expectLink(u"Page3DLabel", u"Bevel2", u"PageEffectLabel");
+    expectLink(u"PageEffectLabel", u"Bevel3", u"PageMicLabel");
+    expectLink(u"PageMicLabel", u"Bevel4", u"PageVirtual7p1Label");
+
+    // A language without a 3D caption: no 3D tab, and its bevel leaves no stray mark.
+    window.Language().Entry(u"LabelPage3D").caption.clear();
+    window.ApplyLabelStyles();
+    EXPECT_FALSE(world.At(u"Page3DLabel").visible);
+    EXPECT_FALSE(world.At(u"Bevel1").visible);
+    expectLink(u"PageEQLabel", u"Bevel2", u"PageEffectLabel");
+    expectLink(u"PageMicLabel", u"Bevel4", u"PageVirtual7p1Label");
 }
 
 TEST_F(WindowScenario, SkinAndLanguageSwitchesKeepTheStateAndSaveTheChoice) {
@@ -221,6 +240,7 @@ TEST_F(WindowScenario, PushButtonActsOnReleaseAndLabelsActLikeTheirImage) {
     EXPECT_EQ(world.actions.Names(), std::vector<std::string>{"SaveProfile"});
 
     world.actions.calls.clear();
+    world.host.calls.clear();
     PressAndRelease(u"EQResetLabel");
     EXPECT_EQ(world.actions.Names(), std::vector<std::string>{"ResetClicked"});
     PressAndRelease(u"CloseImage");
@@ -233,6 +253,33 @@ TEST_F(WindowScenario, PushButtonActsOnReleaseAndLabelsActLikeTheirImage) {
     window.Press(world.Id(u"D33DENImage"));
     EXPECT_EQ(world.PictureOf(u"CloseImage"), "b_CloseImageUp.png");
     EXPECT_EQ(world.PictureOf(u"D33DENImage"), "b_D33DENImageUp.png");
+}
+
+TEST_F(WindowScenario, SaveLoadAndAboutRepaintTheReleasedButtonBeforeTheirDialog) {
+    struct Case {
+        std::u16string_view pressed;
+        std::u16string_view image;
+        std::string upPicture;
+    };
+    const Case cases[] = {{u"Menu1Label", u"Menu1Image", "b_Menu1ImageUp.png"},
+                          {u"Menu2Image", u"Menu2Image", "b_Menu2ImageUp.png"},
+                          {u"Menu3Label", u"Menu3Image", "b_Menu3ImageUp.png"}};
+    Start();
+    for (const Case& c : cases) {
+        std::string paintedPicture;
+        std::size_t dialogsBeforePaint = 99;
+        world.host.onRepaint = [&] {
+            paintedPicture = world.PictureOf(c.image);
+            dialogsBeforePaint = world.actions.calls.size() + world.host.aboutTitles.size();
+        };
+        const std::size_t dialogsBefore =
+            world.actions.calls.size() + world.host.aboutTitles.size();
+        PressAndRelease(c.pressed);
+        EXPECT_EQ(paintedPicture, c.upPicture) << U16ToUtf8(c.pressed);
+        EXPECT_EQ(dialogsBeforePaint, dialogsBefore) << "painted before the dialog ran";
+        EXPECT_EQ(world.actions.calls.size() + world.host.aboutTitles.size(), dialogsBefore + 1)
+            << U16ToUtf8(c.pressed);
+    }
 }
 
 TEST_F(WindowScenario, WithoutDeviceLockedPressesOnlyWarn) {
@@ -296,10 +343,17 @@ TEST_F(WindowScenario, PageTabsAndTheSyncToggle) {
     EXPECT_EQ(world.At(u"PageEQLabel").font.color, 0xFFFFFF);
 
     world.actions.calls.clear();
-    window.Press(world.Id(u"Page3DLabel"));
-    EXPECT_EQ(window.CurrentPage(), 3) << "the 3D tab is disabled";
     window.Press(world.Id(u"SyncLabel"));
     EXPECT_TRUE(world.actions.calls.empty()) << "sync only on the EQ and 3D pages";
+    window.Press(world.Id(u"Page3DLabel"));
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(world.actions.Names(), (std::vector<std::string>{"StopLevelCapture", "PageShown"}));
+    EXPECT_EQ(world.actions.calls[1].a, 1);
+    EXPECT_EQ(world.At(u"Page3DLabel").font.color, 0x0000FF);
+    window.Press(world.Id(u"SyncLabel"));
+    EXPECT_EQ(world.actions.calls.back().what, "SetSyncToDevice");
+    EXPECT_EQ(world.actions.calls.back().b, 1) << "on the 3D page";
+    window.Press(world.Id(u"SyncLabel"));
     window.Press(world.Id(u"PageEQLabel"));
     window.Press(world.Id(u"SyncLabel"));
     EXPECT_FALSE(world.actions.state.syncToDevice);
@@ -336,17 +390,41 @@ TEST_F(WindowScenario, SliderTrackingCapturesDragsAndEndsOnAnyRelease) {
     EXPECT_EQ(world.host.warnings.size(), 1u);
 }
 
-TEST_F(WindowScenario, VirtualPageDragsAnythingButTheFixedControls) {
+TEST_F(WindowScenario, VirtualPageDragsOnlyTheSpeakers) {
     MainWindow& window = Start();
     window.Press(world.Id(u"PageVirtual7p1Label"));
     const Point speaker = world.Window().Controls().ClientOrigin(world.Id(u"VirtualRSImage"));
     window.HookPress({0, 0}, {speaker.x + 1, speaker.y + 1});
     EXPECT_TRUE(window.Dragging());
     window.HookRelease();
-    const Point pic = world.Window().Controls().ClientOrigin(world.Id(u"VirtualPicImage"));
-    window.HookPress({0, 0}, {pic.x + 1, pic.y + 1});
-    EXPECT_FALSE(window.Dragging());
-    EXPECT_EQ(*window.CapturedControl(), world.Id(u"VirtualPicImage"));
+    for (auto name : {u"VirtualPicImage", u"VirtualClockwiseImage", u"VirtualCounterclockwiseLabel",
+                      u"Back_Virtual7p1Image"}) {
+        const Point at = world.Window().Controls().ClientOrigin(world.Id(name));
+        window.HookPress({0, 0}, {at.x + 1, at.y + 1});
+        EXPECT_FALSE(window.Dragging()) << U16ToUtf8(name);
+        window.HookRelease();
+    }
+}
+
+TEST_F(WindowScenario, RotationButtonsWithoutDeviceToggleWithoutAWarning) {
+    MainWindow& window = Start();
+    window.Press(world.Id(u"PageVirtual7p1Label"));
+    world.actions.state.devicePresent = false;
+    world.actions.calls.clear();
+    // As the program delivers a click: the hook sees the press first, then the control.
+    for (auto name : {u"VirtualClockwiseImage", u"VirtualCounterclockwiseLabel"}) {
+        const Point at = world.Window().Controls().ClientOrigin(world.Id(name));
+        window.HookPress({0, 0}, {at.x + 2, at.y + 2});
+        PressAndRelease(name);
+        window.HookRelease();
+    }
+    EXPECT_TRUE(world.host.warnings.empty());
+    EXPECT_FALSE(world.actions.state.rotateClockwise);
+    EXPECT_TRUE(world.actions.state.rotateCounterclockwise);
+    // A speaker still needs the device.
+    const Point speaker = world.Window().Controls().ClientOrigin(world.Id(u"VirtualLImage"));
+    window.HookPress({0, 0}, {speaker.x + 1, speaker.y + 1});
+    EXPECT_EQ(world.host.warnings.size(), 1u);
 }
 
 TEST_F(WindowScenario, WindowOutlineFollowsRegionCut) {

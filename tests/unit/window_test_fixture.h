@@ -2,6 +2,7 @@
 // A simulated installation for the window tests: program folder, skins, languages, per-user
 // choices, and recording stand-ins for the Win32 side and the settings pages.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ class RecordingHost : public WindowHost {
     void ShowError(const std::u16string& text) override { errors.push_back(text); }
     void ShowWarning(const std::u16string& text) override { warnings.push_back(text); }
     void ProcessPendingMessages() override { ++pumps; }
+    void RepaintNow() override {
+        calls.push_back({"RepaintNow"});
+        if (onRepaint) onRepaint();
+    }
     void HideToTray() override { calls.push_back({"HideToTray"}); }
     void Minimize() override { calls.push_back({"Minimize"}); }
     void ShowAboutModal(const std::u16string& title) override { aboutTitles.push_back(title); }
@@ -87,6 +92,7 @@ class RecordingHost : public WindowHost {
         return {static_cast<int>(text.size()) * 7, 13};
     }
 
+    std::function<void()> onRepaint;
     std::vector<std::u16string> errors;
     std::vector<std::u16string> warnings;
     std::vector<std::u16string> aboutTitles;
@@ -160,7 +166,7 @@ class RecordingActions : public PageActions {
         lastDragged = control;
         lastDragPage = page;
     }
-    void PlaceEqSliders() override { calls.push_back({"PlaceEqSliders"}); }
+    void PlaceSliders() override { calls.push_back({"PlaceSliders"}); }
     void RescaleSpeakers(double factor) override { rescaleFactors.push_back(factor); }
 
     std::vector<std::string> Names() const {

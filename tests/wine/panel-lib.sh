@@ -90,6 +90,12 @@ click_control() {  # name
     read -r x y <<<"$(control_centre "$1")"
     xdotool mousemove "$x" "$y" sleep 0.1 click 1
 }
+held_click_control() {  # name: held down long enough for its pressed look to be painted
+    showing "$1" || fail "'$1' is not showing"
+    local x y
+    read -r x y <<<"$(control_centre "$1")"
+    xdotool mousemove "$x" "$y" sleep 0.1 mousedown 1 sleep 0.6 mouseup 1
+}
 drag_control() {  # name dx dy: pressed in its middle, moved there in ten steps, released
     showing "$1" || fail "'$1' is not showing"
     local x y step

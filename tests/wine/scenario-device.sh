@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole panel against a simulated device, driven with real mouse events under Wine: page
-# tabs, a band knob, EQ-EN, presets and RESET, a speaker, skin and language from the tray, plug
-# and unplug from outside, and the last profile written at the exit message. What the device got
-# is read back from the state file TonedeckSim.exe keeps; where to click from its window file.
+# tabs, a band knob, EQ-EN, presets and RESET, a speaker, the 3D knobs with a link mode, FBM and
+# the 3D RESET, the About button's look while its dialog is open, skin and language from the
+# tray, plug and unplug from outside, and the last profile written at the exit message. What the
+# device got is read back from the state file TonedeckSim.exe keeps; where to click from its
+# window file.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -72,6 +74,36 @@ requests=$(device_value Requests223140)
 drag_control VirtualLImage -12 8
 wait_until 10 "a new speaker map is sent" eval '[[ $(device_value SpeakerMap) != "$map" ]]'
 (( $(device_value Requests223140) > requests )) || fail "no speaker-map request counted"
+
+echo "== the 3D page from the mouse: beta knobs linked inversely, FBM, RESET (registers 394 to 396)"
+click_control Page3DLabel
+wait_until 10 "the 3D page shows" showing D3Page
+[[ $(device_value 395) == A3 && $(device_value 396) == A3 ]] ||
+    fail "3D block starts at $(device_value 395) $(device_value 396), not A3 A3"
+for _ in 1 2 3; do  # independent, dependent, inverse; apart, so no click makes a double click
+    click_control D3BetaImage
+    sleep 0.7
+done
+drag_control D3LBetaSliderImage 0 -200
+wait_until 10 "the left beta is 15 (register 395 AF)" register_is 395 AF
+wait_until 10 "the inversely linked right beta is 0 (register 396 A0)" register_is 396 A0
+(( 0x$(device_value 394) & 0x01 )) || fail "FBM bit is clear before the press: $(device_value 394)"
+press_until D3FBMImage "FBM clears bit 0 of register 394" eval '(( (0x$(device_value 394) & 0x01) == 0 ))'
+press_until D3ResetImage "RESET writes the 3D block back" eval 'register_is 395 A3 && register_is 396 A3'
+(( 0x$(device_value 394) & 0x01 )) || fail "RESET left FBM off: $(device_value 394)"
+
+echo "== About opens only once its button shows its normal look again"
+# A point of the About button's plate that its caption leaves free (window coordinates).
+read -r bx by _ <<<"$(control_field Menu3Image 0) $(control_field Menu3Image 1)"
+plate_x=$((bx + 8)) plate_y=$((by + 15))
+held_click_control Menu3Image
+wait_until 10 "the About window shows" eval '[[ $(state TAboutForm About) == visible* ]]'
+sleep 0.5
+[[ $(screen_pixel $((left + plate_x)) $((top + plate_y))) == \
+   $(picture_pixel "$TONEDECK_SOURCE/data/Skin/Graphite/menu_up.png" 8 15) ]] ||
+    fail "the About button still looks pressed while its dialog is open"
+wine "$probe" close TAboutForm About
+wait_until 10 "the About window closes" eval '[[ $(state TAboutForm About) != visible* ]]'
 
 echo "== unplugged and plugged again from outside, the device gets the settings back"
 click_control PageEQLabel

@@ -5,6 +5,7 @@
 #include "panel/window/picture_source.h"
 #include "panel/window/skin_keys.h"
 #include "panel/window/value_rules.h"
+#include "panel/window/window_definition.h"
 #include "panel/window/window_errors.h"
 #include "panel/window/window_region.h"
 #include "tools/tonedeck-tool/tool_text.h"
@@ -103,6 +104,14 @@ int RunCheckSkin(const std::u16string& folderArgument, ToolContext& context) {
                 report.Problem(where + " field " + std::to_string(i + 1) + ": " + error.what());
             }
         }
+    }
+    // Pictures no key names that the window reads from the skin folder by their own name.
+    const ControlModel window = MainWindowDefinition();
+    for (ControlId id = 0; id < window.size(); ++id) {
+        const Control& control = window[id];
+        if (control.skinPicture.empty()) continue;
+        CheckPicture(context, JoinPath(folder, control.skinPicture), U16ToUtf8(control.name),
+                     report);
     }
     for (auto key : SkinLabelKeys()) {
         const std::string where = "[MainLable] " + U16ToUtf8(key);

@@ -68,6 +68,7 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     void ShowError(const std::u16string& text) override;
     void ShowWarning(const std::u16string& text) override;
     void ProcessPendingMessages() override {}
+    void RepaintNow() override {}
     void HideToTray() override { out_ << "  window   hidden to the tray\n"; }
     void Minimize() override { out_ << "  window   minimised\n"; }
     void ShowAboutModal(const std::u16string& title) override;

@@ -1,6 +1,7 @@
 // window-probe: finds a top-level window by class and caption.
 //   window-probe state CLASS CAPTION     prints "visible X Y W H", "minimised" or "hidden"
 //   window-probe minimize CLASS CAPTION  sends it the system-menu minimise command
+//   window-probe close CLASS CAPTION     sends it the system-menu close command
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
@@ -10,7 +11,7 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: window-probe state|minimize CLASS CAPTION\n");
+        std::fprintf(stderr, "usage: window-probe state|minimize|close CLASS CAPTION\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);
@@ -20,6 +21,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (std::wcscmp(argv[1], L"minimize") == 0) {
         PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+    }
+    if (std::wcscmp(argv[1], L"close") == 0) {
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
     if (std::wcscmp(argv[1], L"state") != 0) return 2;
