@@ -33,7 +33,8 @@ int RunAndWait(Processes& processes, Clock& clock, const std::u16string& file, i
     for (;;) {
         processes.PumpPendingMessages();
         const uint32_t now = clock.TickCount();
-        const uint32_t elapsed = now >= start ? now - start : start - now;
+        // Unsigned difference: right across the counter's wrap after 49.7 days.
+        const uint32_t elapsed = now - start;
         if (elapsed > static_cast<uint32_t>(waitMs)) break;
         clock.Sleep(kPumpRestMs);
     }

@@ -8,7 +8,7 @@
 #include "apps/tonedeck-setup/background_window.h"
 #include "apps/tonedeck-setup/install_worker.h"
 #include "apps/tonedeck-setup/wizard_window.h"
-#include "platform/win32/kernel32_lookup.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_device_tree.h"
@@ -33,7 +33,7 @@ namespace {
 void RestrictDllSearch() {
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     auto restrict =
-        tonedeck::LookupKernel32<SetDefaultDllDirectoriesFn>("SetDefaultDllDirectories");
+        tonedeck::LookupSystemFunction<SetDefaultDllDirectoriesFn>(L"kernel32", "SetDefaultDllDirectories");
     if (!restrict || !restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "setup/main_form.h"
@@ -340,17 +341,7 @@ void WizardWindow::SetProgress(int position) {
     SendMessageW(progress_.window, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
-void WizardWindow::ProcessPendingMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+void WizardWindow::ProcessPendingMessages() { PumpWaitingMessages(); }
 
 void WizardWindow::PlaceBackground(int left, int top, int width, int height) {
     if (!background_) return;

@@ -1,6 +1,7 @@
 #include "apps/tonedeck/application.h"
 
 #include "common/audio_config.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_system_info.h"
@@ -89,15 +90,7 @@ bool Application::HandleOneMessage() {
 }
 
 void Application::ProcessMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // Leave it for the loop in Run.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        Dispatch(message);
-    }
+    PumpWaitingMessages([this](const MSG& message) { Dispatch(message); });
 }
 
 void Application::Terminate() { PostQuitMessage(0); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -58,10 +59,7 @@ UINT TrayIcon::TaskbarCreatedMessage() {
 
 void TrayIcon::AcceptTaskbarCreated(HWND window) {
     using FilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-    HMODULE user32 = GetModuleHandleW(L"user32");
-    auto filter = user32 ? reinterpret_cast<FilterFunction>(reinterpret_cast<void*>(
-                               GetProcAddress(user32, "ChangeWindowMessageFilterEx")))
-                         : nullptr;
+    auto filter = LookupSystemFunction<FilterFunction>(L"user32", "ChangeWindowMessageFilterEx");
     if (filter) filter(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
 }
 

@@ -20,6 +20,7 @@
 // clang-format on
 
 #include "platform/win32/com_ref.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -153,10 +154,8 @@ std::optional<std::vector<CaptureDeviceEntry>> Win32AudioSystem::CaptureDevices(
     ComScope com;
     HMODULE dsound = LoadLibraryW(L"dsound.dll");
     if (!dsound) return std::nullopt;
-    auto enumerate = reinterpret_cast<CaptureEnumerate>(
-        reinterpret_cast<void*>(GetProcAddress(dsound, "DirectSoundCaptureEnumerateW")));
-    auto getClassObject = reinterpret_cast<GetClassObject>(
-        reinterpret_cast<void*>(GetProcAddress(dsound, "DllGetClassObject")));
+    auto enumerate = LookupFunction<CaptureEnumerate>(dsound, "DirectSoundCaptureEnumerateW");
+    auto getClassObject = LookupFunction<GetClassObject>(dsound, "DllGetClassObject");
     std::vector<EnumeratedDevice> found;
     if (!enumerate || FAILED(enumerate(CollectCaptureDevice, &found))) {
         FreeLibrary(dsound);

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_device_handles.h"
 
@@ -52,13 +53,7 @@ void Win32Processes::Close(ProcessHandle process) {
     if (process) CloseHandle(ToSystemHandle(process));
 }
 
-void Win32Processes::PumpPendingMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+void Win32Processes::PumpPendingMessages() { PumpWaitingMessages(); }
 
 void Win32Processes::BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) {
     const UINT message = RegisterWindowMessageW(ToWide(name).c_str());

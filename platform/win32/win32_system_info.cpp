@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/win32/kernel32_lookup.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -30,7 +30,7 @@ std::optional<OsVersionRecord> Win32SystemInfo::QueryVersion(uint32_t recordSize
 
 std::optional<bool> Win32SystemInfo::IsWow64() {
     using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    auto isWow64Process = LookupKernel32<IsWow64ProcessFn>("IsWow64Process");
+    auto isWow64Process = LookupSystemFunction<IsWow64ProcessFn>(L"kernel32", "IsWow64Process");
     if (!isWow64Process) return std::nullopt;
     BOOL wow64 = FALSE;
     if (!isWow64Process(GetCurrentProcess(), &wow64)) return false;
@@ -58,14 +58,14 @@ std::u16string Win32SystemInfo::SystemDirectory() {
 
 std::optional<bool> Win32SystemInfo::DisableFsRedirection(void** previousState) {
     using DisableFn = BOOL(WINAPI*)(PVOID*);
-    auto disable = LookupKernel32<DisableFn>("Wow64DisableWow64FsRedirection");
+    auto disable = LookupSystemFunction<DisableFn>(L"kernel32", "Wow64DisableWow64FsRedirection");
     if (!disable) return std::nullopt;
     return disable(previousState) != FALSE;
 }
 
 std::optional<bool> Win32SystemInfo::RevertFsRedirection(void* previousState) {
     using RevertFn = BOOL(WINAPI*)(PVOID);
-    auto revert = LookupKernel32<RevertFn>("Wow64RevertWow64FsRedirection");
+    auto revert = LookupSystemFunction<RevertFn>(L"kernel32", "Wow64RevertWow64FsRedirection");
     if (!revert) return std::nullopt;
     return revert(previousState) != FALSE;
 }
