@@ -11,10 +11,7 @@ namespace {
 constexpr COLORREF kPlainColor = RGB(0x1E, 0x24, 0x2E);
 }  // namespace
 
-BackgroundWindow::~BackgroundWindow() {
-    DestroyHandle();
-    if (picture_) DeleteObject(picture_);
-}
+BackgroundWindow::~BackgroundWindow() { DestroyHandle(); }
 
 void BackgroundWindow::Create(const BackgroundPlacement& placement) {
     WindowSpec windowSpec;
@@ -35,8 +32,7 @@ void BackgroundWindow::LoadImage(const std::u16string& imagePath) {
         static_cast<HBITMAP>(::LoadImageW(nullptr, ToWide(imagePath).c_str(), IMAGE_BITMAP, 0, 0,
                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!picture) throw SetupError(u"Cannot load the picture \"" + imagePath + u"\".");
-    if (picture_) DeleteObject(picture_);
-    picture_ = picture;
+    picture_.reset(picture);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -49,26 +45,22 @@ void BackgroundWindow::ShowError(const std::u16string& text) {
 }
 
 void BackgroundWindow::Paint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
+    PaintCycle paint(Handle());
+    const HDC dc = paint.dc();
     RECT client;
     GetClientRect(Handle(), &client);
     BITMAP info{};
-    if (picture_ && GetObjectW(picture_, sizeof(info), &info)) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, picture_);
+    if (picture_ && GetObjectW(picture_.get(), sizeof(info), &info)) {
+        MemoryDC memory(dc);
+        Selection selected(memory.get(), picture_.get());
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight,
-                   SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
+        StretchBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, info.bmWidth,
+                   info.bmHeight, SRCCOPY);
     } else {
-        HBRUSH plain = CreateSolidBrush(kPlainColor);
-        FillRect(dc, &client, plain);
-        DeleteObject(plain);
+        const UniqueBrush plain(CreateSolidBrush(kPlainColor));
+        FillRect(dc, &client, plain.get());
     }
-    EndPaint(Handle(), &paint);
 }
 
 LRESULT BackgroundWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

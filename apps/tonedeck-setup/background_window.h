@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/gdi_handles.h"
 #include "platform/win32/window_base.h"
 #include "setup/background_form.h"
 #include "setup/wizard_view.h"
@@ -33,7 +34,7 @@ class BackgroundWindow : public WindowBase, public BackgroundView {
   private:
     void Paint();
 
-    HBITMAP picture_ = nullptr;
+    UniqueGdiBitmap picture_;
     std::function<void()> showWizard_;
 };
 

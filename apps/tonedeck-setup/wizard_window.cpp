@@ -39,9 +39,8 @@ HFONT MakeFont(const std::wstring& name, int height) {
 }
 
 int PointsToPixels(int points) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    WindowDC screen(nullptr);
+    const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return -MulDiv(points, dpi, 72);
 }
 
@@ -62,28 +61,14 @@ std::wstring WindowText(HWND window) {
 
 }  // namespace
 
-WizardWindow::~WizardWindow() {
-    DestroyHandle();
-    ReleaseFonts();
-    if (formFont_) DeleteObject(formFont_);
-    if (labelFont_) DeleteObject(labelFont_);
-    if (face_) DeleteObject(face_);
-    if (bigIcon_) DestroyIcon(bigIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
-}
-
-void WizardWindow::ReleaseFonts() {
-    for (Control& control : controls_) {
-        if (control.font) DeleteObject(control.font);
-        control.font = nullptr;
-    }
-}
+// The controls go before the fonts and brush they use.
+WizardWindow::~WizardWindow() { DestroyHandle(); }
 
 void WizardWindow::Create(HWND background) {
     background_ = background;
-    formFont_ = MakeFont(L"Tahoma", -11);
-    labelFont_ = MakeFont(L"Tahoma", -13);
-    face_ = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    formFont_.reset(MakeFont(L"Tahoma", -11));
+    labelFont_.reset(MakeFont(L"Tahoma", -13));
+    face_.reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -121,44 +106,44 @@ void WizardWindow::Create(HWND background) {
     };
     place(
         WizardControl::kBackBitBtn,
-        MakeChild(WC_BUTTONW, L"< Back", button | WS_DISABLED, kBackId, 8, 119, 75, 25, formFont_),
+        MakeChild(WC_BUTTONW, L"< Back", button | WS_DISABLED, kBackId, 8, 119, 75, 25, formFont_.get()),
         -1);
     c[IndexOf(WizardControl::kBackBitBtn)].wanted = false;
     place(WizardControl::kNextBitBtn,
           MakeChild(WC_BUTTONW, L"Next >", WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, kNextId, 120,
-                    119, 75, 25, formFont_),
+                    119, 75, 25, formFont_.get()),
           -1);
     place(WizardControl::kFinishBitBtn,
           MakeChild(WC_BUTTONW, L"Finish", button | WS_DISABLED, kFinishId, 232, 119, 75, 25,
-                    formFont_),
+                    formFont_.get()),
           -1);
     place(WizardControl::kCancelBitBtn,
-          MakeChild(WC_BUTTONW, L"Cancel", button, kCancelId, 339, 119, 75, 25, formFont_), -1);
+          MakeChild(WC_BUTTONW, L"Cancel", button, kCancelId, 339, 119, 75, 25, formFont_.get()), -1);
 
     place(WizardControl::kSelectLangLabel,
-          MakeChild(WC_STATICW, L"Select Language :", label, 0, 16, 52, 0, 0, labelFont_), 0);
+          MakeChild(WC_STATICW, L"Select Language :", label, 0, 16, 52, 0, 0, labelFont_.get()), 0);
     place(WizardControl::kVersionLabel,
           MakeChild(WC_STATICW, L"Select language version of 7.1 USB", label, 0, 184, 20, 0, 0,
-                    labelFont_),
+                    labelFont_.get()),
           0);
     place(WizardControl::kAudioExtLabel,
           MakeChild(WC_STATICW, L"Audio Extension for installation", label, 0, 184, 52, 0, 0,
-                    labelFont_),
+                    labelFont_.get()),
           0);
     place(WizardControl::kInstallLabel,
-          MakeChild(WC_STATICW, L"Installing...", label, 0, 16, 24, 0, 0, labelFont_), 1);
+          MakeChild(WC_STATICW, L"Installing...", label, 0, 16, 24, 0, 0, labelFont_.get()), 1);
     place(WizardControl::kRebootLabel,
           MakeChild(WC_STATICW, L"Setup will reboot your computer to complete the Install", label,
-                    0, 40, 16, 315, 0, labelFont_),
+                    0, 40, 16, 315, 0, labelFont_.get()),
           2);
     place(WizardControl::kRebootRadioButton,
           MakeChild(WC_BUTTONW, L"Yes, reboot now",
                     WS_CHILD | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kRebootId, 40, 52, 374,
-                    24, formFont_),
+                    24, formFont_.get()),
           2);
     place(WizardControl::kNoRebootRadioButton,
           MakeChild(WC_BUTTONW, L"No, reboot later", WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON,
-                    kNoRebootId, 40, 82, 374, 17, formFont_),
+                    kNoRebootId, 40, 82, 374, 17, formFont_.get()),
           2);
     CheckRadioButton(Handle(), kRebootId, kNoRebootId, kNoRebootId);
 
@@ -173,7 +158,7 @@ void WizardWindow::Create(HWND background) {
 
     combo_.window =
         MakeChild(WC_COMBOBOXW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                  kComboId, 16, 74, 153, 200, formFont_);
+                  kComboId, 16, 74, 153, 200, formFont_.get());
     combo_.page = 0;
     progress_.window =
         MakeChild(PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 16, 60, 361, 25, nullptr);
@@ -222,14 +207,14 @@ void WizardWindow::UpdateVisibility(Control& control) {
 void WizardWindow::FitLabel(Control& control) {
     if (!control.window) return;
     const std::wstring text = WindowText(control.window);
-    HDC dc = GetDC(control.window);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = SelectObject(dc, font);
     RECT box{0, 0, control.wordWrap ? control.fixedWidth : 4000, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-              DT_CALCRECT | DT_NOPREFIX | (control.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(dc, previous);
-    ReleaseDC(control.window, dc);
+    {
+        WindowDC dc(control.window);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0));
+        Selection selected(dc.get(), font);
+        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
+                  DT_CALCRECT | DT_NOPREFIX | (control.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    }
     SetWindowPos(control.window, nullptr, 0, 0, box.right, box.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -243,16 +228,14 @@ void WizardWindow::LoadIcon(const std::u16string& iconPath) {
     HICON small = static_cast<HICON>(::LoadImageW(nullptr, path.c_str(), IMAGE_ICON,
                                                   GetSystemMetrics(SM_CXSMICON),
                                                   GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
-    if (bigIcon_) DestroyIcon(bigIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
-    bigIcon_ = big;
-    smallIcon_ = small ? small : nullptr;
+    // The windows take the new icons before the old ones are destroyed.
     for (HWND window : {Handle(), background_}) {
         if (!window) continue;
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-        SendMessageW(window, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_ : bigIcon_));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
     }
+    bigIcon_.reset(big);
+    smallIcon_.reset(small);
 }
 
 void WizardWindow::SetAppTitle(const std::u16string& title) {
@@ -286,14 +269,13 @@ void WizardWindow::SetLabelLook(WizardControl control, const LabelLook& look) {
     if (look.fontName || look.fontSize) {
         LOGFONTW current{};
         HFONT used = reinterpret_cast<HFONT>(SendMessageW(target.window, WM_GETFONT, 0, 0));
-        GetObjectW(used ? used : labelFont_, sizeof(current), &current);
+        GetObjectW(used ? used : labelFont_.get(), sizeof(current), &current);
         const std::wstring name = look.fontName ? ToWide(*look.fontName) : current.lfFaceName;
         const int height = look.fontSize ? PointsToPixels(*look.fontSize) : current.lfHeight;
         HFONT font = MakeFont(name, height);
         if (font) {
             SendMessageW(target.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-            if (target.font) DeleteObject(target.font);
-            target.font = font;
+            target.font.reset(font);
         }
     }
     RECT bounds;
@@ -407,12 +389,12 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                     SetTextColor(dc, control.color);
                 }
             }
-            return reinterpret_cast<LRESULT>(face_);
+            return reinterpret_cast<LRESULT>(face_.get());
         }
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(Handle(), &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, face_);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, face_.get());
             // The notebook's lower edge, above the buttons.
             RECT edge{0, kNotebookHeight, client.right, kNotebookHeight + 2};
             DrawEdge(reinterpret_cast<HDC>(wParam), &edge, EDGE_ETCHED, BF_TOP);

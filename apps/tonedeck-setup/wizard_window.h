@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/gdi_handles.h"
+#include "platform/win32/user_handles.h"
 #include "platform/win32/window_base.h"
 #include "setup/wizard_view.h"
 
@@ -59,7 +61,7 @@ class WizardWindow : public WindowBase, public WizardView {
         bool autoSize = false;
         bool wordWrap = false;
         COLORREF color = CLR_INVALID;
-        HFONT font = nullptr;  // own font of a restyled label
+        UniqueFont font;  // own font of a restyled label
         int fixedWidth = 0;    // word-wrapped labels keep their width
     };
 
@@ -69,7 +71,6 @@ class WizardWindow : public WindowBase, public WizardView {
     void UpdateVisibility(Control& control);
     void FitLabel(Control& control);
     void OnCommand(int id, int code);
-    void ReleaseFonts();
 
     TMainForm* form_ = nullptr;
     HWND background_ = nullptr;
@@ -79,11 +80,11 @@ class WizardWindow : public WindowBase, public WizardView {
     std::array<Control, 11> controls_{};
     Control combo_;
     Control progress_;
-    HFONT formFont_ = nullptr;
-    HFONT labelFont_ = nullptr;
-    HBRUSH face_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    UniqueFont formFont_;
+    UniqueFont labelFont_;
+    UniqueBrush face_;
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
     std::u16string appTitle_;
 };
 
