@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"dflt"},
         ReadCase{"Utf8FileReadAsAnsi", Bytes("\xef\xbb\xbf\r\n[S]\r\nk=\xc3\xa9\r\n"), u"S", u"k",
                  1024, u"\u00c3\u00a9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EmulatedProfileStore, MissingOrUnreadableFileGivesDefault) {
     SimFileSystem files;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes("[A]\r\nk=2\r\nraw=\x81\x8d\x8f\x90\x9d\xff\r\n")},
         WriteCase{"Utf8MarkKeptAsBytes", Bytes("\xef\xbb\xbf[A]\r\nk=1\r\n"), u"A", u"k", u"\u00e9",
                   Bytes("\xef\xbb\xbf[A]\r\nk=1\r\n[A]\r\nk=\xe9\r\n")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EmulatedProfileStore, WriteFailsWithoutTouchingAnything) {
     SimFileSystem files;

@@ -34,8 +34,12 @@ TEST(SetupFiles, CopyFolderTreeDestinationFollowsTheLastNames) {
         w.files.CreateFolder(u"C:\\Skin");
         w.files.PutFile(u"Skin\\a.txt", "a");
         EXPECT_EQ(CopyFolderTree(w.files, w.fileOps, w.system, c.source, c.target), c.result);
-        if (!c.copied.empty()) EXPECT_EQ(w.FileText(c.copied), "a");
-        if (c.result == 0) EXPECT_TRUE(w.system.traceLines.empty());
+        if (!c.copied.empty()) {
+            EXPECT_EQ(w.FileText(c.copied), "a");
+        }
+        if (c.result == 0) {
+            EXPECT_TRUE(w.system.traceLines.empty());
+        }
     }
 }
 

@@ -290,8 +290,8 @@ struct SetupWorld {
     }
 
     std::optional<std::u16string> MachineText(const std::u16string& key, const std::u16string& name,
-                                              SimRegistryView view = SimRegistryView::kNative) {
-        return registry.Text(RegistryRoot::kLocalMachine, view, key, name);
+                                              SimRegistryView inView = SimRegistryView::kNative) {
+        return registry.Text(RegistryRoot::kLocalMachine, inView, key, name);
     }
 
     std::string FileText(const std::u16string& path) const {

@@ -29,7 +29,9 @@ TEST(SkinKeys, EveryNamedControlExistsInTheWindowDefinition) {
         }
     }
     for (const auto& key : SkinKeys()) {
-        if (!key.control.empty()) EXPECT_TRUE(controls.Find(key.control)) << U16ToUtf8(key.key);
+        if (!key.control.empty()) {
+            EXPECT_TRUE(controls.Find(key.control)) << U16ToUtf8(key.key);
+        }
     }
 }
 
