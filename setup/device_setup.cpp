@@ -134,7 +134,8 @@ bool RestartDevice(DeviceTree& devices, DeviceList list, uint32_t index) {
 void ResetDevicesForInstall(DeviceTree& devices, const DeviceSelection& selection,
                             const std::u16string& filterName) {
     if (RemoveFilterFromDevices(devices, selection, filterName) == 0) {
-        RestartMatchingDevices(devices, selection);
+        // A device that does not restart keeps its old filter until Windows restarts.
+        static_cast<void>(RestartMatchingDevices(devices, selection));
     }
 }
 

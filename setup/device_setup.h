@@ -28,16 +28,16 @@ struct DeviceSelection {
 };
 
 // 0 when the key was created or opened and its four values written, 1 otherwise.
-int CreateDriverServiceKey(Registry& registry, const std::u16string& driverName);
+[[nodiscard]] int CreateDriverServiceKey(Registry& registry, const std::u16string& driverName);
 
 // 0, or 1 when the device list could not be taken. Non-present devices are included.
-int RemoveFilterFromDevices(DeviceTree& devices, const DeviceSelection& selection,
+[[nodiscard]] int RemoveFilterFromDevices(DeviceTree& devices, const DeviceSelection& selection,
                             const std::u16string& filterName);
 // 0, or 1 when the device list could not be taken.
-int RestartMatchingDevices(DeviceTree& devices, const DeviceSelection& selection);
+[[nodiscard]] int RestartMatchingDevices(DeviceTree& devices, const DeviceSelection& selection);
 // 1 when a present device qualifies (its hardware ID to `hardwareId` when given) or the list
 // could not be taken; 0 when none qualifies.
-int FindMatchingDevice(DeviceTree& devices, const DeviceSelection& selection,
+[[nodiscard]] int FindMatchingDevice(DeviceTree& devices, const DeviceSelection& selection,
                        std::u16string* hardwareId = nullptr);
 // Disable, then enable; true when both went through and no reboot is needed.
 bool RestartDevice(DeviceTree& devices, DeviceList list, uint32_t index);

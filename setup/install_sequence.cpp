@@ -75,11 +75,13 @@ void TMainForm::Install() {
     }
 
     system_.Trace(u"===== Install STEP6 =====\n");
-    Copy_UserManual();
+    // The manual is a convenience: without it the installation is still whole.
+    static_cast<void>(Copy_UserManual());
 
     system_.Trace(u"===== Install STEP7 =====\n");
     ports_.clock.Sleep(kDeviceSettleMs);
-    RestartMatchingDevices(ports_.devices, UsbSelection());
+    // Whether the filter runs is what counts, and is checked right after.
+    static_cast<void>(RestartMatchingDevices(ports_.devices, UsbSelection()));
     if (FindMatchingDevice(ports_.devices, UsbSelection()) == 1 && !ControlDeviceOpens()) {
         ShowInstallMessage(Caption(SetupLabel::kWarning3));
     }

@@ -102,15 +102,16 @@ uint32_t TMainForm::Install_Uninstaller() {
 uint32_t TMainForm::Copy_DataFiles() {
     const std::u16string& setup = config_.AppDir;
     const std::u16string& target = config_.InstallFolderPath;
-    CopyFolderTree(ports_.files, ports_.fileOps, system_, setup + config_.SkinFolderName + u"\\",
-                   target);
+    // The data copies trace their failures and do not fail the step.
+    static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_,
+                                     setup + config_.SkinFolderName + u"\\", target));
     ports_.fileOps.SetNormalAttributes(target);
-    CopyFolderTree(ports_.files, ports_.fileOps, system_,
-                   setup + config_.LanguageFolderName + u"\\", target);
+    static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_,
+                                     setup + config_.LanguageFolderName + u"\\", target));
     ports_.fileOps.SetNormalAttributes(target);
     for (const std::u16string& name :
          {std::u16string(kAudioConfigFileName), config_.InstallIconFileName}) {
-        CopyOneFile(ports_.fileOps, setup + name, target + name);
+        static_cast<void>(CopyOneFile(ports_.fileOps, setup + name, target + name));
         ports_.fileOps.SetNormalAttributes(target + name);
     }
     Copy_KB3033929();
@@ -125,7 +126,7 @@ uint32_t TMainForm::Copy_UserManual() {
     std::u16string firstFile;
     if (FindFirstPlainFile(ports_.files, source, firstFile) == 0) return kStepDone;
     ports_.files.CreateFolder(target);
-    CopyFolderTree(ports_.files, ports_.fileOps, system_, source, target);
+    static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_, source, target));
     ports_.fileOps.SetNormalAttributes(target);
     CreateShortcut(ports_.shell, ports_.files, system_, config_.ShortcutFolderName,
                    target + language + u"\\" + firstFile, config_.UserManualShortcutName);

@@ -110,7 +110,8 @@ void TMainForm::MakePerUserCopy() {
     if (ports_.files.FileExists(perUserFolder_ + kAudioConfigFileName)) return;
     ports_.files.CreateFolder(perUserFolder_);
     const std::u16string copy = perUserFolder_ + kAudioConfigFileName;
-    CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy);
+    // Without the copy the control panel starts with the shipped choices.
+    static_cast<void>(CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy));
     ports_.fileOps.SetNormalAttributes(copy);
 }
 

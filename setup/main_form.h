@@ -59,13 +59,13 @@ class TMainForm {
     // The worker.
     uint32_t InstallThread();
     void Install();
-    uint32_t Install_FilterDriver();
-    uint32_t Install_Service();
-    uint32_t Install_Application();
-    uint32_t Install_Uninstaller();
-    uint32_t Copy_DataFiles();
-    uint32_t Copy_UserManual();
-    uint32_t Install_KB3033929();
+    [[nodiscard]] uint32_t Install_FilterDriver();
+    [[nodiscard]] uint32_t Install_Service();
+    [[nodiscard]] uint32_t Install_Application();
+    [[nodiscard]] uint32_t Install_Uninstaller();
+    [[nodiscard]] uint32_t Copy_DataFiles();
+    [[nodiscard]] uint32_t Copy_UserManual();
+    [[nodiscard]] uint32_t Install_KB3033929();
     void Copy_KB3033929();
 
     // Language page.

@@ -85,7 +85,8 @@ int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& syste
             const bool created = CreateDirectoryOnce(files, to);
             fileOps.SetNormalAttributes(to);
             TraceCreateDirectory(system, to, created);
-            CopyFolderTree(files, fileOps, system, from, to);
+            // A subfolder that fails leaves its trace; its siblings are still copied.
+            static_cast<void>(CopyFolderTree(files, fileOps, system, from, to));
         } else {
             fileOps.CopyFile(from, to);
             fileOps.SetNormalAttributes(to);

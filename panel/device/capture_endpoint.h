@@ -33,13 +33,13 @@ std::optional<std::u16string> OpenCaptureEndpoint(AudioSystem& audio, uint16_t v
                                                   uint16_t productId);
 
 // Percent = step × 100 / (step count − 1).
-int GetMicGain(AudioSystem& audio, const std::u16string& endpoint, int& percent);
+[[nodiscard]] int GetMicGain(AudioSystem& audio, const std::u16string& endpoint, int& percent);
 // Scalar = percent × 0.01, the percent held to 0..100.
-int SetMicGain(AudioSystem& audio, const std::u16string& endpoint, int percent);
-int GetMicMute(AudioSystem& audio, const std::u16string& endpoint, bool& mute);
-int SetMicMute(AudioSystem& audio, const std::u16string& endpoint, bool mute);
+[[nodiscard]] int SetMicGain(AudioSystem& audio, const std::u16string& endpoint, int percent);
+[[nodiscard]] int GetMicMute(AudioSystem& audio, const std::u16string& endpoint, bool& mute);
+[[nodiscard]] int SetMicMute(AudioSystem& audio, const std::u16string& endpoint, bool mute);
 // Boost is the automatic gain control of the device's topology.
-int GetMicBoost(AudioSystem& audio, const std::u16string& endpoint, bool& boost);
-int SetMicBoost(AudioSystem& audio, const std::u16string& endpoint, bool boost);
+[[nodiscard]] int GetMicBoost(AudioSystem& audio, const std::u16string& endpoint, bool& boost);
+[[nodiscard]] int SetMicBoost(AudioSystem& audio, const std::u16string& endpoint, bool boost);
 
 }  // namespace tonedeck

@@ -109,7 +109,8 @@ int RestartAudioService(ServiceManager& services, Clock& clock) {
 void ListenToDeviceClicked(Registry& registry, ServiceManager& services, Clock& clock, bool checked,
                            uint16_t vendorId, uint16_t productId) {
     SetListenToDevice(registry, checked, vendorId, productId);
-    RestartAudioService(services, clock);
+    // A service that will not restart leaves the old setting in force until the next start.
+    static_cast<void>(RestartAudioService(services, clock));
     clock.Sleep(kListenSettleMs);
 }
 

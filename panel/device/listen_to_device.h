@@ -32,7 +32,7 @@ void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t 
 
 // `RestartAudioService`: stops "audiosrv" if it runs (polling up to 1000 × 100 ms), then starts
 // it.
-int RestartAudioService(ServiceManager& services, Clock& clock);
+[[nodiscard]] int RestartAudioService(ServiceManager& services, Clock& clock);
 
 // The listen check box: the properties, the service restart, then 300 ms.
 void ListenToDeviceClicked(Registry& registry, ServiceManager& services, Clock& clock, bool checked,

@@ -102,7 +102,8 @@ void Microphone::ApplyGainPlace(SoundSettings& settings, int top) {
         const auto endpoint = Endpoint();
         if (!endpoint) return;
         ports_.system.Trace(trace);
-        SetMicGain(ports_.audio, *endpoint, percent);
+        // The read-back below shows what the endpoint really took.
+        static_cast<void>(SetMicGain(ports_.audio, *endpoint, percent));
     } else {
         ports_.system.Trace(trace);
         uint32_t value = static_cast<uint32_t>(percent) * 65535u / 100u, minimum = 0, maximum = 0;
@@ -114,7 +115,8 @@ void Microphone::ApplyGainPlace(SoundSettings& settings, int top) {
 
 void Microphone::SetBoost(bool on) {
     if (CoreAudio()) {
-        if (const auto endpoint = Endpoint()) SetMicBoost(ports_.audio, *endpoint, on);
+        // Microphone failures are silent: the switch keeps the user's choice.
+        if (const auto endpoint = Endpoint()) static_cast<void>(SetMicBoost(ports_.audio, *endpoint, on));
     } else {
         uint32_t value = on ? 1 : 0, minimum = 0, maximum = 0;
         MixerValue(MixerOperation::kSetBoost, value, minimum, maximum);
@@ -124,7 +126,7 @@ void Microphone::SetBoost(bool on) {
 
 void Microphone::SetMute(bool on) {
     if (CoreAudio()) {
-        if (const auto endpoint = Endpoint()) SetMicMute(ports_.audio, *endpoint, on);
+        if (const auto endpoint = Endpoint()) static_cast<void>(SetMicMute(ports_.audio, *endpoint, on));
     } else {
         uint32_t value = on ? 1 : 0, minimum = 0, maximum = 0;
         MixerValue(MixerOperation::kSetMute, value, minimum, maximum);
