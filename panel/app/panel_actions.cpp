@@ -4,13 +4,12 @@
 #include "panel/settings/d3_page.h"
 #include "panel/settings/eq_page.h"
 #include "panel/settings/mic_slider.h"
+#include "panel/window/button_tags.h"
 
 namespace tonedeck {
 
 namespace {
 
-constexpr int kFirstEqKnobTag = 29;
-constexpr int kFirstEqBarTag = 129;
 constexpr int kFirstSpeakerTag = 39;
 
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
@@ -39,37 +38,41 @@ PanelState PanelController::State() const {
 }
 
 void PanelController::SetSwitch(int tag, bool on) {
-    switch (tag) {
-        case 7:
+    const ButtonTag* button = ButtonForTag(tag);
+    if (!button) return;
+    switch (button->flag) {
+        case StateFlag::EqEnable:
             if (on != settings_.eqEnable) controller_.ToggleEqEnable();
             break;
-        case 8:
+        case StateFlag::D3Enable:
             if (on != settings_.d3Enable) controller_.Toggle3DEnable();
             break;
-        case 13:
+        case StateFlag::Fbm:
             if (on != settings_.d3.fbm) controller_.ToggleFbm();
             break;
-        case 21:
+        case StateFlag::MicBoost:
             settings_.micBoost = on;
             mic_.SetBoost(on);
             break;
-        case 22:
+        case StateFlag::MicMute:
             settings_.micMute = on;
             mic_.SetMute(on);
             break;
-        case 47:
+        case StateFlag::VirtualEnable:
             if (on != settings_.virtualEnable) controller_.ToggleVirtualEnable();
             break;
-        case 49:
+        case StateFlag::RotateClockwise:
             settings_.rotateClockwise = on;
             break;
-        case 50:
+        case StateFlag::RotateCounterclockwise:
             settings_.rotateCounterclockwise = on;
             break;
-        case 51:
+        case StateFlag::LedOn:
             if (on != settings_.ledOn) controller_.ToggleLed();
             break;
-        default:
+        case StateFlag::None:
+        case StateFlag::AlphaLinkMode:
+        case StateFlag::BetaLinkMode:
             break;
     }
 }
@@ -79,7 +82,7 @@ void PanelController::SelectPreset(int preset) { controller_.SelectPreset(preset
 void PanelController::SelectEffect(int effect) { controller_.SelectEffect(effect); }
 
 void PanelController::SetLinkMode(int tag, int mode) {
-    (tag == 14 ? settings_.alphaLinkMode : settings_.betaLinkMode) = mode;
+    (tag == tags::kAlphaLink ? settings_.alphaLinkMode : settings_.betaLinkMode) = mode;
 }
 
 void PanelController::SetSyncToDevice(bool on, int page) {
@@ -112,12 +115,12 @@ void PanelController::StopLevelCapture() { mic_.StopLevelCapture(); }
 
 void PanelController::BarPressed(int page, ControlId bar, Point pointInPage) {
     const int tag = window_.Controls()[bar].tag;
-    if (page == 0 && InRange(tag, kFirstEqBarTag, kFirstEqBarTag + kBandCount - 1)) {
-        const int band = tag - kFirstEqBarTag;
+    if (page == 0 && InRange(tag, tags::kEqBarFirst, tags::kEqBarFirst + kBandCount - 1)) {
+        const int band = tag - tags::kEqBarFirst;
         const Control& knob =
-            window_.Controls()[*window_.Controls().LastImageWithTag(kFirstEqKnobTag + band)];
+            window_.Controls()[*window_.Controls().LastImageWithTag(tags::kEqKnobFirst + band)];
         MoveEqKnob(band, pointInPage.y - knob.height / 2);
-    } else if (page == 3 && tag == 138) {
+    } else if (page == 3 && tag == tags::kMicBar) {
         const Control& knob = window_.Controls()[window_.Controls().Get(u"MicSliderImage")];
         mic_.ApplyGainPlace(settings_,
                             MicBarPressTop(pointInPage.y, knob.height, window_.Layout()));
@@ -129,29 +132,30 @@ void PanelController::DragMoved(int page, ControlId control, int left, int top) 
     const int tag = controls[control].tag;
     switch (page) {
         case 0:
-            if (InRange(tag, kFirstEqKnobTag, kFirstEqKnobTag + kBandCount - 1)) {
-                MoveEqKnob(tag - kFirstEqKnobTag, top);
+            if (InRange(tag, tags::kEqKnobFirst, tags::kEqKnobFirst + kBandCount - 1)) {
+                MoveEqKnob(tag - tags::kEqKnobFirst, top);
             }
             break;
         case 1: {
-            if (!InRange(tag, kD3FirstKnobTag, kD3FirstKnobTag + kD3KnobCount - 1)) break;
+            if (!InRange(tag, tags::k3DKnobFirst, tags::k3DKnobFirst + kD3KnobCount - 1)) break;
             D3KnobTops tops{};
             for (int knob = 0; knob < kD3KnobCount; ++knob) {
                 tops[static_cast<std::size_t>(knob)] =
-                    controls[*controls.LastImageWithTag(kD3FirstKnobTag + knob)].top;
+                    controls[*controls.LastImageWithTag(tags::k3DKnobFirst + knob)].top;
             }
-            controller_.Move3DKnob(static_cast<D3Knob>(tag - kD3FirstKnobTag), top, tops,
+            controller_.Move3DKnob(static_cast<D3Knob>(tag - tags::k3DKnobFirst), top, tops,
                                    window_.Layout().SliderRange);
             Show3DValues();
             // The knobs stay where the drag put them, between the places the values stand for.
             for (int knob = 0; knob < kD3KnobCount; ++knob) {
-                controls[*controls.LastImageWithTag(kD3FirstKnobTag + knob)].top =
+                controls[*controls.LastImageWithTag(tags::k3DKnobFirst + knob)].top =
                     tops[static_cast<std::size_t>(knob)];
             }
             break;
         }
         case 3:
-            if (tag == 38) mic_.ApplyGainPlace(settings_, ClampMicSliderTop(top, window_.Layout()));
+            if (tag == tags::kMicKnob)
+                mic_.ApplyGainPlace(settings_, ClampMicSliderTop(top, window_.Layout()));
             break;
         case 4: {
             // Only the speakers move; the field's buttons and background stay put.

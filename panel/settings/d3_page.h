@@ -18,7 +18,6 @@ inline constexpr int kD3MaxValue = 15;
 
 // The knobs in tag order (34 to 37).
 enum D3Knob : int { kD3LeftBeta, kD3LeftAlpha, kD3RightBeta, kD3RightAlpha, kD3KnobCount };
-inline constexpr int kD3FirstKnobTag = 34;
 
 // The knob's `Top` by `D3Knob`.
 using D3KnobTops = std::array<int, kD3KnobCount>;

@@ -7,8 +7,6 @@
 
 namespace tonedeck {
 
-inline constexpr int kMicBoostTag = 21;
-inline constexpr int kMicMuteTag = 22;
 
 class MicView {
   public:

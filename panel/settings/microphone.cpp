@@ -1,4 +1,5 @@
 #include "panel/settings/microphone.h"
+#include "panel/window/button_tags.h"
 
 #include <algorithm>
 #include <string>
@@ -70,21 +71,21 @@ void Microphone::ReadBackMic(SoundSettings& settings) {
             bool boost = false, mute = false;
             if (GetMicBoost(ports_.audio, *endpoint_, boost) == kEndpointOk) {
                 settings.micBoost = boost;
-                ports_.view.ShowMicSwitch(kMicBoostTag, boost);
+                ports_.view.ShowMicSwitch(tags::kMicBoost, boost);
             }
             if (GetMicMute(ports_.audio, *endpoint_, mute) == kEndpointOk) {
                 settings.micMute = mute;
-                ports_.view.ShowMicSwitch(kMicMuteTag, mute);
+                ports_.view.ShowMicSwitch(tags::kMicMute, mute);
             }
         } else {
             uint32_t value = 0, minimum = 0, maximum = 0;
             if (MixerValue(MixerOperation::kGetBoost, value, minimum, maximum)) {
                 settings.micBoost = value != 0;
-                ports_.view.ShowMicSwitch(kMicBoostTag, settings.micBoost);
+                ports_.view.ShowMicSwitch(tags::kMicBoost, settings.micBoost);
             }
             if (MixerValue(MixerOperation::kGetMute, value, minimum, maximum)) {
                 settings.micMute = value != 0;
-                ports_.view.ShowMicSwitch(kMicMuteTag, settings.micMute);
+                ports_.view.ShowMicSwitch(tags::kMicMute, settings.micMute);
             }
         }
     }

@@ -1,13 +1,14 @@
 // The Effect page: the choice and its driver request.
 
 #include "panel/settings/room_effect.h"
+#include "panel/window/button_tags.h"
 
 #include "panel/settings/settings_controller.h"
 
 namespace tonedeck {
 
 int EffectForTag(int tag) {
-    const int effect = tag - kFirstEffectTag + 1;
+    const int effect = tag - tags::kEffectNone + 1;
     return ValidEffect(effect) ? effect : 0;
 }
 

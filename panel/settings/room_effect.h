@@ -8,7 +8,6 @@
 namespace tonedeck {
 
 inline constexpr int kEffectCount = 5;
-inline constexpr int kFirstEffectTag = 16;
 
 // `CurrentEffect` (1 none, 2 theater, 3 bathroom, 4 living room, 5 stone gallery) of the button
 // with `tag`; 0 for tags that are no effect button.

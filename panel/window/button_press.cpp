@@ -11,29 +11,9 @@ namespace {
 constexpr std::u16string_view kPageTabs[5] = {u"PageEQLabel", u"Page3DLabel", u"PageEffectLabel",
                                               u"PageMicLabel", u"PageVirtual7p1Label"};
 
-bool SwitchOn(int tag, const PanelState& s) {
-    switch (tag) {
-        case 7:
-            return s.eqEnable;
-        case 8:
-            return s.d3Enable;
-        case 13:
-            return s.fbm;
-        case 21:
-            return s.micBoost;
-        case 22:
-            return s.micMute;
-        case 47:
-            return s.virtualEnable;
-        case 49:
-            return s.rotateClockwise;
-        case 50:
-            return s.rotateCounterclockwise;
-        case 51:
-            return s.ledOn;
-        default:
-            return false;
-    }
+bool SwitchOn(int tag, const PanelState& state) {
+    const ButtonTag* button = ButtonForTag(tag);
+    return button && FlagOn(button->flag, state);
 }
 
 constexpr std::u16string_view kEffectPictures[5] = {
@@ -69,14 +49,18 @@ void MainWindow::ShowSwitchState(int tag, bool on) {
 }
 
 void MainWindow::ShowPresetSelection(int preset) {
-    for (int tag = 9; tag <= 12; ++tag) ShowSwitchState(tag, tag - 8 == preset);
+    for (int tag = tags::kPreset1; tag <= tags::kPreset4; ++tag) {
+        ShowSwitchState(tag, ButtonForTag(tag)->index == preset);
+    }
     if (preset < 1 || preset > 4) return;
-    auto chosen = controls_.LastLabelWithTag(preset + 8);
+    auto chosen = controls_.LastLabelWithTag(tags::kPreset1 + preset - 1);
     if (chosen) controls_[controls_.Get(u"SXLabel")].caption = controls_[*chosen].caption;
 }
 
 void MainWindow::ShowEffectSelection(int effect) {
-    for (int tag = 16; tag <= 20; ++tag) ShowSwitchState(tag, tag - 15 == effect);
+    for (int tag = tags::kEffectNone; tag <= tags::kEffectStoneGallery; ++tag) {
+        ShowSwitchState(tag, ButtonForTag(tag)->index == effect);
+    }
     if (effect < 1 || effect > 5) return;
     ShowButtonPicture(controls_.Get(u"EffectPicImage"), u"Effect", kEffectPictures[effect - 1]);
 }
@@ -88,7 +72,7 @@ void MainWindow::ShowLinkMode(int tag, int mode) {
                                                      u"D3BetaInvImage"};
     auto image = controls_.LastImageWithTag(tag);
     if (!image || mode < 0 || mode > 2) return;
-    ShowButtonPicture(*image, u"3D", tag == 14 ? kAlpha[mode] : kBeta[mode], u"3D");
+    ShowButtonPicture(*image, u"3D", tag == tags::kAlphaLink ? kAlpha[mode] : kBeta[mode], u"3D");
 }
 
 void MainWindow::Press(ControlId control) {
@@ -106,7 +90,7 @@ void MainWindow::PressButton(ControlId id) {
     if (!control.enabled) return;
     const int tag = control.tag;
     // Untagged controls share tag 0 with the close button; only that button acts on it.
-    if (tag == 0 && control.name != u"CloseImage") return;
+    if (tag == tags::kClose && control.name != u"CloseImage") return;
     const ButtonTag* button = ButtonForTag(tag);
     if (!button) return;
     const PanelState state = ports_.actions.State();
@@ -118,27 +102,28 @@ void MainWindow::PressButton(ControlId id) {
         Warn();
         return;
     }
-    auto image = tag == 0 ? std::optional<ControlId>(id) : controls_.LastImageWithTag(tag);
+    auto image =
+        tag == tags::kClose ? std::optional<ControlId>(id) : controls_.LastImageWithTag(tag);
     switch (button->kind) {
         case ButtonKind::Push:
             pressedTag_ = tag;
             if (image) ShowButtonPicture(*image, button->section, button->downKey);
-            if (tag >= 2) SetLabelColor(tag, button->labelKey, true);
+            if (tag >= tags::kSave) SetLabelColor(tag, button->labelKey, true);
             break;
         case ButtonKind::Switch:
             PressSwitch(tag, !SwitchOn(tag, state));
             break;
         case ButtonKind::Radio:
-            if (tag <= 12) {
-                ShowPresetSelection(tag - 8);
-                ports_.actions.SelectPreset(tag - 8);
+            if (tag <= tags::kPreset4) {
+                ShowPresetSelection(button->index);
+                ports_.actions.SelectPreset(button->index);
             } else {
-                ShowEffectSelection(tag - 15);
-                ports_.actions.SelectEffect(tag - 15);
+                ShowEffectSelection(button->index);
+                ports_.actions.SelectEffect(button->index);
             }
             break;
         case ButtonKind::Cycle: {
-            int mode = tag == 14 ? state.alphaLinkMode : state.betaLinkMode;
+            int mode = tag == tags::kAlphaLink ? state.alphaLinkMode : state.betaLinkMode;
             mode = mode >= 2 ? 0 : mode + 1;
             ShowLinkMode(tag, mode);
             ports_.actions.SetLinkMode(tag, mode);
@@ -160,7 +145,9 @@ void MainWindow::PressButton(ControlId id) {
 
 void MainWindow::PressSwitch(int tag, bool on) {
     // The two rotation switches exclude each other.
-    const int partner = tag == 49 ? 50 : tag == 50 ? 49 : 0;
+    const int partner = tag == tags::kRotateClockwise          ? tags::kRotateCounterclockwise
+                        : tag == tags::kRotateCounterclockwise ? tags::kRotateClockwise
+                                                               : 0;
     if (partner && on && SwitchOn(partner, ports_.actions.State())) {
         ShowSwitchState(partner, false);
         ports_.actions.SetSwitch(partner, false);
@@ -174,7 +161,7 @@ void MainWindow::PressPageTab(int tag) {
         Warn();
         return;
     }
-    const int page = tag - 23;
+    const int page = ButtonForTag(tag)->index;
     controls_[controls_.Get(u"BackNotebook")].pageIndex = page;
     ports_.host.ProcessPendingMessages();
     if (page == 3) {
@@ -194,15 +181,16 @@ void MainWindow::Release(ControlId id) {
     pressedTag_.reset();
     try {
         const ButtonTag* button = ButtonForTag(tag);
-        auto image = tag == 0 ? controls_.Find(u"CloseImage") : controls_.LastImageWithTag(tag);
+        auto image =
+            tag == tags::kClose ? controls_.Find(u"CloseImage") : controls_.LastImageWithTag(tag);
         if (image) ShowButtonPicture(*image, button->section, button->upKey);
-        if (tag >= 2) SetLabelColor(tag, button->labelKey, false);
+        if (tag >= tags::kSave) SetLabelColor(tag, button->labelKey, false);
         clickTag_ = tag;
         // Save, Load and About run modal dialogs: the button must look released during them.
-        if (tag >= 2 && tag <= 4) ports_.host.RepaintNow();
-        if (tag == 2) ports_.actions.SaveProfile();
-        if (tag == 3) ports_.actions.LoadProfile();
-        if (tag == 4) OpenAbout();
+        if (tag >= tags::kSave && tag <= tags::kAbout) ports_.host.RepaintNow();
+        if (tag == tags::kSave) ports_.actions.SaveProfile();
+        if (tag == tags::kLoad) ports_.actions.LoadProfile();
+        if (tag == tags::kAbout) OpenAbout();
     } catch (const WindowError& error) {
         ports_.host.ShowError(error.Text());
     }

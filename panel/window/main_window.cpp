@@ -2,6 +2,7 @@
 
 #include "common/profile_io.h"
 #include "common/text.h"
+#include "panel/window/button_tags.h"
 #include "panel/window/label_style.h"
 #include "panel/window/value_rules.h"
 #include "panel/window/window_definition.h"
@@ -210,9 +211,9 @@ bool MainWindow::Selected(SelectedWhen when, const PanelState& s) const {
         case S::Page4:
             return page == 4;
         case S::EqEnable:
-            return s.eqEnable;
+            return FlagOn(StateFlag::EqEnable, s);
         case S::D3Enable:
-            return s.d3Enable;
+            return FlagOn(StateFlag::D3Enable, s);
         case S::Preset1:
             return s.currentPreset == 1;
         case S::Preset2:
@@ -222,7 +223,7 @@ bool MainWindow::Selected(SelectedWhen when, const PanelState& s) const {
         case S::Preset4:
             return s.currentPreset == 4;
         case S::Fbm:
-            return s.fbm;
+            return FlagOn(StateFlag::Fbm, s);
         case S::Effect1:
             return s.currentEffect == 1;
         case S::Effect2:
@@ -234,15 +235,15 @@ bool MainWindow::Selected(SelectedWhen when, const PanelState& s) const {
         case S::Effect5:
             return s.currentEffect == 5;
         case S::MicBoost:
-            return s.micBoost;
+            return FlagOn(StateFlag::MicBoost, s);
         case S::MicMute:
-            return s.micMute;
+            return FlagOn(StateFlag::MicMute, s);
         case S::VirtualEnable:
-            return s.virtualEnable;
+            return FlagOn(StateFlag::VirtualEnable, s);
         case S::RotateClockwise:
-            return s.rotateClockwise;
+            return FlagOn(StateFlag::RotateClockwise, s);
         case S::RotateCounterclockwise:
-            return s.rotateCounterclockwise;
+            return FlagOn(StateFlag::RotateCounterclockwise, s);
     }
     return false;
 }
@@ -324,38 +325,7 @@ void MainWindow::ApplySkin() {
     const PanelState state = ports_.actions.State();
     for (const SkinPicture& picture : SkinPictures()) {
         std::size_t choice = 0;
-        bool on = false;
-        switch (picture.flag) {
-            case StateFlag::LedOn:
-                on = state.ledOn;
-                break;
-            case StateFlag::EqEnable:
-                on = state.eqEnable;
-                break;
-            case StateFlag::D3Enable:
-                on = state.d3Enable;
-                break;
-            case StateFlag::Fbm:
-                on = state.fbm;
-                break;
-            case StateFlag::MicBoost:
-                on = state.micBoost;
-                break;
-            case StateFlag::MicMute:
-                on = state.micMute;
-                break;
-            case StateFlag::VirtualEnable:
-                on = state.virtualEnable;
-                break;
-            case StateFlag::RotateClockwise:
-                on = state.rotateClockwise;
-                break;
-            case StateFlag::RotateCounterclockwise:
-                on = state.rotateCounterclockwise;
-                break;
-            default:
-                break;
-        }
+        const bool on = FlagOn(picture.flag, state);
         switch (picture.rule) {
             case PictureRule::Always:
             case PictureRule::EmptyBar:

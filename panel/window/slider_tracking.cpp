@@ -1,5 +1,6 @@
 // The program-wide mouse hook's side of the sliders and speakers: capture, drag, release.
 
+#include "panel/window/button_tags.h"
 #include "panel/window/main_window.h"
 
 namespace tonedeck {
@@ -11,7 +12,7 @@ constexpr std::u16string_view kPagePanels[5] = {u"EQPanel", u"D3Panel", u"Effect
 
 // Only the speakers move on the virtual 7.1 page: a press on a rotation button or the page's
 // background starts no drag, so it shows no no-device warning either.
-bool SpeakerTag(int tag) { return tag >= 39 && tag <= 46; }
+bool SpeakerTag(int tag) { return tag >= tags::kSpeakerFirst && tag <= tags::kSpeakerLast; }
 
 }  // namespace
 
@@ -40,8 +41,11 @@ void MainWindow::HookPress(Point screen, Point client) {
     switch (page) {
         case 0:
         case 3: {
-            const bool knob = page == 0 ? (tag >= 29 && tag <= 33) : tag == 38;
-            const bool bar = page == 0 ? (tag >= 129 && tag <= 133) : tag == 138;
+            const bool knob = page == 0
+                                  ? (tag >= tags::kEqKnobFirst && tag < tags::kEqKnobFirst + 5)
+                                  : tag == tags::kMicKnob;
+            const bool bar = page == 0 ? (tag >= tags::kEqBarFirst && tag < tags::kEqBarFirst + 5)
+                                       : tag == tags::kMicBar;
             if (knob) {
                 StartDrag(*captured_);
             } else if (bar) {
@@ -55,7 +59,7 @@ void MainWindow::HookPress(Point screen, Point client) {
             break;
         }
         case 1:
-            if (tag >= 34 && tag <= 37) StartDrag(*captured_);
+            if (tag >= tags::k3DKnobFirst && tag < tags::k3DKnobFirst + 4) StartDrag(*captured_);
             break;
         case 4:
             if (SpeakerTag(tag)) StartDrag(*captured_);

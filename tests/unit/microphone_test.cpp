@@ -2,6 +2,7 @@
 // gain, boost and mute for both Windows classes, and the level meter fed by the capture.
 
 #include "panel/settings/microphone.h"
+#include "panel/window/button_tags.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct RecordingMicView : MicView {
     const SkinLayout& Layout() const override { return layout; }
     void ShowMicValue(int percent) override { value = std::to_string(percent); }
     void PlaceMicSlider(int top) override { sliderTops.push_back(top); }
-    void ShowMicSwitch(int tag, bool on) override { (tag == kMicBoostTag ? boost : mute) = on; }
+    void ShowMicSwitch(int tag, bool on) override { (tag == tags::kMicBoost ? boost : mute) = on; }
     void SetLevelBarWidth(int32_t width) override { widths.push_back(width); }
 
     SkinLayout layout;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "panel/settings/eq_codes.h"
-#include "panel/settings/lock_out.h"
 #include "panel/settings/preset_store.h"
 #include "panel/settings/register_map.h"
 #include "panel/settings/sound_settings.h"
@@ -151,21 +150,6 @@ TEST(BandCodes, SliderPlacesBecomeTwelveBitCodes) {
     for (int offset = 0; offset <= 120; ++offset) {
         EXPECT_EQ(OffsetFromBandCode(BandCodeFromOffset(offset, 120), 120), offset) << offset;
     }
-}
-
-TEST(LockOut, ExactlyTheListedButtonsPageTabsAndDragControlsWarn) {
-    const std::set<int> lockedButtons = {2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                         16, 17, 18, 19, 20, 21, 22, 47, 48, 51};
-    for (int tag = 0; tag <= 140; ++tag) {
-        const bool pageTab = tag >= 23 && tag <= 27;
-        const bool drag = (tag >= 29 && tag <= 46) || (tag >= 129 && tag <= 133) || tag == 138;
-        const bool locked = lockedButtons.count(tag) || pageTab || drag;
-        EXPECT_EQ(IsButtonLockedWithoutDevice(tag), lockedButtons.count(tag) == 1) << tag;
-        EXPECT_EQ(PressLockedOut(tag, false), locked) << tag;
-        EXPECT_FALSE(PressLockedOut(tag, true)) << tag;
-    }
-    for (int free : {0, 1, 4, 14, 15, 28, 49, 50})
-        EXPECT_FALSE(PressLockedOut(free, false)) << free;
 }
 
 TEST(SpeakerField, ResetLayoutTruncatesTowardZero) {

@@ -1,4 +1,5 @@
 #include "tools/tonedeck-tool/simulate_panel.h"
+#include "panel/window/button_tags.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -92,7 +93,7 @@ void SimulatedPanel::Tick(uint32_t milliseconds) { clock_.Advance(milliseconds);
 ControlId SimulatedPanel::ControlForTag(int tag) {
     const ControlModel& controls = panel_->Window().Controls();
     std::optional<ControlId> control;
-    if (tag == 0) {
+    if (tag == tags::kClose) {
         control = controls.Find(u"CloseImage");
     } else {
         control = controls.LastImageWithTag(tag);
@@ -116,7 +117,7 @@ Point SimulatedPanel::Middle(ControlId control) {
 void SimulatedPanel::Press(int tag) {
     const ControlId control = ControlForTag(tag);
     Point point = Middle(control);
-    if ((tag >= 129 && tag <= 133) || tag == 138) {
+    if ((tag >= tags::kEqBarFirst && tag < tags::kEqBarFirst + 5) || tag == tags::kMicBar) {
         point.y = panel_->Window().Controls().ClientOrigin(control).y + 1;
     }
     panel_->HookLeftPress(point, point);
