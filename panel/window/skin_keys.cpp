@@ -3,232 +3,152 @@
 namespace tonedeck {
 
 namespace {
-
 using K = SkinKeyKind;
-
-std::vector<SkinKey> BuildKeys() {
-    std::vector<SkinKey> keys;
-    auto images = [&](std::u16string_view section,
-                      std::initializer_list<std::u16string_view> names) {
-        for (auto name : names) keys.push_back({section, name, K::Image, {}});
-    };
-    images(u"Main", {u"MainFormImage", u"CloseImageUp", u"CloseImageDown", u"MinimizeImageUp",
-                     u"MinimizeImageDown", u"DeviceActiveImage", u"Menu1ImageUp", u"Menu1ImageDown",
-                     u"Menu2ImageUp", u"Menu2ImageDown", u"Menu3ImageUp", u"Menu3ImageDown",
-                     u"LogoImage", u"LedImageUp", u"LedImageDown"});
-    keys.push_back({u"Main", u"BackNotebook", K::BackNotebook, u"BackNotebook"});
-    images(u"EQ", {u"Back_EQImage",        u"EQEQENImageUp",       u"EQEQENImageDown",
-                   u"EQ3DENImageUp",       u"EQ3DENImageDown",     u"EQResetImageUp",
-                   u"EQResetImageDown",    u"EQS1ImageUp",         u"EQS1ImageDown",
-                   u"EQS2ImageUp",         u"EQS2ImageDown",       u"EQS3ImageUp",
-                   u"EQS3ImageDown",       u"EQS4ImageUp",         u"EQS4ImageDown",
-                   u"EQButtonLineImage1",  u"EQButtonLineImage2",  u"EQButtonLineImage3",
-                   u"EQButtonLineImage4",  u"EQButtonLineImage5",  u"EQGraduationImage",
-                   u"EQ60HzBarImage",      u"EQ300HzBarImage",     u"EQ1200HzBarImage",
-                   u"EQ3600HzBarImage",    u"EQ12000HzBarImage",   u"EQ60HzSliderImage",
-                   u"EQ300HzSliderImage",  u"EQ1200HzSliderImage", u"EQ3600HzSliderImage",
-                   u"EQ12000HzSliderImage"});
-    keys.push_back({u"EQ", u"EQPanel", K::PanelSize, u"EQPanel"});
-    keys.push_back({u"EQ", u"EQSlider", K::EqSlider, {}});
-    images(u"3D", {u"Back_3DImage",
-                   u"D33DENImageUp",
-                   u"D33DENImageDown",
-                   u"D3FBMImageUp",
-                   u"D3FBMImageDown",
-                   u"D3ResetImageUp",
-                   u"D3ResetImageDown",
-                   u"D3LChannelImage",
-                   u"D3RChannelImage",
-                   u"D3ConnectionImage",
-                   u"D3AlphaIndepImage",
-                   u"D3AlphaDepImage",
-                   u"D3AlphaInvImage",
-                   u"D3BetaIndepImage",
-                   u"D3BetaDepImage",
-                   u"D3BetaInvImage",
-                   u"D3ButtonLineImage1",
-                   u"D3ButtonLineImage2",
-                   u"D3LAlphaGraduationImage",
-                   u"D3LBetaGraduationImage",
-                   u"D3RAlphaGraduationImage",
-                   u"D3RBetaGraduationImage",
-                   u"D3LAlphaBarImage",
-                   u"D3LBetaBarImage",
-                   u"D3RAlphaBarImage",
-                   u"D3RBetaBarImage",
-                   u"D3LAlphaSliderImage",
-                   u"D3LBetaSliderImage",
-                   u"D3RAlphaSliderImage",
-                   u"D3RBetaSliderImage"});
-    images(u"Effect", {u"Back_EffectImage",
-                       u"EffectButtonNonImageUp",
-                       u"EffectButtonNonImageDown",
-                       u"EffectButtonTheaterImageUp",
-                       u"EffectButtonTheaterImageDown",
-                       u"EffectButtonBathroomImageUp",
-                       u"EffectButtonBathroomImageDown",
-                       u"EffectButtonLivingroomImageUp",
-                       u"EffectButtonLivingroomImageDown",
-                       u"EffectButtonStoneGalleryImageUp",
-                       u"EffectButtonStoneGalleryImageDown",
-                       u"EffectButtonLineImage1",
-                       u"EffectButtonLineImage2",
-                       u"EffectButtonLineImage3",
-                       u"EffectButtonLineImage4",
-                       u"EffectPicNonImage",
-                       u"EffectPicTheaterImage",
-                       u"EffectPicBathroomImage",
-                       u"EffectPicLivingroomImage",
-                       u"EffectPicStoneGalleryImage"});
-    keys.push_back({u"Effect", u"EffectPanel", K::PanelSize, u"EffectPanel"});
-    images(u"Mic", {u"Back_MicImage", u"MicBoostImageUp", u"MicBoostImageDown", u"MicMuteImageUp",
-                    u"MicMuteImageDown", u"MicButtonLineImage", u"MicPicImage", u"MicProgressImage",
-                    u"MicGainImage", u"MicGraduationImage", u"MicBarImage", u"MicSliderImage",
-                    u"MicValueImage"});
-    keys.push_back({u"Mic", u"MicPanel", K::PanelSize, u"MicPanel"});
-    keys.push_back({u"Mic", u"MicSlider", K::MicSlider, {}});
-    keys.push_back({u"Mic", u"MicProgressLength", K::MicProgressLength, {}});
-    images(u"Virtual7ch1",
-           {u"Back_Virtual7p1Image", u"VirtualEnableImageUp", u"VirtualEnableImageDown",
-            u"VirtualClockwiseUpImage", u"VirtualClockwiseDownImage",
-            u"VirtualCounterclockwiseUpImage", u"VirtualCounterclockwiseDownImage",
-            u"VirtualResetUpImage", u"VirtualResetDownImage", u"VirtualPicImage", u"VirtualCImage",
-            u"VirtualLImage", u"VirtualLSImage", u"VirtualLBImage", u"VirtualRBImage",
-            u"VirtualRSImage", u"VirtualRImage", u"VirtualSUBImage"});
-    keys.push_back({u"Virtual7ch1", u"VirtualPanel", K::PanelSize, u"Virtual7p1Panel"});
-    keys.push_back({u"Virtual7ch1", u"VirtualCenter", K::VirtualCenter, {}});
-    images(u"About", {u"LogoImage"});
-    return keys;
-}
-
 using R = PictureRule;
 using F = StateFlag;
-
-std::vector<SkinPicture> BuildPictures() {
-    std::vector<SkinPicture> p;
-    auto same = [&](std::u16string_view section, std::initializer_list<std::u16string_view> names) {
-        for (auto name : names) p.push_back({name, section, {name}});
-    };
-    auto up = [&](std::u16string_view control, std::u16string_view section,
-                  std::u16string_view upKey, std::u16string_view downKey) {
-        p.push_back({control, section, {upKey, downKey}});
-    };
-    auto onOff = [&](std::u16string_view control, std::u16string_view section,
-                     std::u16string_view upKey, std::u16string_view downKey, StateFlag flag) {
-        p.push_back({control, section, {upKey, downKey}, R::WhileOn, flag});
-    };
-    same(u"Main", {u"MainFormImage"});
-    up(u"CloseImage", u"Main", u"CloseImageUp", u"CloseImageDown");
-    up(u"MinimizeImage", u"Main", u"MinimizeImageUp", u"MinimizeImageDown");
-    same(u"Main", {u"DeviceActiveImage"});
-    up(u"Menu1Image", u"Main", u"Menu1ImageUp", u"Menu1ImageDown");
-    up(u"Menu2Image", u"Main", u"Menu2ImageUp", u"Menu2ImageDown");
-    up(u"Menu3Image", u"Main", u"Menu3ImageUp", u"Menu3ImageDown");
-    onOff(u"LEDImage", u"Main", u"LedImageUp", u"LedImageDown", F::LedOn);
-    same(u"Main", {u"LogoImage"});
-
-    same(u"EQ", {u"Back_EQImage"});
-    onOff(u"EQEQENImage", u"EQ", u"EQEQENImageUp", u"EQEQENImageDown", F::EqEnable);
-    onOff(u"EQ3DENImage", u"EQ", u"EQ3DENImageUp", u"EQ3DENImageDown", F::D3Enable);
-    up(u"EQResetImage", u"EQ", u"EQResetImageUp", u"EQResetImageDown");
-    p.push_back({u"EQS1Image", u"EQ", {u"EQS1ImageUp", u"EQS1ImageDown"}, R::PresetIs, F::None, 1});
-    p.push_back({u"EQS2Image", u"EQ", {u"EQS2ImageUp", u"EQS2ImageDown"}, R::PresetIs, F::None, 2});
-    p.push_back({u"EQS3Image", u"EQ", {u"EQS3ImageUp", u"EQS3ImageDown"}, R::PresetIs, F::None, 3});
-    p.push_back({u"EQS4Image", u"EQ", {u"EQS4ImageUp", u"EQS4ImageDown"}, R::PresetIs, F::None, 4});
-    same(u"EQ", {u"EQButtonLineImage1", u"EQButtonLineImage2", u"EQButtonLineImage3",
-                 u"EQButtonLineImage4", u"EQButtonLineImage5", u"EQGraduationImage",
-                 u"EQ60HzBarImage", u"EQ300HzBarImage", u"EQ1200HzBarImage", u"EQ3600HzBarImage",
-                 u"EQ12000HzBarImage", u"EQ60HzSliderImage", u"EQ300HzSliderImage",
-                 u"EQ1200HzSliderImage", u"EQ3600HzSliderImage", u"EQ12000HzSliderImage"});
-
-    same(u"3D", {u"Back_3DImage"});
-    onOff(u"D33DENImage", u"3D", u"D33DENImageUp", u"D33DENImageDown", F::D3Enable);
-    onOff(u"D3FBMImage", u"3D", u"D3FBMImageUp", u"D3FBMImageDown", F::Fbm);
-    up(u"D3ResetImage", u"3D", u"D3ResetImageUp", u"D3ResetImageDown");
-    same(u"3D", {u"D3LChannelImage", u"D3RChannelImage", u"D3ConnectionImage"});
-    p.push_back({u"D3AlphaImage",
-                 u"3D",
-                 {u"D3AlphaIndepImage", u"D3AlphaDepImage", u"D3AlphaInvImage"},
-                 R::LinkMode,
-                 F::AlphaLinkMode});
-    p.push_back({u"D3BetaImage",
-                 u"3D",
-                 {u"D3BetaIndepImage", u"D3BetaDepImage", u"D3BetaInvImage"},
-                 R::LinkMode,
-                 F::BetaLinkMode});
-    same(u"3D", {u"D3ButtonLineImage1", u"D3ButtonLineImage2", u"D3LAlphaGraduationImage",
-                 u"D3LBetaGraduationImage", u"D3RAlphaGraduationImage", u"D3RBetaGraduationImage",
-                 u"D3LAlphaBarImage", u"D3LBetaBarImage", u"D3RAlphaBarImage", u"D3RBetaBarImage",
-                 u"D3LAlphaSliderImage", u"D3LBetaSliderImage", u"D3RAlphaSliderImage",
-                 u"D3RBetaSliderImage"});
-
-    same(u"Effect", {u"Back_EffectImage"});
-    // The buttons go by tag: the third one (tag 18) is named after the stone gallery but is the
-    // bathroom button, and the fifth (tag 20) the other way round.
-    p.push_back({u"EffectButtonNonImage",
-                 u"Effect",
-                 {u"EffectButtonNonImageUp", u"EffectButtonNonImageDown"},
-                 R::EffectIs,
-                 F::None,
-                 1});
-    p.push_back({u"EffectButtonTheaterImage",
-                 u"Effect",
-                 {u"EffectButtonTheaterImageUp", u"EffectButtonTheaterImageDown"},
-                 R::EffectIs,
-                 F::None,
-                 2});
-    p.push_back({u"EffectButtonStoneGalleryImage",
-                 u"Effect",
-                 {u"EffectButtonBathroomImageUp", u"EffectButtonBathroomImageDown"},
-                 R::EffectIs,
-                 F::None,
-                 3});
-    p.push_back({u"EffectButtonLivingroomImage",
-                 u"Effect",
-                 {u"EffectButtonLivingroomImageUp", u"EffectButtonLivingroomImageDown"},
-                 R::EffectIs,
-                 F::None,
-                 4});
-    p.push_back({u"EffectButtonBathroomImage",
-                 u"Effect",
-                 {u"EffectButtonStoneGalleryImageUp", u"EffectButtonStoneGalleryImageDown"},
-                 R::EffectIs,
-                 F::None,
-                 5});
-    same(u"Effect", {u"EffectButtonLineImage1", u"EffectButtonLineImage2",
-                     u"EffectButtonLineImage3", u"EffectButtonLineImage4"});
-    p.push_back({u"EffectPicImage",
-                 u"Effect",
-                 {u"EffectPicNonImage", u"EffectPicTheaterImage", u"EffectPicBathroomImage",
-                  u"EffectPicLivingroomImage", u"EffectPicStoneGalleryImage"},
-                 R::EffectPicture});
-
-    same(u"Mic", {u"Back_MicImage"});
-    onOff(u"MicBoostImage", u"Mic", u"MicBoostImageUp", u"MicBoostImageDown", F::MicBoost);
-    onOff(u"MicMuteImage", u"Mic", u"MicMuteImageUp", u"MicMuteImageDown", F::MicMute);
-    same(u"Mic", {u"MicButtonLineImage", u"MicPicImage"});
-    p.push_back({u"MicProgressImage", u"Mic", {u"MicProgressImage"}, R::EmptyBar});
-    same(u"Mic", {u"MicGainImage", u"MicGraduationImage", u"MicBarImage", u"MicSliderImage",
-                  u"MicValueImage"});
-
-    same(u"Virtual7ch1", {u"Back_Virtual7p1Image"});
-    onOff(u"VirtualEnableImage", u"Virtual7ch1", u"VirtualEnableImageUp", u"VirtualEnableImageDown",
-          F::VirtualEnable);
-    onOff(u"VirtualClockwiseImage", u"Virtual7ch1", u"VirtualClockwiseUpImage",
-          u"VirtualClockwiseDownImage", F::RotateClockwise);
-    onOff(u"VirtualCounterclockwiseImage", u"Virtual7ch1", u"VirtualCounterclockwiseUpImage",
-          u"VirtualCounterclockwiseDownImage", F::RotateCounterclockwise);
-    up(u"VirtualResetImage", u"Virtual7ch1", u"VirtualResetUpImage", u"VirtualResetDownImage");
-    same(u"Virtual7ch1", {u"VirtualPicImage", u"VirtualCImage", u"VirtualLImage", u"VirtualLSImage",
-                          u"VirtualLBImage", u"VirtualRBImage", u"VirtualRSImage", u"VirtualRImage",
-                          u"VirtualSUBImage"});
-    return p;
-}
-
 }  // namespace
 
+// Section, key, what the value holds, and the control a layout key sizes.
 const std::vector<SkinKey>& SkinKeys() {
-    static const std::vector<SkinKey> keys = BuildKeys();
+    static const std::vector<SkinKey> keys = {
+        {u"Main", u"MainFormImage", K::Image, u""},
+        {u"Main", u"CloseImageUp", K::Image, u""},
+        {u"Main", u"CloseImageDown", K::Image, u""},
+        {u"Main", u"MinimizeImageUp", K::Image, u""},
+        {u"Main", u"MinimizeImageDown", K::Image, u""},
+        {u"Main", u"DeviceActiveImage", K::Image, u""},
+        {u"Main", u"Menu1ImageUp", K::Image, u""},
+        {u"Main", u"Menu1ImageDown", K::Image, u""},
+        {u"Main", u"Menu2ImageUp", K::Image, u""},
+        {u"Main", u"Menu2ImageDown", K::Image, u""},
+        {u"Main", u"Menu3ImageUp", K::Image, u""},
+        {u"Main", u"Menu3ImageDown", K::Image, u""},
+        {u"Main", u"LogoImage", K::Image, u""},
+        {u"Main", u"LedImageUp", K::Image, u""},
+        {u"Main", u"LedImageDown", K::Image, u""},
+        {u"Main", u"BackNotebook", K::BackNotebook, u"BackNotebook"},
+        {u"EQ", u"Back_EQImage", K::Image, u""},
+        {u"EQ", u"EQEQENImageUp", K::Image, u""},
+        {u"EQ", u"EQEQENImageDown", K::Image, u""},
+        {u"EQ", u"EQ3DENImageUp", K::Image, u""},
+        {u"EQ", u"EQ3DENImageDown", K::Image, u""},
+        {u"EQ", u"EQResetImageUp", K::Image, u""},
+        {u"EQ", u"EQResetImageDown", K::Image, u""},
+        {u"EQ", u"EQS1ImageUp", K::Image, u""},
+        {u"EQ", u"EQS1ImageDown", K::Image, u""},
+        {u"EQ", u"EQS2ImageUp", K::Image, u""},
+        {u"EQ", u"EQS2ImageDown", K::Image, u""},
+        {u"EQ", u"EQS3ImageUp", K::Image, u""},
+        {u"EQ", u"EQS3ImageDown", K::Image, u""},
+        {u"EQ", u"EQS4ImageUp", K::Image, u""},
+        {u"EQ", u"EQS4ImageDown", K::Image, u""},
+        {u"EQ", u"EQButtonLineImage1", K::Image, u""},
+        {u"EQ", u"EQButtonLineImage2", K::Image, u""},
+        {u"EQ", u"EQButtonLineImage3", K::Image, u""},
+        {u"EQ", u"EQButtonLineImage4", K::Image, u""},
+        {u"EQ", u"EQButtonLineImage5", K::Image, u""},
+        {u"EQ", u"EQGraduationImage", K::Image, u""},
+        {u"EQ", u"EQ60HzBarImage", K::Image, u""},
+        {u"EQ", u"EQ300HzBarImage", K::Image, u""},
+        {u"EQ", u"EQ1200HzBarImage", K::Image, u""},
+        {u"EQ", u"EQ3600HzBarImage", K::Image, u""},
+        {u"EQ", u"EQ12000HzBarImage", K::Image, u""},
+        {u"EQ", u"EQ60HzSliderImage", K::Image, u""},
+        {u"EQ", u"EQ300HzSliderImage", K::Image, u""},
+        {u"EQ", u"EQ1200HzSliderImage", K::Image, u""},
+        {u"EQ", u"EQ3600HzSliderImage", K::Image, u""},
+        {u"EQ", u"EQ12000HzSliderImage", K::Image, u""},
+        {u"EQ", u"EQPanel", K::PanelSize, u"EQPanel"},
+        {u"EQ", u"EQSlider", K::EqSlider, u""},
+        {u"3D", u"Back_3DImage", K::Image, u""},
+        {u"3D", u"D33DENImageUp", K::Image, u""},
+        {u"3D", u"D33DENImageDown", K::Image, u""},
+        {u"3D", u"D3FBMImageUp", K::Image, u""},
+        {u"3D", u"D3FBMImageDown", K::Image, u""},
+        {u"3D", u"D3ResetImageUp", K::Image, u""},
+        {u"3D", u"D3ResetImageDown", K::Image, u""},
+        {u"3D", u"D3LChannelImage", K::Image, u""},
+        {u"3D", u"D3RChannelImage", K::Image, u""},
+        {u"3D", u"D3ConnectionImage", K::Image, u""},
+        {u"3D", u"D3AlphaIndepImage", K::Image, u""},
+        {u"3D", u"D3AlphaDepImage", K::Image, u""},
+        {u"3D", u"D3AlphaInvImage", K::Image, u""},
+        {u"3D", u"D3BetaIndepImage", K::Image, u""},
+        {u"3D", u"D3BetaDepImage", K::Image, u""},
+        {u"3D", u"D3BetaInvImage", K::Image, u""},
+        {u"3D", u"D3ButtonLineImage1", K::Image, u""},
+        {u"3D", u"D3ButtonLineImage2", K::Image, u""},
+        {u"3D", u"D3LAlphaGraduationImage", K::Image, u""},
+        {u"3D", u"D3LBetaGraduationImage", K::Image, u""},
+        {u"3D", u"D3RAlphaGraduationImage", K::Image, u""},
+        {u"3D", u"D3RBetaGraduationImage", K::Image, u""},
+        {u"3D", u"D3LAlphaBarImage", K::Image, u""},
+        {u"3D", u"D3LBetaBarImage", K::Image, u""},
+        {u"3D", u"D3RAlphaBarImage", K::Image, u""},
+        {u"3D", u"D3RBetaBarImage", K::Image, u""},
+        {u"3D", u"D3LAlphaSliderImage", K::Image, u""},
+        {u"3D", u"D3LBetaSliderImage", K::Image, u""},
+        {u"3D", u"D3RAlphaSliderImage", K::Image, u""},
+        {u"3D", u"D3RBetaSliderImage", K::Image, u""},
+        {u"Effect", u"Back_EffectImage", K::Image, u""},
+        {u"Effect", u"EffectButtonNonImageUp", K::Image, u""},
+        {u"Effect", u"EffectButtonNonImageDown", K::Image, u""},
+        {u"Effect", u"EffectButtonTheaterImageUp", K::Image, u""},
+        {u"Effect", u"EffectButtonTheaterImageDown", K::Image, u""},
+        {u"Effect", u"EffectButtonBathroomImageUp", K::Image, u""},
+        {u"Effect", u"EffectButtonBathroomImageDown", K::Image, u""},
+        {u"Effect", u"EffectButtonLivingroomImageUp", K::Image, u""},
+        {u"Effect", u"EffectButtonLivingroomImageDown", K::Image, u""},
+        {u"Effect", u"EffectButtonStoneGalleryImageUp", K::Image, u""},
+        {u"Effect", u"EffectButtonStoneGalleryImageDown", K::Image, u""},
+        {u"Effect", u"EffectButtonLineImage1", K::Image, u""},
+        {u"Effect", u"EffectButtonLineImage2", K::Image, u""},
+        {u"Effect", u"EffectButtonLineImage3", K::Image, u""},
+        {u"Effect", u"EffectButtonLineImage4", K::Image, u""},
+        {u"Effect", u"EffectPicNonImage", K::Image, u""},
+        {u"Effect", u"EffectPicTheaterImage", K::Image, u""},
+        {u"Effect", u"EffectPicBathroomImage", K::Image, u""},
+        {u"Effect", u"EffectPicLivingroomImage", K::Image, u""},
+        {u"Effect", u"EffectPicStoneGalleryImage", K::Image, u""},
+        {u"Effect", u"EffectPanel", K::PanelSize, u"EffectPanel"},
+        {u"Mic", u"Back_MicImage", K::Image, u""},
+        {u"Mic", u"MicBoostImageUp", K::Image, u""},
+        {u"Mic", u"MicBoostImageDown", K::Image, u""},
+        {u"Mic", u"MicMuteImageUp", K::Image, u""},
+        {u"Mic", u"MicMuteImageDown", K::Image, u""},
+        {u"Mic", u"MicButtonLineImage", K::Image, u""},
+        {u"Mic", u"MicPicImage", K::Image, u""},
+        {u"Mic", u"MicProgressImage", K::Image, u""},
+        {u"Mic", u"MicGainImage", K::Image, u""},
+        {u"Mic", u"MicGraduationImage", K::Image, u""},
+        {u"Mic", u"MicBarImage", K::Image, u""},
+        {u"Mic", u"MicSliderImage", K::Image, u""},
+        {u"Mic", u"MicValueImage", K::Image, u""},
+        {u"Mic", u"MicPanel", K::PanelSize, u"MicPanel"},
+        {u"Mic", u"MicSlider", K::MicSlider, u""},
+        {u"Mic", u"MicProgressLength", K::MicProgressLength, u""},
+        {u"Virtual7ch1", u"Back_Virtual7p1Image", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualEnableImageUp", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualEnableImageDown", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualClockwiseUpImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualClockwiseDownImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualCounterclockwiseUpImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualCounterclockwiseDownImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualResetUpImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualResetDownImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualPicImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualCImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualLImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualLSImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualLBImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualRBImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualRSImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualRImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualSUBImage", K::Image, u""},
+        {u"Virtual7ch1", u"VirtualPanel", K::PanelSize, u"Virtual7p1Panel"},
+        {u"Virtual7ch1", u"VirtualCenter", K::VirtualCenter, u""},
+        {u"About", u"LogoImage", K::Image, u""},
+    };
     return keys;
 }
 
@@ -242,8 +162,180 @@ std::optional<std::size_t> SkinImageSlot(std::u16string_view section, std::u16st
     return std::nullopt;
 }
 
+// Control, section, its pictures' keys, the state that picks one, and the number it compares.
 const std::vector<SkinPicture>& SkinPictures() {
-    static const std::vector<SkinPicture> pictures = BuildPictures();
+    static const std::vector<SkinPicture> pictures = {
+        {u"MainFormImage", u"Main", {u"MainFormImage"}, R::Always, F::None, 0},
+        {u"CloseImage", u"Main", {u"CloseImageUp", u"CloseImageDown"}, R::Always, F::None, 0},
+        {u"MinimizeImage",
+         u"Main",
+         {u"MinimizeImageUp", u"MinimizeImageDown"},
+         R::Always,
+         F::None,
+         0},
+        {u"DeviceActiveImage", u"Main", {u"DeviceActiveImage"}, R::Always, F::None, 0},
+        {u"Menu1Image", u"Main", {u"Menu1ImageUp", u"Menu1ImageDown"}, R::Always, F::None, 0},
+        {u"Menu2Image", u"Main", {u"Menu2ImageUp", u"Menu2ImageDown"}, R::Always, F::None, 0},
+        {u"Menu3Image", u"Main", {u"Menu3ImageUp", u"Menu3ImageDown"}, R::Always, F::None, 0},
+        {u"LEDImage", u"Main", {u"LedImageUp", u"LedImageDown"}, R::WhileOn, F::LedOn, 0},
+        {u"LogoImage", u"Main", {u"LogoImage"}, R::Always, F::None, 0},
+        {u"Back_EQImage", u"EQ", {u"Back_EQImage"}, R::Always, F::None, 0},
+        {u"EQEQENImage", u"EQ", {u"EQEQENImageUp", u"EQEQENImageDown"}, R::WhileOn, F::EqEnable, 0},
+        {u"EQ3DENImage", u"EQ", {u"EQ3DENImageUp", u"EQ3DENImageDown"}, R::WhileOn, F::D3Enable, 0},
+        {u"EQResetImage", u"EQ", {u"EQResetImageUp", u"EQResetImageDown"}, R::Always, F::None, 0},
+        {u"EQS1Image", u"EQ", {u"EQS1ImageUp", u"EQS1ImageDown"}, R::PresetIs, F::None, 1},
+        {u"EQS2Image", u"EQ", {u"EQS2ImageUp", u"EQS2ImageDown"}, R::PresetIs, F::None, 2},
+        {u"EQS3Image", u"EQ", {u"EQS3ImageUp", u"EQS3ImageDown"}, R::PresetIs, F::None, 3},
+        {u"EQS4Image", u"EQ", {u"EQS4ImageUp", u"EQS4ImageDown"}, R::PresetIs, F::None, 4},
+        {u"EQButtonLineImage1", u"EQ", {u"EQButtonLineImage1"}, R::Always, F::None, 0},
+        {u"EQButtonLineImage2", u"EQ", {u"EQButtonLineImage2"}, R::Always, F::None, 0},
+        {u"EQButtonLineImage3", u"EQ", {u"EQButtonLineImage3"}, R::Always, F::None, 0},
+        {u"EQButtonLineImage4", u"EQ", {u"EQButtonLineImage4"}, R::Always, F::None, 0},
+        {u"EQButtonLineImage5", u"EQ", {u"EQButtonLineImage5"}, R::Always, F::None, 0},
+        {u"EQGraduationImage", u"EQ", {u"EQGraduationImage"}, R::Always, F::None, 0},
+        {u"EQ60HzBarImage", u"EQ", {u"EQ60HzBarImage"}, R::Always, F::None, 0},
+        {u"EQ300HzBarImage", u"EQ", {u"EQ300HzBarImage"}, R::Always, F::None, 0},
+        {u"EQ1200HzBarImage", u"EQ", {u"EQ1200HzBarImage"}, R::Always, F::None, 0},
+        {u"EQ3600HzBarImage", u"EQ", {u"EQ3600HzBarImage"}, R::Always, F::None, 0},
+        {u"EQ12000HzBarImage", u"EQ", {u"EQ12000HzBarImage"}, R::Always, F::None, 0},
+        {u"EQ60HzSliderImage", u"EQ", {u"EQ60HzSliderImage"}, R::Always, F::None, 0},
+        {u"EQ300HzSliderImage", u"EQ", {u"EQ300HzSliderImage"}, R::Always, F::None, 0},
+        {u"EQ1200HzSliderImage", u"EQ", {u"EQ1200HzSliderImage"}, R::Always, F::None, 0},
+        {u"EQ3600HzSliderImage", u"EQ", {u"EQ3600HzSliderImage"}, R::Always, F::None, 0},
+        {u"EQ12000HzSliderImage", u"EQ", {u"EQ12000HzSliderImage"}, R::Always, F::None, 0},
+        {u"Back_3DImage", u"3D", {u"Back_3DImage"}, R::Always, F::None, 0},
+        {u"D33DENImage", u"3D", {u"D33DENImageUp", u"D33DENImageDown"}, R::WhileOn, F::D3Enable, 0},
+        {u"D3FBMImage", u"3D", {u"D3FBMImageUp", u"D3FBMImageDown"}, R::WhileOn, F::Fbm, 0},
+        {u"D3ResetImage", u"3D", {u"D3ResetImageUp", u"D3ResetImageDown"}, R::Always, F::None, 0},
+        {u"D3LChannelImage", u"3D", {u"D3LChannelImage"}, R::Always, F::None, 0},
+        {u"D3RChannelImage", u"3D", {u"D3RChannelImage"}, R::Always, F::None, 0},
+        {u"D3ConnectionImage", u"3D", {u"D3ConnectionImage"}, R::Always, F::None, 0},
+        {u"D3AlphaImage",
+         u"3D",
+         {u"D3AlphaIndepImage", u"D3AlphaDepImage", u"D3AlphaInvImage"},
+         R::LinkMode,
+         F::AlphaLinkMode,
+         0},
+        {u"D3BetaImage",
+         u"3D",
+         {u"D3BetaIndepImage", u"D3BetaDepImage", u"D3BetaInvImage"},
+         R::LinkMode,
+         F::BetaLinkMode,
+         0},
+        {u"D3ButtonLineImage1", u"3D", {u"D3ButtonLineImage1"}, R::Always, F::None, 0},
+        {u"D3ButtonLineImage2", u"3D", {u"D3ButtonLineImage2"}, R::Always, F::None, 0},
+        {u"D3LAlphaGraduationImage", u"3D", {u"D3LAlphaGraduationImage"}, R::Always, F::None, 0},
+        {u"D3LBetaGraduationImage", u"3D", {u"D3LBetaGraduationImage"}, R::Always, F::None, 0},
+        {u"D3RAlphaGraduationImage", u"3D", {u"D3RAlphaGraduationImage"}, R::Always, F::None, 0},
+        {u"D3RBetaGraduationImage", u"3D", {u"D3RBetaGraduationImage"}, R::Always, F::None, 0},
+        {u"D3LAlphaBarImage", u"3D", {u"D3LAlphaBarImage"}, R::Always, F::None, 0},
+        {u"D3LBetaBarImage", u"3D", {u"D3LBetaBarImage"}, R::Always, F::None, 0},
+        {u"D3RAlphaBarImage", u"3D", {u"D3RAlphaBarImage"}, R::Always, F::None, 0},
+        {u"D3RBetaBarImage", u"3D", {u"D3RBetaBarImage"}, R::Always, F::None, 0},
+        {u"D3LAlphaSliderImage", u"3D", {u"D3LAlphaSliderImage"}, R::Always, F::None, 0},
+        {u"D3LBetaSliderImage", u"3D", {u"D3LBetaSliderImage"}, R::Always, F::None, 0},
+        {u"D3RAlphaSliderImage", u"3D", {u"D3RAlphaSliderImage"}, R::Always, F::None, 0},
+        {u"D3RBetaSliderImage", u"3D", {u"D3RBetaSliderImage"}, R::Always, F::None, 0},
+        {u"Back_EffectImage", u"Effect", {u"Back_EffectImage"}, R::Always, F::None, 0},
+        // The buttons go by tag: the third one (tag 18) is named after the stone gallery but is the
+        // bathroom button, and the fifth (tag 20) the other way round.
+        {u"EffectButtonNonImage",
+         u"Effect",
+         {u"EffectButtonNonImageUp", u"EffectButtonNonImageDown"},
+         R::EffectIs,
+         F::None,
+         1},
+        {u"EffectButtonTheaterImage",
+         u"Effect",
+         {u"EffectButtonTheaterImageUp", u"EffectButtonTheaterImageDown"},
+         R::EffectIs,
+         F::None,
+         2},
+        {u"EffectButtonStoneGalleryImage",
+         u"Effect",
+         {u"EffectButtonBathroomImageUp", u"EffectButtonBathroomImageDown"},
+         R::EffectIs,
+         F::None,
+         3},
+        {u"EffectButtonLivingroomImage",
+         u"Effect",
+         {u"EffectButtonLivingroomImageUp", u"EffectButtonLivingroomImageDown"},
+         R::EffectIs,
+         F::None,
+         4},
+        {u"EffectButtonBathroomImage",
+         u"Effect",
+         {u"EffectButtonStoneGalleryImageUp", u"EffectButtonStoneGalleryImageDown"},
+         R::EffectIs,
+         F::None,
+         5},
+        {u"EffectButtonLineImage1", u"Effect", {u"EffectButtonLineImage1"}, R::Always, F::None, 0},
+        {u"EffectButtonLineImage2", u"Effect", {u"EffectButtonLineImage2"}, R::Always, F::None, 0},
+        {u"EffectButtonLineImage3", u"Effect", {u"EffectButtonLineImage3"}, R::Always, F::None, 0},
+        {u"EffectButtonLineImage4", u"Effect", {u"EffectButtonLineImage4"}, R::Always, F::None, 0},
+        {u"EffectPicImage",
+         u"Effect",
+         {u"EffectPicNonImage", u"EffectPicTheaterImage", u"EffectPicBathroomImage",
+          u"EffectPicLivingroomImage", u"EffectPicStoneGalleryImage"},
+         R::EffectPicture,
+         F::None,
+         0},
+        {u"Back_MicImage", u"Mic", {u"Back_MicImage"}, R::Always, F::None, 0},
+        {u"MicBoostImage",
+         u"Mic",
+         {u"MicBoostImageUp", u"MicBoostImageDown"},
+         R::WhileOn,
+         F::MicBoost,
+         0},
+        {u"MicMuteImage",
+         u"Mic",
+         {u"MicMuteImageUp", u"MicMuteImageDown"},
+         R::WhileOn,
+         F::MicMute,
+         0},
+        {u"MicButtonLineImage", u"Mic", {u"MicButtonLineImage"}, R::Always, F::None, 0},
+        {u"MicPicImage", u"Mic", {u"MicPicImage"}, R::Always, F::None, 0},
+        {u"MicProgressImage", u"Mic", {u"MicProgressImage"}, R::EmptyBar, F::None, 0},
+        {u"MicGainImage", u"Mic", {u"MicGainImage"}, R::Always, F::None, 0},
+        {u"MicGraduationImage", u"Mic", {u"MicGraduationImage"}, R::Always, F::None, 0},
+        {u"MicBarImage", u"Mic", {u"MicBarImage"}, R::Always, F::None, 0},
+        {u"MicSliderImage", u"Mic", {u"MicSliderImage"}, R::Always, F::None, 0},
+        {u"MicValueImage", u"Mic", {u"MicValueImage"}, R::Always, F::None, 0},
+        {u"Back_Virtual7p1Image", u"Virtual7ch1", {u"Back_Virtual7p1Image"}, R::Always, F::None, 0},
+        {u"VirtualEnableImage",
+         u"Virtual7ch1",
+         {u"VirtualEnableImageUp", u"VirtualEnableImageDown"},
+         R::WhileOn,
+         F::VirtualEnable,
+         0},
+        {u"VirtualClockwiseImage",
+         u"Virtual7ch1",
+         {u"VirtualClockwiseUpImage", u"VirtualClockwiseDownImage"},
+         R::WhileOn,
+         F::RotateClockwise,
+         0},
+        {u"VirtualCounterclockwiseImage",
+         u"Virtual7ch1",
+         {u"VirtualCounterclockwiseUpImage", u"VirtualCounterclockwiseDownImage"},
+         R::WhileOn,
+         F::RotateCounterclockwise,
+         0},
+        {u"VirtualResetImage",
+         u"Virtual7ch1",
+         {u"VirtualResetUpImage", u"VirtualResetDownImage"},
+         R::Always,
+         F::None,
+         0},
+        {u"VirtualPicImage", u"Virtual7ch1", {u"VirtualPicImage"}, R::Always, F::None, 0},
+        {u"VirtualCImage", u"Virtual7ch1", {u"VirtualCImage"}, R::Always, F::None, 0},
+        {u"VirtualLImage", u"Virtual7ch1", {u"VirtualLImage"}, R::Always, F::None, 0},
+        {u"VirtualLSImage", u"Virtual7ch1", {u"VirtualLSImage"}, R::Always, F::None, 0},
+        {u"VirtualLBImage", u"Virtual7ch1", {u"VirtualLBImage"}, R::Always, F::None, 0},
+        {u"VirtualRBImage", u"Virtual7ch1", {u"VirtualRBImage"}, R::Always, F::None, 0},
+        {u"VirtualRSImage", u"Virtual7ch1", {u"VirtualRSImage"}, R::Always, F::None, 0},
+        {u"VirtualRImage", u"Virtual7ch1", {u"VirtualRImage"}, R::Always, F::None, 0},
+        {u"VirtualSUBImage", u"Virtual7ch1", {u"VirtualSUBImage"}, R::Always, F::None, 0},
+    };
     return pictures;
 }
 
