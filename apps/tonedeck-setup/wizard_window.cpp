@@ -7,15 +7,15 @@
 #include "platform/win32/win32_errors.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
+#include "setup/wizard_layout.h"
 
 namespace tonedeck {
 
 namespace {
 
-constexpr int kClientWidth = 430;
-constexpr int kClientHeight = 153;
 constexpr int kNotebookHeight = 113;
 
+// The command ids the definition table gives the controls as their tags.
 enum ControlId : int {
     kBackId = 101,
     kNextId,
@@ -72,7 +72,10 @@ void WizardWindow::Create(HWND background) {
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
+    const DefinitionLine& form = WizardLayout().front();
+    const int clientWidth = form.width;
+    const int clientHeight = form.height;
+    RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -81,7 +84,7 @@ void WizardWindow::Create(HWND background) {
 
     WindowSpec windowSpec;
     windowSpec.className = L"TMainForm";
-    windowSpec.caption = L"HVN 7.1 Tonedeck Setup";
+    windowSpec.caption = ToWide(Utf8ToU16(OptionValue(form, "caption")));
     windowSpec.style = style;
     windowSpec.exStyle = exStyle;
     windowSpec.bounds = {left, top, left + width, top + height};
@@ -91,78 +94,15 @@ void WizardWindow::Create(HWND background) {
     // is what counts.
     RECT client;
     GetClientRect(Handle(), &client);
-    if (client.right != kClientWidth || client.bottom != kClientHeight) {
-        SetWindowPos(Handle(), nullptr, 0, 0, width + kClientWidth - client.right,
-                     height + kClientHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    if (client.right != clientWidth || client.bottom != clientHeight) {
+        SetWindowPos(Handle(), nullptr, 0, 0, width + clientWidth - client.right,
+                     height + clientHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
     }
 
-    const DWORD button = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
-    const DWORD label = WS_CHILD | SS_LEFT | SS_NOPREFIX;
-    auto& c = controls_;
-    auto place = [&](WizardControl id, HWND window, int page) {
-        Control& control = c[IndexOf(id)];
-        control.window = window;
-        control.page = page;
-    };
-    place(
-        WizardControl::kBackBitBtn,
-        MakeChild(WC_BUTTONW, L"< Back", button | WS_DISABLED, kBackId, 8, 119, 75, 25, formFont_.get()),
-        -1);
-    c[IndexOf(WizardControl::kBackBitBtn)].wanted = false;
-    place(WizardControl::kNextBitBtn,
-          MakeChild(WC_BUTTONW, L"Next >", WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, kNextId, 120,
-                    119, 75, 25, formFont_.get()),
-          -1);
-    place(WizardControl::kFinishBitBtn,
-          MakeChild(WC_BUTTONW, L"Finish", button | WS_DISABLED, kFinishId, 232, 119, 75, 25,
-                    formFont_.get()),
-          -1);
-    place(WizardControl::kCancelBitBtn,
-          MakeChild(WC_BUTTONW, L"Cancel", button, kCancelId, 339, 119, 75, 25, formFont_.get()), -1);
-
-    place(WizardControl::kSelectLangLabel,
-          MakeChild(WC_STATICW, L"Select Language :", label, 0, 16, 52, 0, 0, labelFont_.get()), 0);
-    place(WizardControl::kVersionLabel,
-          MakeChild(WC_STATICW, L"Select language version of 7.1 USB", label, 0, 184, 20, 0, 0,
-                    labelFont_.get()),
-          0);
-    place(WizardControl::kAudioExtLabel,
-          MakeChild(WC_STATICW, L"Audio Extension for installation", label, 0, 184, 52, 0, 0,
-                    labelFont_.get()),
-          0);
-    place(WizardControl::kInstallLabel,
-          MakeChild(WC_STATICW, L"Installing...", label, 0, 16, 24, 0, 0, labelFont_.get()), 1);
-    place(WizardControl::kRebootLabel,
-          MakeChild(WC_STATICW, L"Setup will reboot your computer to complete the Install", label,
-                    0, 40, 16, 315, 0, labelFont_.get()),
-          2);
-    place(WizardControl::kRebootRadioButton,
-          MakeChild(WC_BUTTONW, L"Yes, reboot now",
-                    WS_CHILD | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kRebootId, 40, 52, 374,
-                    24, formFont_.get()),
-          2);
-    place(WizardControl::kNoRebootRadioButton,
-          MakeChild(WC_BUTTONW, L"No, reboot later", WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON,
-                    kNoRebootId, 40, 82, 374, 17, formFont_.get()),
-          2);
+    for (auto line = WizardLayout().begin() + 1; line != WizardLayout().end(); ++line) {
+        CreateControl(*line);
+    }
     CheckRadioButton(Handle(), kRebootId, kNoRebootId, kNoRebootId);
-
-    for (WizardControl id : {WizardControl::kSelectLangLabel, WizardControl::kVersionLabel,
-                             WizardControl::kAudioExtLabel, WizardControl::kInstallLabel}) {
-        c[IndexOf(id)].autoSize = true;
-    }
-    Control& reboot = c[IndexOf(WizardControl::kRebootLabel)];
-    reboot.autoSize = true;
-    reboot.wordWrap = true;
-    reboot.fixedWidth = 315;
-
-    combo_.window =
-        MakeChild(WC_COMBOBOXW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                  kComboId, 16, 74, 153, 200, formFont_.get());
-    combo_.page = 0;
-    progress_.window =
-        MakeChild(PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 16, 60, 361, 25, nullptr);
-    progress_.page = 1;
     SendMessageW(progress_.window, PBM_SETRANGE32, 0, 100);
     SendMessageW(progress_.window, PBM_SETSTEP, 1, 0);
 
@@ -170,6 +110,52 @@ void WizardWindow::Create(HWND background) {
         if (control.autoSize) FitLabel(control);
     }
     ShowPage(WizardPage::kLanguage);
+}
+
+// One control of the definition table: its window class and style from its kind, its page
+// from its parent.
+void WizardWindow::CreateControl(const DefinitionLine& line) {
+    struct KindStyle {
+        const char* kind;
+        const wchar_t* className;
+        DWORD style;
+    };
+    static const KindStyle kinds[] = {
+        {"Button", WC_BUTTONW, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"DefaultButton", WC_BUTTONW, WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"RadioButton", WC_BUTTONW, WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON},
+        {"Label", WC_STATICW, WS_CHILD | SS_LEFT | SS_NOPREFIX},
+        {"ComboBox", WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"ProgressBar", PROGRESS_CLASSW, WS_CHILD | PBS_SMOOTH},
+    };
+    const KindStyle* kind = nullptr;
+    for (const KindStyle& entry : kinds) {
+        if (line.kind == entry.kind) kind = &entry;
+    }
+    if (!kind) throw std::invalid_argument("window definition: bad kind in: " + line.text);
+    DWORD style = kind->style;
+    if (HasOption(line, "disabled")) style |= WS_DISABLED;
+    if (HasOption(line, "group")) style |= WS_GROUP;
+    const bool progress = line.kind == "ProgressBar";
+    const HFONT font = progress                               ? nullptr
+                       : OptionValue(line, "font") == "label" ? labelFont_.get()
+                                                              : formFont_.get();
+    HWND window =
+        MakeChild(kind->className, ToWide(Utf8ToU16(OptionValue(line, "caption"))).c_str(), style,
+                  line.tag, line.left, line.top, line.width, line.height, font);
+    const std::optional<WizardPage> page = PageOfParent(line.parent);
+    Control* control = nullptr;
+    if (const auto named = WizardControlNamed(line.name)) {
+        control = &controls_[IndexOf(*named)];
+    } else {
+        control = progress ? &progress_ : &combo_;
+    }
+    control->window = window;
+    control->page = page ? static_cast<int>(*page) : -1;
+    control->wanted = !HasOption(line, "hidden");
+    control->autoSize = HasOption(line, "autosize");
+    control->wordWrap = HasOption(line, "wrap");
+    control->fixedWidth = line.width;
 }
 
 HWND WizardWindow::MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, int id,

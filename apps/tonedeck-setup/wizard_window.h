@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/definition_lines.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/user_handles.h"
 #include "platform/win32/window_base.h"
@@ -61,10 +62,11 @@ class WizardWindow : public WindowBase, public WizardView {
         bool autoSize = false;
         bool wordWrap = false;
         COLORREF color = CLR_INVALID;
-        UniqueFont font;  // own font of a restyled label
-        int fixedWidth = 0;    // word-wrapped labels keep their width
+        UniqueFont font;     // own font of a restyled label
+        int fixedWidth = 0;  // word-wrapped labels keep their width
     };
 
+    void CreateControl(const DefinitionLine& line);
     HWND MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, int id, int left,
                    int top, int width, int height, HFONT font);
     Control& At(WizardControl control);
