@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
-
 
 namespace tonedeck {
 
@@ -45,12 +45,17 @@ bool Win32FileSystem::WriteWholeFile(const std::u16string& path,
                                      const std::vector<uint8_t>& bytes) {
     UniqueHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return false;
+    if (!file.Valid()) {
+        RecordFailedCall("CreateFileW", Quoted(path) + ", for writing", GetLastError());
+        return false;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kReadChunk));
         DWORD put = 0;
         if (!WriteFile(file.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
+            RecordFailedCall("WriteFile", Quoted(path) + ", at byte " + std::to_string(done),
+                             GetLastError());
             return false;
         }
         done += put;
@@ -69,7 +74,11 @@ bool Win32FileSystem::DirectoryExists(const std::u16string& path) {
 }
 
 bool Win32FileSystem::CreateFolder(const std::u16string& path) {
-    return CreateDirectoryW(ToWide(path).c_str(), nullptr) || DirectoryExists(path);
+    if (CreateDirectoryW(ToWide(path).c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    if (DirectoryExists(path)) return true;
+    RecordFailedCall("CreateDirectoryW", Quoted(path), error);
+    return false;
 }
 
 std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::u16string& folder) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_device_handles.h"
 
@@ -9,9 +10,12 @@ namespace tonedeck {
 
 DeviceHandle Win32IoControl::Open(const std::u16string& path) {
     const std::wstring widePath = ToWide(path);
-    return ToPortHandle<DeviceHandleTag>(CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                     OPEN_EXISTING, 0, nullptr));
+    HANDLE device =
+        CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE)
+        RecordFailedCall("CreateFileW", Quoted(path), GetLastError());
+    return ToPortHandle<DeviceHandleTag>(device);
 }
 
 void Win32IoControl::Close(DeviceHandle handle) {
@@ -26,6 +30,12 @@ bool Win32IoControl::Control(DeviceHandle handle, uint32_t code, std::span<const
                         static_cast<DWORD>(input.size()), output.empty() ? nullptr : output.data(),
                         static_cast<DWORD>(output.size()), &returned, nullptr);
     bytesReturned = returned;
+    if (!ok) {
+        RecordFailedCall("DeviceIoControl",
+                         "code " + std::to_string(code) + ", " + std::to_string(input.size()) +
+                             " bytes in, " + std::to_string(output.size()) + " bytes out",
+                         GetLastError());
+    }
     return ok != FALSE;
 }
 

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_device_handles.h"
@@ -20,6 +21,8 @@ ProcessHandle Win32Processes::Create(const std::u16string& application,
     PROCESS_INFORMATION created{};
     if (!CreateProcessW(ToWide(application).c_str(), line.data(), nullptr, nullptr, TRUE,
                         creationFlags, nullptr, nullptr, &startup, &created)) {
+        RecordFailedCall("CreateProcessW", Quoted(application) + ", " + Quoted(commandLine),
+                         GetLastError());
         return {};
     }
     CloseHandle(created.hThread);
@@ -33,7 +36,10 @@ bool Win32Processes::ShellOpen(const std::u16string& file, ProcessHandle& proces
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpFile = wideFile.c_str();
     info.nShow = SW_HIDE;
-    if (!ShellExecuteExW(&info)) return false;
+    if (!ShellExecuteExW(&info)) {
+        RecordFailedCall("ShellExecuteExW", Quoted(file), GetLastError());
+        return false;
+    }
     process = ToPortHandle<ProcessHandleTag>(info.hProcess);
     return true;
 }

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -22,6 +25,23 @@ HKEY RootKey(RegistryRoot root) {
     return root == RegistryRoot::kLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+std::string RootName(RegistryRoot root) {
+    return root == RegistryRoot::kLocalMachine ? "HKLM" : "HKCU";
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%X", value);
+    return text;
+}
+
+// The registry answers with a status instead of the thread's last error.
+bool Succeeded(LSTATUS status, const char* call, const std::string& arguments) {
+    if (status == ERROR_SUCCESS) return true;
+    RecordFailedCall(call, arguments, static_cast<DWORD>(status));
+    return false;
+}
+
 }  // namespace
 
 RegistryKey Win32Registry::CreateKey(RegistryRoot root, const std::u16string& path, uint32_t access,
@@ -31,13 +51,19 @@ RegistryKey Win32Registry::CreateKey(RegistryRoot root, const std::u16string& pa
     const LSTATUS status = RegCreateKeyExW(RootKey(root), ToWide(path).c_str(), 0,
                                            wideClass.empty() ? nullptr : wideClass.data(),
                                            REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr);
-    return status == ERROR_SUCCESS ? ToPortKey(key) : RegistryKey();
+    return Succeeded(status, "RegCreateKeyExW",
+                     RootName(root) + ", " + Quoted(path) + ", access " + Hex(access))
+               ? ToPortKey(key)
+               : RegistryKey();
 }
 
 RegistryKey Win32Registry::OpenKey(RegistryRoot root, const std::u16string& path, uint32_t access) {
     HKEY key = nullptr;
     const LSTATUS status = RegOpenKeyExW(RootKey(root), ToWide(path).c_str(), 0, access, &key);
-    return status == ERROR_SUCCESS ? ToPortKey(key) : RegistryKey();
+    return Succeeded(status, "RegOpenKeyExW",
+                     RootName(root) + ", " + Quoted(path) + ", access " + Hex(access))
+               ? ToPortKey(key)
+               : RegistryKey();
 }
 
 void Win32Registry::CloseKey(RegistryKey key) {
@@ -46,8 +72,12 @@ void Win32Registry::CloseKey(RegistryKey key) {
 
 bool Win32Registry::SetValue(RegistryKey key, const std::u16string& name, RegistryType type,
                              std::span<const uint8_t> data) {
-    return RegSetValueExW(ToSystemKey(key), ToWide(name).c_str(), 0, static_cast<DWORD>(type),
-                          data.data(), static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return Succeeded(
+        RegSetValueExW(ToSystemKey(key), ToWide(name).c_str(), 0, static_cast<DWORD>(type),
+                       data.data(), static_cast<DWORD>(data.size())),
+        "RegSetValueExW",
+        Quoted(name) + ", type " + std::to_string(static_cast<uint32_t>(type)) + ", " +
+            std::to_string(data.size()) + " bytes");
 }
 
 std::optional<RegistryValue> Win32Registry::QueryValue(RegistryKey key,
@@ -75,13 +105,15 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryKey key,
 }
 
 bool Win32Registry::DeleteValue(RegistryKey key, const std::u16string& name) {
-    return RegDeleteValueW(ToSystemKey(key), ToWide(name).c_str()) == ERROR_SUCCESS;
+    return Succeeded(RegDeleteValueW(ToSystemKey(key), ToWide(name).c_str()), "RegDeleteValueW",
+                     Quoted(name));
 }
 
 bool Win32Registry::DeleteTree(RegistryKey key, const std::u16string& subkey) {
     const std::wstring wideSubkey = ToWide(subkey);
-    return RegDeleteTreeW(ToSystemKey(key), wideSubkey.empty() ? nullptr : wideSubkey.c_str()) ==
-           ERROR_SUCCESS;
+    return Succeeded(
+        RegDeleteTreeW(ToSystemKey(key), wideSubkey.empty() ? nullptr : wideSubkey.c_str()),
+        "RegDeleteTreeW", Quoted(subkey));
 }
 
 std::optional<uint32_t> Win32Registry::SubkeyCount(RegistryKey key) {

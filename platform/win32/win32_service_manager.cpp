@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/wide.h"
 
 // The port's method, not the header's macro of the same name.
@@ -22,12 +23,16 @@ ServiceHandle ToPort(SC_HANDLE handle) {
 }  // namespace
 
 ServiceHandle Win32ServiceManager::OpenManager(uint32_t access) {
-    return ToPort(OpenSCManagerW(nullptr, nullptr, access));
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, access);
+    return ToPort(
+        RecordIfFailed(manager, !manager, "OpenSCManagerW", "access " + std::to_string(access)));
 }
 
 ServiceHandle Win32ServiceManager::OpenService(ServiceHandle manager, const std::u16string& name,
                                                uint32_t access) {
-    return ToPort(::OpenServiceW(ToSystem(manager), ToWide(name).c_str(), access));
+    SC_HANDLE service = ::OpenServiceW(ToSystem(manager), ToWide(name).c_str(), access);
+    return ToPort(RecordIfFailed(service, !service, "OpenServiceW",
+                                 Quoted(name) + ", access " + std::to_string(access)));
 }
 
 void Win32ServiceManager::Close(ServiceHandle handle) {
@@ -42,15 +47,18 @@ std::optional<uint32_t> Win32ServiceManager::QueryState(ServiceHandle service) {
 
 bool Win32ServiceManager::Control(ServiceHandle service, uint32_t control) {
     SERVICE_STATUS status{};
-    return ControlService(ToSystem(service), control, &status) != FALSE;
+    const bool done = ControlService(ToSystem(service), control, &status) != FALSE;
+    return RecordIfFailed(done, !done, "ControlService", "control " + std::to_string(control));
 }
 
 bool Win32ServiceManager::Start(ServiceHandle service) {
-    return StartServiceW(ToSystem(service), 0, nullptr) != FALSE;
+    const bool started = StartServiceW(ToSystem(service), 0, nullptr) != FALSE;
+    return RecordIfFailed(started, !started, "StartServiceW", "");
 }
 
 bool Win32ServiceManager::Delete(ServiceHandle service) {
-    return DeleteService(ToSystem(service)) != FALSE;
+    const bool deleted = DeleteService(ToSystem(service)) != FALSE;
+    return RecordIfFailed(deleted, !deleted, "DeleteService", "");
 }
 
 }  // namespace tonedeck

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_shell.h"
 
+#include "platform/win32/failed_calls.h"
+
 // clang-format off
 #include <windows.h>
 #include <objbase.h>
@@ -48,12 +50,17 @@ bool Win32Shell::CreateShortcut(const std::u16string& linkPath, const std::u16st
     ComScope com;
     IShellLinkW* link = nullptr;
     IPersistFile* file = nullptr;
-    bool saved = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link))) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-        SUCCEEDED(link->SetPath(ToWide(target).c_str()))) {
-        saved = SUCCEEDED(file->Save(ToWide(linkPath).c_str(), TRUE));
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IShellLinkW, reinterpret_cast<void**>(&link));
+    if (SUCCEEDED(result)) {
+        result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    }
+    if (SUCCEEDED(result)) result = link->SetPath(ToWide(target).c_str());
+    if (SUCCEEDED(result)) result = file->Save(ToWide(linkPath).c_str(), TRUE);
+    const bool saved = SUCCEEDED(result);
+    if (!saved) {
+        RecordFailedCall("IShellLinkW/IPersistFile::Save",
+                         Quoted(linkPath) + " -> " + Quoted(target), static_cast<DWORD>(result));
     }
     Release(file);
     Release(link);

@@ -1,0 +1,36 @@
+#pragma once
+// The Win32 calls that failed, with their arguments and the system's own text. The ports answer
+// a plain false or nothing, as the logic above them wants; the reason stays here, for the
+// Windows tests and for whoever debugs a machine. Shared by every thread of the process; the
+// newest 64 are kept.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tonedeck {
+
+struct FailedCall {
+    std::string call;       // "RegCreateKeyExW"
+    std::string arguments;  // what it was given, readable
+    DWORD error = 0;        // the system error code
+    std::string text;       // "<call>(<arguments>) failed: <system text> (<code>)"
+};
+
+void RecordFailedCall(const char* call, const std::string& arguments, DWORD error);
+// Records GetLastError() and returns `result` unchanged, for "return Checked(...)" forms.
+template <typename Result>
+Result RecordIfFailed(Result result, bool failed, const char* call, const std::string& arguments) {
+    if (failed) RecordFailedCall(call, arguments, GetLastError());
+    return result;
+}
+
+std::vector<FailedCall> RecentFailedCalls();
+void ForgetFailedCalls();
+
+// UTF-8 of a wide text, quoted, for the arguments.
+std::string Quoted(const std::wstring& text);
+std::string Quoted(const std::u16string& text);
+
+}  // namespace tonedeck
