@@ -13,6 +13,10 @@ namespace tonedeck {
 
 namespace {
 
+// Beside the main window's `Timer` (1) and `Timer1` (2).
+constexpr UINT_PTR kCaptureTimerId = 3;
+constexpr UINT kCaptureTimerMs = 20;
+
 void WriteAsideAndMoveOver(const std::wstring& path, const std::string& text) {
     // Written aside and moved over, so a reader never sees half a state.
     const std::wstring partial = path + L".partial";
@@ -32,7 +36,8 @@ SimDeviceSide::SimDeviceSide(std::wstring stateFile, std::wstring windowFile)
       windowFile_(std::move(windowFile)),
       plugMessage_(RegisterWindowMessageW(kSimPlugMessageName)),
       sound_(world_.AddSoundDevice()),
-      lastTick_(GetTickCount64()) {
+      lastTick_(GetTickCount64()),
+      captureTimer_(kCaptureTimerId, kCaptureTimerMs) {
     AddUsbMicrophone(audio_, SimUsbMicrophone{});
     WriteStateIfChanged();
 }
@@ -45,7 +50,10 @@ SimDeviceSide::~SimDeviceSide() {
     }
 }
 
-WaveInput& SimDeviceSide::AttachWindow(HWND) { return wave_; }
+WaveInput& SimDeviceSide::AttachWindow(HWND window) {
+    window_ = window;
+    return wave_;
+}
 
 bool SimDeviceSide::TakeMessage(UINT message, WPARAM wParam, LPARAM, DeviceEventSink& sink) {
     if (plugMessage_ && message == plugMessage_) {
@@ -62,14 +70,16 @@ bool SimDeviceSide::TakeMessage(UINT message, WPARAM wParam, LPARAM, DeviceEvent
             // Only the simulated device exists for this build.
             return true;
         case WM_TIMER:
+            if (wParam != captureTimer_.Id()) return false;
             AdvanceCapture(sink);
-            return false;
+            return true;
         default:
             return false;
     }
 }
 
 void SimDeviceSide::MessageHandled(const ControlModel* window) {
+    SyncCaptureTimer();
     WriteStateIfChanged();
     if (window) WriteWindowIfChanged(*window);
 }
@@ -83,6 +93,18 @@ void SimDeviceSide::AdvanceCapture(DeviceEventSink& sink) {
     captureClock_.Advance(static_cast<uint32_t>(now - lastTick_));
     lastTick_ = now;
     while (auto completion = wave_.NextCompletion()) sink.DeliverWaveData(*completion);
+}
+
+void SimDeviceSide::SyncCaptureTimer() {
+    const bool wanted = wave_.Recording() || wave_.PendingCompletions() > 0;
+    if (wanted == captureTimer_.Running() || !window_) return;
+    if (wanted) {
+        // The capture clock stood still while nothing recorded.
+        lastTick_ = GetTickCount64();
+        captureTimer_.Start(window_);
+    } else {
+        captureTimer_.Stop();
+    }
 }
 
 void SimDeviceSide::WriteStateIfChanged() {

@@ -160,9 +160,14 @@ void TAudioMainForm::CreateComponents() {
     trayIcon_.SetIcon(smallIcon_.get());
     TrayIcon::AcceptTaskbarCreated(Handle());
     trayIcon_.Add(Handle());
-    timer_.Start(Handle());
     timer1_.Start(Handle());
 }
+
+void TAudioMainForm::StartTimer() {
+    if (Handle()) timer_.Start(Handle());
+}
+
+void TAudioMainForm::StopTimer() { timer_.Stop(); }
 
 void TAudioMainForm::StartTimer1() {
     if (Handle()) timer1_.Start(Handle());

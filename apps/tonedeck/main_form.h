@@ -115,6 +115,8 @@ class TAudioMainForm : public WindowBase,
     HWND MessageOwner() const;
 
     // PanelShell
+    void StartTimer() override;
+    void StopTimer() override;
     void StartTimer1() override;
     void StopTimer1() override;
     void SetUpIconsHintAndTitle() override;

@@ -62,9 +62,11 @@ void PanelController::SetSwitch(int tag, bool on) {
             break;
         case 49:
             settings_.rotateClockwise = on;
+            SyncRotationTimer();
             break;
         case 50:
             settings_.rotateCounterclockwise = on;
+            SyncRotationTimer();
             break;
         case 51:
             if (on != settings_.ledOn) controller_.ToggleLed();
