@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "panel/device/hid_path.h"
+
 namespace tonedeck {
 
 namespace {
@@ -17,6 +19,9 @@ DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
     const auto paths = bus_.ListInterfacePaths();
     if (!paths) return {};
     for (const std::u16string& path : *paths) {
+        // The path is built from the device's own IDs: opening an interface that names others
+        // could only end in closing it again, at the cost of a handle for every slider step.
+        if (PathNamesOtherDevice(path, vendorId, productId)) continue;
         const DeviceHandle handle = bus_.Open(path);
         if (!handle) continue;
         const auto attributes = bus_.GetAttributes(handle);

@@ -93,7 +93,9 @@ int SimDeviceWorld::AddSoundDevice(const SoundDeviceOptions& options) {
 int SimDeviceWorld::AddHidDevice(const HidDeviceOptions& options) {
     auto unit = std::make_unique<Unit>();
     const std::u16string ids =
-        u"VID_" + Hex4(options.vendorId) + u"&PID_" + Hex4(options.productId);
+        !options.deviceName.empty()
+            ? options.deviceName
+            : u"VID_" + Hex4(options.vendorId) + u"&PID_" + Hex4(options.productId);
     const InterfacePaths paths =
         MakePaths(u"HID", ids, options.instance, kGuidDevInterfaceHid, u"");
     SimDeviceNode node;

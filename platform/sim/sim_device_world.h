@@ -43,6 +43,9 @@ struct HidDeviceOptions {
     uint16_t vendorId = 0x046D;
     uint16_t productId = 0xC077;
     std::u16string instance = u"5E6F7081";
+    // The device part of its interface path and instance ID; empty for the USB form
+    // "VID_xxxx&PID_xxxx" (other buses write their IDs in forms of their own).
+    std::u16string deviceName;
     bool opens = true;
     uint16_t outputReportLength = 0;
     uint16_t inputReportLength = 5;
