@@ -81,6 +81,7 @@ void PanelController::OnTimer1() {
 }
 
 void PanelController::OnDeviceChange(const DeviceChange& change) {
+    hid_.ForgetInterfaces();
     presence_.OnDeviceChange(change);
     SyncRotationTimer();
     ports_.host.ProcessPendingMessages();

@@ -87,6 +87,7 @@ int SimDeviceWorld::AddSoundDevice(const SoundDeviceOptions& options) {
     unit->filterRunning = options.filterRunning;
     unit->extensionListedAsAudio = options.extensionListedAsAudio;
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
@@ -114,6 +115,7 @@ int SimDeviceWorld::AddHidDevice(const HidDeviceOptions& options) {
     unit->hid.inputReportLength = options.inputReportLength;
     unit->hid.present = true;
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
@@ -121,6 +123,7 @@ int SimDeviceWorld::AddDeviceNode(const SimDeviceNode& node) {
     auto unit = std::make_unique<Unit>();
     unit->nodes = {node};
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
@@ -244,7 +247,14 @@ bool SimDeviceWorld::Release(uint64_t value, HandleKind kind) {
     return true;
 }
 
+void SimDeviceWorld::IndexHidPath(std::size_t unit) {
+    const std::u16string& path = units_[unit]->hid.path;
+    if (!path.empty()) unitsByHidPath_[AsciiUpper(path)].push_back(unit);
+}
+
 bool SimDeviceWorld::PulledBeforeReport(const Unit& unit) {
+    // Most devices never vanish: no search through the others for them.
+    if (!unit.hid.vanishAfterReports) return false;
     for (std::size_t i = 0; i < units_.size(); ++i) {
         auto& countdown = units_[i]->hid.vanishAfterReports;
         if (units_[i].get() != &unit || !countdown) continue;

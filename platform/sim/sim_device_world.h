@@ -173,6 +173,10 @@ class SimDeviceWorld {
     SimIoControl ioControl_;
     SimFilterDriver driver_;
     std::vector<std::unique_ptr<Unit>> units_;
+    // Units by their HID path in upper case, in the order they were added: Windows finds a
+    // path by name, whatever else the machine holds.
+    std::map<std::u16string, std::vector<std::size_t>> unitsByHidPath_;
+    void IndexHidPath(std::size_t unit);
     std::map<uint64_t, OpenHandle> handles_;
     uint64_t nextHandle_ = 0x100;
     std::vector<DeviceChange> notices_;

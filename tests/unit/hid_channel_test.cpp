@@ -199,6 +199,34 @@ TEST_F(HidChannelTest, OpenAsksInterfacesWhosePathsNameNoIds) {
     EXPECT_EQ(first.OpenHandleCount(), 0u);
 }
 
+TEST_F(HidChannelTest, TheInterfaceFoundLastIsOpenedWithoutListingUntilForgotten) {
+    const int first = world.AddSoundDevice({.instance = u"11111111"});
+    const int second = world.AddSoundDevice({.instance = u"22222222"});
+    auto openedFirmware = [&]() -> std::optional<int> {
+        const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+        if (!handle) return std::nullopt;
+        world.Firmware(first).ClearLog();
+        world.Firmware(second).ClearLog();
+        channel.SendIdleReport(handle);
+        channel.CloseHidDevice(handle);
+        return world.Firmware(first).log().empty() ? second : first;
+    };
+    EXPECT_EQ(openedFirmware(), first);
+    world.FailHidListing(true);
+    EXPECT_EQ(openedFirmware(), first) << "opened where it was found, no listing needed";
+    EXPECT_FALSE(channel.OpenHidDevice(0x0C76, 0x1620)) << "other IDs list again";
+    world.FailHidListing(false);
+
+    // It left: the listing finds the next one. It came back, and the notice that says so makes
+    // the listing run again, so the first in enumeration order wins again.
+    world.Unplug(first);
+    EXPECT_EQ(openedFirmware(), second);
+    world.Plug(first);
+    EXPECT_EQ(openedFirmware(), second) << "no notice yet";
+    channel.ForgetInterfaces();
+    EXPECT_EQ(openedFirmware(), first);
+}
+
 struct PathIdsCase {
     const char16_t* path;
     std::optional<uint16_t> vendorId;
