@@ -18,7 +18,8 @@ install_panel "$shipped"
 cp "$sim" "$sim_folder/"
 
 tray_shows() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
-linux_pid() { pgrep -f -n "$1" || fail "no process for $1"; }
+# By its full path in this session's prefix: other sessions may run programs of the same name.
+linux_pid() { pgrep -f -n "^$sim_folder/$1" || fail "no process for $1"; }
 wakeups() {  # pid: context switches of all its threads so far
     cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
 }
