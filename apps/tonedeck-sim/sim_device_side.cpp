@@ -8,6 +8,7 @@
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/window_dpi.h"
 
 namespace tonedeck {
 
@@ -115,7 +116,7 @@ void SimDeviceSide::WriteStateIfChanged() {
 }
 
 void SimDeviceSide::WriteWindowIfChanged(const ControlModel& window) {
-    std::string text = DescribeWindowLayout(window);
+    std::string text = DescribeWindowLayout(window, DisplayScale(WindowDpi(window_)));
     if (text == windowWritten_) return;
     WriteAsideAndMoveOver(windowFile_, text);
     windowWritten_ = std::move(text);
