@@ -37,6 +37,10 @@ COLORREF ColorRefOf(int32_t color) {
 HFONT ModelPainter::FontFor(const Font& font, int pixelsPerInch) {
     const int height = font.pixelHeight != 0 ? -MulDiv(font.pixelHeight, pixelsPerInch, kModelDpi)
                                              : -MulDiv(font.size, pixelsPerInch, 72);
+    return FontOfHeight(font, height);
+}
+
+HFONT ModelPainter::FontOfHeight(const Font& font, int height) {
     FontKey key{font.name, height, font.bold};
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second.get();
@@ -54,6 +58,41 @@ HFONT ModelPainter::FontFor(const Font& font, int pixelsPerInch) {
     if (!created) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts_[key].reset(created);
     return created;
+}
+
+int ModelPainter::TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags | DT_CALCRECT);
+    SelectObject(dc, old);
+    return r.right - r.left;
+}
+
+HFONT ModelPainter::LabelFont(HDC dc, const Control& control) {
+    HFONT font = FontFor(control.font, scale_.dpi());
+    if (scale_.Identity() || control.wordWrap) return font;
+    // Glyphs do not grow exactly with the density: a line may come out wider than its 96-dpi
+    // layout allows and run into its neighbours. Such a line gets the font that fits.
+    const auto key = std::make_tuple(control.caption, control.font.name, control.font.size,
+                                     control.font.pixelHeight, control.font.bold, scale_.dpi());
+    auto found = fittedHeights_.find(key);
+    if (found == fittedHeights_.end()) {
+        const std::wstring text = ToWide(control.caption);
+        const int allowed = scale_.ToDevice(Measure(control.caption, control.font).width);
+        const int shown = TextWidth(dc, font, text);
+        int height = 0;  // the font as it is
+        if (shown > allowed && allowed > 0) {
+            LOGFONTW log{};
+            GetObjectW(font, sizeof(log), &log);
+            height = std::min(-1, static_cast<int>(static_cast<long long>(log.lfHeight) * allowed /
+                                                   shown));
+            while (height < -1 && TextWidth(dc, FontOfHeight(control.font, height), text) > allowed) {
+                ++height;
+            }
+        }
+        found = fittedHeights_.emplace(key, height).first;
+    }
+    return found->second == 0 ? font : FontOfHeight(control.font, found->second);
 }
 
 TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
@@ -160,7 +199,7 @@ void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& units,
 
 void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds) {
     if (control.caption.empty()) return;
-    HGDIOBJ old = SelectObject(dc, FontFor(control.font, scale_.dpi()));
+    HGDIOBJ old = SelectObject(dc, LabelFont(dc, control));
     SetBkMode(dc, TRANSPARENT);
     const std::wstring text = ToWide(control.caption);
     const UINT flags = kLabelFlags | (control.wordWrap ? DT_WORDBREAK : 0);

@@ -40,6 +40,11 @@ class ModelPainter {
     using FontKey = std::tuple<std::u16string, int, bool>;
 
     HFONT FontFor(const Font& font, int pixelsPerInch);
+    HFONT FontOfHeight(const Font& font, int height);
+    static int TextWidth(HDC dc, HFONT font, const std::wstring& text);
+    // The label's font at the paint's density, made smaller where the text would otherwise
+    // come out wider than its 96-dpi width scaled.
+    HFONT LabelFont(HDC dc, const Control& control);
     // `origin` in model units, `clip` in pixels.
     void PaintChildren(HDC dc, const ControlModel& model,
                        const std::vector<std::vector<ControlId>>& children, ControlId parent,
@@ -51,6 +56,8 @@ class ModelPainter {
 
     const PictureCache& pictures_;
     std::map<FontKey, UniqueFont> fonts_;
+    // Font heights of labels that needed a smaller font, 0 for those that did not.
+    std::map<std::tuple<std::u16string, std::u16string, int, int, bool, int>, int> fittedHeights_;
     DisplayScale scale_;  // of the paint under way
 };
 

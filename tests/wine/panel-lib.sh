@@ -45,10 +45,10 @@ user_appdata() { winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '
 screen_pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr A-F a-f; }
 picture_pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr A-F a-f; }
 
-restore_from_tray() {  # sets left and top to the restored window's place
+restore_from_tray() {  # sets left, top, width and height to the restored window's place
     xdotool mousemove $tray_x $tray_y click --repeat 2 --delay 80 1
     wait_until 10 "the main window shows" eval '[[ $(main_state) == visible* ]]'
-    read -r _ left top _ _ <<<"$(main_state)"
+    read -r _ left top width height <<<"$(main_state)"
 }
 tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool mousemove $tray_x $tray_y click 3
@@ -56,7 +56,7 @@ tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool key "$@"
 }
 window_shot() {  # file: the window as it shows on the screen
-    import -window root -crop "800x500+$left+$top" +repage "$1"
+    import -window root -crop "${width:-800}x${height:-500}+$left+$top" +repage "$1"
 }
 
 # --- The simulated-device build (TonedeckSim.exe); sim_folder is where it runs.
