@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel on screens of 96, 144 and 192 dpi (Wine's LogPixels): the window, its outline and its
 # pictures scale with the density, clicks and drags land on the controls the window file names
-# (the device state says so), and a knob at the top still sends 0xFFF. With SCREENSHOTS set,
+# (the device state says so), a knob at the top still sends 0xFFF and a speaker dragged by the
+# same 96-dpi distance gives the same speaker map. With SCREENSHOTS set,
 # every page of both skins is saved there at each density.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
@@ -13,6 +14,7 @@ install_panel "$exe"
 shots=${SCREENSHOTS:-}
 data=$TONEDECK_SOURCE/data
 
+declare -A maps
 for dpi in 96 144 192; do
     echo "== $dpi dpi"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -35,6 +37,19 @@ for dpi in 96 144 192; do
     wait_until 10 "register 289 is 0F" register_is 289 0F
     click_control EQEQENImage
     wait_until 10 "EQ-EN clears the bypass bit" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
+
+    # Dragged by the same 96-dpi distance, the speaker lands at the same angle and distance.
+    click_control PageVirtual7p1Label
+    wait_until 10 "the Virtual 7.1 page shows" showing Virtual7p1Page
+    map=$(device_value SpeakerMap)
+    drag_control VirtualLImage $((-12 * dpi / 96)) $((8 * dpi / 96))
+    wait_until 10 "a new speaker map is sent" eval '[[ $(device_value SpeakerMap) != "$map" ]]'
+    sleep 0.5
+    maps[$dpi]=$(device_value SpeakerMap)
+    [[ ${maps[$dpi]} == "${maps[96]}" ]] ||
+        fail "the speaker map at $dpi dpi (${maps[$dpi]}) differs from 96 dpi's (${maps[96]})"
+    click_control PageEQLabel
+    wait_until 10 "the EQ page shows" showing EQPage
 
     if [[ -n $shots ]]; then
         SCREENSHOTS=$shots visit_pages "Graphite-${dpi}dpi"
