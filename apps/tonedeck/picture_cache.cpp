@@ -133,10 +133,30 @@ const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) co
     }
     const int width = std::max(1, scale.ToDevice(base->width));
     const int height = std::max(1, scale.ToDevice(base->height));
-    const std::size_t count = static_cast<std::size_t>(base->width) * base->height;
+    // The picture the skin drew for this density when it has one, else the 100 % one; either is
+    // brought to the exact size with filtering.
+    DecodedPicture drawn;
+    const DecodedPicture* source = base;
+    std::vector<uint8_t> bytes;
+    const std::u16string variant = DensityVariantPath(path, PictureDensityPercent(dpi));
+    if (variant != path && files_.ReadWholeFile(variant, bytes) == FileReadStatus::Ok &&
+        ReadPictureHeader(PictureFormatFor(variant), bytes).ok) {
+        drawn.bitmap = Decode(bytes, drawn.width, drawn.height);
+        DIBSECTION section{};
+        if (drawn.bitmap &&
+            GetObjectW(drawn.bitmap.get(), sizeof(section), &section) == sizeof(section)) {
+            drawn.pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
+            source = &drawn;
+        }
+    }
+    if (source != base && source->width == width && source->height == height) {
+        drawn.generation = base->generation;
+        return &(scaled_[key] = std::move(drawn));
+    }
+    const std::size_t count = static_cast<std::size_t>(source->width) * source->height;
     const std::vector<uint32_t> pixels = ScalePremultiplied(
-        std::vector<uint32_t>(base->pixels, base->pixels + count), base->width, base->height,
-        width, height);
+        std::vector<uint32_t>(source->pixels, source->pixels + count), source->width,
+        source->height, width, height);
     void* bits = nullptr;
     DecodedPicture picture;
     picture.bitmap = CreateTopDownDib(width, height, bits);

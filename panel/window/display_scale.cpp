@@ -24,6 +24,21 @@ int DisplayScale::ToModel(int pixels) const {
         FloorDiv(int64_t{pixels} * kModelDpi + kModelDpi / 2 - 1, dpi_));
 }
 
+int PictureDensityPercent(int dpi) {
+    if (dpi <= kModelDpi) return 100;
+    if (dpi <= kModelDpi * 3 / 2) return 150;
+    return 200;
+}
+
+std::u16string DensityVariantPath(const std::u16string& path, int percent) {
+    if (percent == 100) return path;
+    const std::size_t slash = path.find_last_of(u"\\/");
+    const std::size_t name = slash == std::u16string::npos ? 0 : slash + 1;
+    std::u16string folder;
+    for (char c : std::to_string(percent)) folder += static_cast<char16_t>(c);
+    return path.substr(0, name) + folder + u"\\" + path.substr(name);
+}
+
 std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width,
                                          int height, int toWidth, int toHeight) {
     if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 ||

@@ -3,6 +3,7 @@
 // shows each unit as dpi/96 pixels. Only the Windows side converts, at its edges.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tonedeck {
@@ -25,6 +26,13 @@ class DisplayScale {
   private:
     int dpi_;
 };
+
+// Skins may ship their pictures drawn for 150 % and 200 % too, each in a sub-folder named by
+// its percentage beside the 100 % picture ("Skin\Graphite\150\knob.png"). The size drawn for a
+// screen of `dpi`: 100 up to 96 dpi, 150 up to 144 dpi, 200 above (scaled down or up from there).
+int PictureDensityPercent(int dpi);
+// The path of `path`'s picture drawn for `percent`; `path` itself for 100.
+std::u16string DensityVariantPath(const std::u16string& path, int percent);
 
 // A picture of premultiplied 32-bit pixels (B, G, R, A from the low byte), `width` by `height`,
 // scaled to `toWidth` by `toHeight` with bilinear filtering, for skins that ship one size only.

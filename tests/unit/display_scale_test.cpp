@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tonedeck {
 namespace {
 
@@ -32,6 +34,18 @@ TEST(DisplayScale, EveryPixelBelongsToTheUnitWhoseEdgesHoldIt) {
     }
     EXPECT_TRUE(DisplayScale().Identity());
     EXPECT_FALSE(DisplayScale(144).Identity());
+}
+
+TEST(DisplayScale, PicturesDrawnForTheNextDensityUp) {
+    const std::pair<int, int> cases[] = {{0, 100},   {96, 100},  {97, 150}, {120, 150},
+                                         {144, 150}, {145, 200}, {192, 200}, {288, 200}};
+    for (const auto& [dpi, percent] : cases) EXPECT_EQ(PictureDensityPercent(dpi), percent) << dpi;
+    EXPECT_EQ(DensityVariantPath(u"C:\\P\\Skin\\Graphite\\knob.png", 150),
+              u"C:\\P\\Skin\\Graphite\\150\\knob.png");
+    EXPECT_EQ(DensityVariantPath(u"C:\\P\\Skin\\Graphite\\3D\\d3_left.png", 200),
+              u"C:\\P\\Skin\\Graphite\\3D\\200\\d3_left.png");
+    EXPECT_EQ(DensityVariantPath(u"knob.png", 200), u"200\\knob.png");
+    EXPECT_EQ(DensityVariantPath(u"C:\\Skin\\knob.png", 100), u"C:\\Skin\\knob.png");
 }
 
 uint32_t Pixel(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
