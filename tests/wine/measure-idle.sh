@@ -18,17 +18,11 @@ install_panel "$shipped"
 cp "$sim" "$sim_folder/"
 
 tray_shows() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
-# By its full path in this session's prefix: other sessions may run programs of the same name.
-linux_pid() { pgrep -f -n "^$sim_folder/$1" || fail "no process for $1"; }
-wakeups() {  # pid: context switches of all its threads so far
-    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
-}
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # pid
 ticks_per_second=$(getconf CLK_TCK)
 
 measure() {  # label program: one line of figures over the next $seconds seconds
     local pid w0 c0 w1 c1
-    pid=$(linux_pid "$2")
+    pid=$(linux_pid "$2") || exit 1
     sleep 2  # start-up work settles
     w0=$(wakeups "$pid") c0=$(cpu_ticks "$pid")
     sleep "$seconds"

@@ -94,6 +94,18 @@ drag_control() {  # name dx dy: pressed in its middle, moved there in ten steps,
 }
 register_is() { is "$2" device_value "$1"; }  # address two-hex-digits
 
+# The Linux process of a program of sim_folder, by its full path in this session's prefix (other
+# sessions may run programs of the same name); what it has cost so far.
+linux_pid() {  # program: its command line is the Linux path or the Windows one
+    local windows
+    windows=$(winepath -w "$sim_folder/$1" 2>/dev/null | tr -d '\r' | sed 's/[\\.]/\\&/g')
+    pgrep -f -n "^($sim_folder/$1|$windows)( |\$)" || fail "no process for $1"
+}
+wakeups() {  # pid: context switches of all its threads so far
+    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # pid: user + system clock ticks
+
 install_panel() {  # exe: the shipped data and the program in a folder of the prefix
     title="Tonedeck Audio Center"  # InstallAppTitle of the shipped AudioConfig.cfg
     sim_folder=$WINEPREFIX/drive_c/device/Tonedeck
