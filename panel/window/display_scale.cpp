@@ -36,7 +36,9 @@ std::u16string DensityVariantPath(const std::u16string& path, int percent) {
     const std::size_t name = slash == std::u16string::npos ? 0 : slash + 1;
     std::u16string folder;
     for (char c : std::to_string(percent)) folder += static_cast<char16_t>(c);
-    return path.substr(0, name) + folder + u"\\" + path.substr(name);
+    // The separator the path already uses (tools on the host pass '/').
+    const char16_t separator = slash == std::u16string::npos ? u'\\' : path[slash];
+    return path.substr(0, name) + folder + separator + path.substr(name);
 }
 
 std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width,

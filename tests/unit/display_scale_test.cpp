@@ -45,6 +45,8 @@ TEST(DisplayScale, PicturesDrawnForTheNextDensityUp) {
     EXPECT_EQ(DensityVariantPath(u"C:\\P\\Skin\\Graphite\\3D\\d3_left.png", 200),
               u"C:\\P\\Skin\\Graphite\\3D\\200\\d3_left.png");
     EXPECT_EQ(DensityVariantPath(u"knob.png", 200), u"200\\knob.png");
+    EXPECT_EQ(DensityVariantPath(u"/data/Skin/Graphite/knob.png", 150),
+              u"/data/Skin/Graphite/150/knob.png");
     EXPECT_EQ(DensityVariantPath(u"C:\\Skin\\knob.png", 100), u"C:\\Skin\\knob.png");
 }
 
