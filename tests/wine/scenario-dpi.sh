@@ -11,6 +11,8 @@ require_tools wine winepath xdotool import convert iconv
 exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
 require_files "$exe" "$probe" "$exit_sender"
 install_panel "$exe"
+# The tests after this one in the same prefix run at the default density again.
+trap 'kill_started; wine reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1 || true' EXIT
 shots=${SCREENSHOTS:-}
 data=$TONEDECK_SOURCE/data
 
