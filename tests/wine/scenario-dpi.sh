@@ -2,7 +2,7 @@
 # The panel on screens of 96, 144 and 192 dpi (Wine's LogPixels): the window, its outline and its
 # pictures scale with the density, clicks and drags land on the controls the window file names
 # (the device state says so), a knob at the top still sends 0xFFF and a speaker dragged by the
-# same 96-dpi distance gives the same speaker map. With SCREENSHOTS set,
+# same 96-dpi distance gives the same speaker map; the About window grows with the density. With SCREENSHOTS set,
 # every page of both skins is saved there at each density.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
@@ -52,6 +52,16 @@ for dpi in 96 144 192; do
         fail "the speaker map at $dpi dpi (${maps[$dpi]}) differs from 96 dpi's (${maps[96]})"
     click_control PageEQLabel
     wait_until 10 "the EQ page shows" showing EQPage
+
+    # The About window grows with the density too (479 x 89 inside at 96 dpi).
+    click_control Menu3Image
+    wait_until 10 "the About window shows" eval '[[ $(state TAboutForm About) == visible* ]]'
+    read -r _ _ _ about_width about_height <<<"$(state TAboutForm About)"
+    ((about_width >= 479 * dpi / 96 && about_width < 479 * dpi / 96 + 40 &&
+      about_height >= 89 * dpi / 96 && about_height < 89 * dpi / 96 + 80)) ||
+        fail "the About window is $about_width x $about_height at $dpi dpi"
+    xdotool key Escape
+    wait_until 10 "the About window closes" eval '[[ $(state TAboutForm About) != visible* ]]'
 
     if [[ -n $shots ]]; then
         SCREENSHOTS=$shots visit_pages "Graphite-${dpi}dpi"
