@@ -1,7 +1,7 @@
 // One equalizer band write as a slider drag step costs it, with 0, 32 and 256 other HID
-// interfaces in the machine: the HID interfaces are listed, and those whose paths do not name
-// other IDs are opened until the device answers, for the band write and again for its bypass
-// write.
+// interfaces in the machine: the device is opened for the band write and again for its bypass
+// write, straight at the interface found last (the first write listed the interfaces and opened
+// only those whose paths do not name other IDs).
 
 #include <benchmark/benchmark.h>
 

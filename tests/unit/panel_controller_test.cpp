@@ -205,6 +205,31 @@ TEST_F(PanelScenario, TimerRunsOnlyWhileTheSpeakersTurn) {
     panel.reset();
 }
 
+TEST_F(PanelScenario, ADeviceNoticeMakesTheFirstInterfaceInOrderWinAgain) {
+    const int second = world.AddSoundDevice({.instance = u"22222222"});
+    const int mouse = world.AddHidDevice();
+    Panel().Construct();
+    Drag(u"EQ60HzSliderImage", 0, -500);
+    EXPECT_EQ(firmware().Register(288), 0xFF) << "the first device in enumeration order";
+
+    // The first one stops answering for a moment: the writes find the second one.
+    world.Hid(sound).opens = false;
+    Drag(u"EQ60HzSliderImage", 0, 500);
+    EXPECT_EQ(world.Firmware(second).Register(288), 0x00);
+    world.Hid(sound).opens = true;
+    Drag(u"EQ60HzSliderImage", 0, -500);
+    EXPECT_EQ(world.Firmware(second).Register(288), 0xFF) << "opened where it was found last";
+
+    // Any device notice says the interfaces may have changed: the listing decides again.
+    world.Unplug(mouse);
+    world.Plug(mouse);
+    for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    firmware().ClearLog();
+    Drag(u"EQ60HzSliderImage", 0, 500);
+    EXPECT_FALSE(firmware().log().empty()) << "the first device again";
+    EXPECT_EQ(firmware().Register(288), 0x00);
+}
+
 TEST_F(PanelScenario, AbsentDeviceWithRotationOnStartsTheTimerOnlyWhenFound) {
     world.Unplug(sound);
     world.TakeNotices();
