@@ -8,6 +8,14 @@ FONT_BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
 FONT_REGULAR = os.path.join(FONT_DIR, "DejaVuSans.ttf")
 FONT_CONDENSED_BOLD = os.path.join(FONT_DIR, "DejaVuSansCondensed-Bold.ttf")
 
+# Pictures are drawn in 96-dpi units; SCALE draws them for a denser screen (1.5 for 150 %). Sizes
+# round as the panel rounds them, so a picture meets its neighbours at every density.
+SCALE = 1.0
+
+
+def Scaled(units):
+    return int((units * SCALE) + 0.5) if units >= 0 else -int((-units * SCALE) + 0.5)
+
 
 def RequireFonts():
     for path in (FONT_BOLD, FONT_REGULAR, FONT_CONDENSED_BOLD):
@@ -99,9 +107,13 @@ class Canvas:
     # Output --------------------------------------------------------------------------------
     def Save(self, path, kind="png32", colors=None):
         """kind: png32 (alpha), png8 (opaque, palette), bmp (24-bit, opaque)."""
-        args = ["convert", "-size", f"{self.width}x{self.height}", f"xc:{self.background}"]
-        if self.ops:
-            args += ["-draw", "\n".join(self.ops)]
+        args = ["convert", "-size", f"{Scaled(self.width)}x{Scaled(self.height)}",
+                f"xc:{self.background}"]
+        ops = self.ops
+        if ops and SCALE != 1.0:
+            ops = [f"affine {SCALE},0,0,{SCALE},0,0"] + ops
+        if ops:
+            args += ["-draw", "\n".join(ops)]
         args += ["-strip", "-define", "png:exclude-chunks=date,time"]
         if kind == "png8":
             args += ["-alpha", "off", "-dither", "None", "-colors", str(colors or 128),

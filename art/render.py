@@ -1,7 +1,9 @@
 """Renders the shipped data: both skins, the three languages, the icon and the previews."""
 
 import os
+import shutil
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -13,6 +15,29 @@ import preview  # noqa: E402
 import skin  # noqa: E402
 from texts import LANGUAGES  # noqa: E402
 from themes import SKINS  # noqa: E402
+
+
+# Besides 100 %, every skin picture is drawn for these screen densities, into a sub-folder named
+# by the percentage beside the picture (the panel picks the next one up and scales the rest).
+DENSITIES = (150, 200)
+
+
+def RenderDensities(folder, theme):
+    for percent in DENSITIES:
+        canvas.SCALE = percent / 100
+        try:
+            with tempfile.TemporaryDirectory() as scratch:
+                drawn = skin.Render(scratch, theme).folder
+                for here, _, files in os.walk(drawn):
+                    relative = os.path.relpath(here, drawn)
+                    for name in files:
+                        if not name.lower().endswith((".png", ".bmp")):
+                            continue
+                        target = os.path.join(folder, relative, str(percent))
+                        os.makedirs(target, exist_ok=True)
+                        shutil.copyfile(os.path.join(here, name), os.path.join(target, name))
+        finally:
+            canvas.SCALE = 1.0
 
 
 def main():
@@ -27,7 +52,8 @@ def main():
         print("rendered", os.path.relpath(path, root))
     for theme in SKINS:
         written = skin.Render(os.path.join(data, "Skin"), theme)
-        print("rendered", os.path.relpath(written.folder, root))
+        RenderDensities(written.folder, theme)
+        print("rendered", os.path.relpath(written.folder, root), "at 100, 150 and 200 %")
         preview.Render(written, labelsByLanguage["English"], theme, os.path.join(root, "docs"))
     icon.Write(os.path.join(data, "Tonedeck.ico"), SKINS[0])
     print("rendered data/Tonedeck.ico")

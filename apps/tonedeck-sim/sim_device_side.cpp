@@ -8,10 +8,15 @@
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/window_dpi.h"
 
 namespace tonedeck {
 
 namespace {
+
+// Beside the main window's `Timer` (1) and `Timer1` (2).
+constexpr UINT_PTR kCaptureTimerId = 3;
+constexpr UINT kCaptureTimerMs = 20;
 
 void WriteAsideAndMoveOver(const std::wstring& path, const std::string& text) {
     // Written aside and moved over, so a reader never sees half a state.
@@ -32,7 +37,8 @@ SimDeviceSide::SimDeviceSide(std::wstring stateFile, std::wstring windowFile)
       windowFile_(std::move(windowFile)),
       plugMessage_(RegisterWindowMessageW(kSimPlugMessageName)),
       sound_(world_.AddSoundDevice()),
-      lastTick_(GetTickCount64()) {
+      lastTick_(GetTickCount64()),
+      captureTimer_(kCaptureTimerId, kCaptureTimerMs) {
     AddUsbMicrophone(audio_, SimUsbMicrophone{});
     WriteStateIfChanged();
 }
@@ -45,7 +51,10 @@ SimDeviceSide::~SimDeviceSide() {
     }
 }
 
-WaveInput& SimDeviceSide::AttachWindow(HWND) { return wave_; }
+WaveInput& SimDeviceSide::AttachWindow(HWND window) {
+    window_ = window;
+    return wave_;
+}
 
 bool SimDeviceSide::TakeMessage(UINT message, WPARAM wParam, LPARAM, DeviceEventSink& sink) {
     if (plugMessage_ && message == plugMessage_) {
@@ -62,14 +71,16 @@ bool SimDeviceSide::TakeMessage(UINT message, WPARAM wParam, LPARAM, DeviceEvent
             // Only the simulated device exists for this build.
             return true;
         case WM_TIMER:
+            if (wParam != captureTimer_.Id()) return false;
             AdvanceCapture(sink);
-            return false;
+            return true;
         default:
             return false;
     }
 }
 
 void SimDeviceSide::MessageHandled(const ControlModel* window) {
+    SyncCaptureTimer();
     WriteStateIfChanged();
     if (window) WriteWindowIfChanged(*window);
 }
@@ -85,6 +96,18 @@ void SimDeviceSide::AdvanceCapture(DeviceEventSink& sink) {
     while (auto completion = wave_.NextCompletion()) sink.DeliverWaveData(*completion);
 }
 
+void SimDeviceSide::SyncCaptureTimer() {
+    const bool wanted = wave_.Recording() || wave_.PendingCompletions() > 0;
+    if (wanted == captureTimer_.Running() || !window_) return;
+    if (wanted) {
+        // The capture clock stood still while nothing recorded.
+        lastTick_ = GetTickCount64();
+        captureTimer_.Start(window_);
+    } else {
+        captureTimer_.Stop();
+    }
+}
+
 void SimDeviceSide::WriteStateIfChanged() {
     std::string text = report_.Describe(world_, sound_);
     if (text == written_) return;
@@ -93,7 +116,7 @@ void SimDeviceSide::WriteStateIfChanged() {
 }
 
 void SimDeviceSide::WriteWindowIfChanged(const ControlModel& window) {
-    std::string text = DescribeWindowLayout(window);
+    std::string text = DescribeWindowLayout(window, DisplayScale(WindowDpi(window_)));
     if (text == windowWritten_) return;
     WriteAsideAndMoveOver(windowFile_, text);
     windowWritten_ = std::move(text);

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_device_state.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_wave_input.h"
+#include "platform/win32/window_timer.h"
 
 namespace tonedeck {
 
@@ -34,8 +35,10 @@ class SimDeviceSide : public DeviceSide {
 
   private:
     void DeliverNotices(DeviceEventSink& sink);
-    // The simulated capture runs on its own clock, kept up with real time.
+    // The simulated capture runs on its own clock, kept up with real time by a timer of its
+    // own that runs only while the capture does (or has buffers to hand back).
     void AdvanceCapture(DeviceEventSink& sink);
+    void SyncCaptureTimer();
     void WriteStateIfChanged();
     void WriteWindowIfChanged(const ControlModel& window);
 
@@ -48,6 +51,8 @@ class SimDeviceSide : public DeviceSide {
     SimClock captureClock_;
     SimWaveInput wave_{captureClock_};
     unsigned long long lastTick_ = 0;
+    HWND window_ = nullptr;
+    WindowTimer captureTimer_;
     SimDeviceStateReport report_;
     std::string written_;
     std::string windowWritten_;

@@ -1,6 +1,8 @@
 #include "apps/tonedeck/about_form.h"
 
+#include "panel/window/display_scale.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/window_dpi.h"
 
 namespace tonedeck {
 
@@ -30,7 +32,9 @@ void TAboutForm::ShowModal(HWND owner, const std::u16string& title, const Contro
     model_ = &model;
     const Control& form = model[0];
     SetWindowTextW(Handle(), ToWide(title).c_str());
-    const SIZE size = OuterSize(form.width, form.height);
+    // Shown at its owner's density, as the owner is.
+    const DisplayScale scale(WindowDpi(owner));
+    const SIZE size = OuterSize(scale.ToDevice(form.width), scale.ToDevice(form.height));
     RECT ownerBounds;
     GetWindowRect(owner, &ownerBounds);
     const int x = ownerBounds.left + ((ownerBounds.right - ownerBounds.left) - size.cx) / 2;

@@ -161,9 +161,14 @@ void TAudioMainForm::CreateComponents() {
     trayIcon_.SetIcon(smallIcon_.get());
     TrayIcon::AcceptTaskbarCreated(Handle());
     trayIcon_.Add(Handle());
-    timer_.Start(Handle());
     timer1_.Start(Handle());
 }
+
+void TAudioMainForm::StartTimer() {
+    if (Handle()) timer_.Start(Handle());
+}
+
+void TAudioMainForm::StopTimer() { timer_.Stop(); }
 
 void TAudioMainForm::StartTimer1() {
     if (Handle()) timer1_.Start(Handle());
@@ -293,6 +298,9 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_PAINT:
             Paint();
             return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
@@ -396,9 +404,26 @@ void TAudioMainForm::Redraw() {
     if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
+Point TAudioMainForm::ToModel(POINT pixels) const {
+    const DisplayScale scale = Scale();
+    return {scale.ToModel(pixels.x), scale.ToModel(pixels.y)};
+}
+
+DisplayScale TAudioMainForm::Scale() const { return DisplayScale(WindowDpi(Handle())); }
+
+void TAudioMainForm::OnDpiChanged(const RECT& suggested) {
+    // The window keeps its place as Windows suggests it; sizes and outline follow the new
+    // density from the 96-dpi sizes the skin gave.
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!regionData_.empty()) SetWindowRegion(regionData_);
+    if (clientSize_.cx > 0) SetClientSize(clientSize_.cx, clientSize_.cy);
+    Redraw();
+}
+
 void TAudioMainForm::OnMouseDown(UINT message, POINT client) {
     if (!constructed_) return;
-    const Point point{client.x, client.y};
+    const Point point = ToModel(client);
     FormMouseAction action = FormMouseAction::kNone;
     if (message == WM_LBUTTONDOWN) {
         // The pressed control keeps the mouse until the button comes up, wherever that happens.
@@ -421,7 +446,7 @@ void TAudioMainForm::OnMouseDown(UINT message, POINT client) {
 void TAudioMainForm::OnLeftButtonUp(POINT client) {
     if (GetCapture() == Handle()) ReleaseCapture();
     if (!constructed_) return;
-    panel_->LeftButtonUp(Point{client.x, client.y});
+    panel_->LeftButtonUp(ToModel(client));
     Redraw();
 }
 
@@ -431,7 +456,7 @@ void TAudioMainForm::OnProgramMessage(const MSG& message) {
     switch (message.message) {
         case WM_MOUSEMOVE:
             if (!window.Dragging()) return;
-            panel_->HookMove(Point{message.pt.x, message.pt.y});
+            panel_->HookMove(ToModel(message.pt));
             Redraw();
             break;
         case WM_LBUTTONDOWN: {
@@ -440,7 +465,7 @@ void TAudioMainForm::OnProgramMessage(const MSG& message) {
             if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd)) return;
             POINT client = message.pt;
             ScreenToClient(Handle(), &client);
-            panel_->HookLeftPress(Point{message.pt.x, message.pt.y}, Point{client.x, client.y});
+            panel_->HookLeftPress(ToModel(message.pt), ToModel(client));
             Redraw();
             break;
         }
@@ -577,21 +602,30 @@ void TAudioMainForm::ShowAboutModal(const std::u16string& title) {
 }
 
 void TAudioMainForm::SetWindowSize(int width, int height) {
-    SetWindowPos(Handle(), nullptr, 0, 0, width, height,
+    const DisplayScale scale = Scale();
+    SetWindowPos(Handle(), nullptr, 0, 0, scale.ToDevice(width), scale.ToDevice(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TAudioMainForm::SetWindowRegion(const std::vector<uint8_t>& regionData) {
+    regionData_ = regionData;
+    // The skin's region is in 96-dpi units; Windows scales it as it creates it.
+    const DisplayScale scale = Scale();
+    const float factor = static_cast<float>(scale.dpi()) / kModelDpi;
+    const XFORM transform{factor, 0, 0, factor, 0, 0};
     HRGN region = regionData.empty()
                       ? nullptr
-                      : ExtCreateRegion(nullptr, static_cast<DWORD>(regionData.size()),
+                      : ExtCreateRegion(scale.Identity() ? nullptr : &transform,
+                                        static_cast<DWORD>(regionData.size()),
                                         reinterpret_cast<const RGNDATA*>(regionData.data()));
     // Data that Windows refuses leaves the window rectangular. The window owns the region.
     if (!SetWindowRgn(Handle(), region, TRUE) && region) DeleteObject(region);
 }
 
 void TAudioMainForm::SetClientSize(int width, int height) {
-    RECT bounds{0, 0, width, height};
+    clientSize_ = {width, height};
+    const DisplayScale scale = Scale();
+    RECT bounds{0, 0, scale.ToDevice(width), scale.ToDevice(height)};
     AdjustWindowRectEx(&bounds, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
     SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,

@@ -19,6 +19,7 @@
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/panel_controller.h"
+#include "panel/window/display_scale.h"
 #include "panel/window/window_host.h"
 #include "platform/ports/profile_store.h"
 #include "platform/ports/system_info.h"
@@ -27,6 +28,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/window_base.h"
+#include "platform/win32/window_dpi.h"
 #include "platform/win32/window_timer.h"
 
 namespace tonedeck {
@@ -90,6 +92,10 @@ class TAudioMainForm : public WindowBase,
     void OnProgramMessage(const MSG& message);
     bool OnMenuCommand(UINT id);
     void Redraw();
+    // The window's density, and a point of its pixels (client or screen) in 96-dpi units.
+    DisplayScale Scale() const;
+    Point ToModel(POINT pixels) const;
+    void OnDpiChanged(const RECT& suggested);
 
     void RestoreFromTray();
     void ShowPopupMenu();
@@ -116,6 +122,8 @@ class TAudioMainForm : public WindowBase,
     HWND MessageOwner() const;
 
     // PanelShell
+    void StartTimer() override;
+    void StopTimer() override;
     void StartTimer1() override;
     void StopTimer1() override;
     void SetUpIconsHintAndTitle() override;
@@ -155,6 +163,9 @@ class TAudioMainForm : public WindowBase,
     TrayIcon trayIcon_;
     WindowTimer timer_;
     WindowTimer timer1_;
+    // What the skin last asked for, in 96-dpi units, for a change of density.
+    SIZE clientSize_{0, 0};
+    std::vector<uint8_t> regionData_;
 };
 
 }  // namespace tonedeck

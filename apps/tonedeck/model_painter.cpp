@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/wide.h"
+#include "platform/win32/window_dpi.h"
 
 namespace tonedeck {
 
@@ -34,8 +35,12 @@ COLORREF ColorRefOf(int32_t color) {
 }
 
 HFONT ModelPainter::FontFor(const Font& font, int pixelsPerInch) {
-    const int height =
-        font.pixelHeight != 0 ? -font.pixelHeight : -MulDiv(font.size, pixelsPerInch, 72);
+    const int height = font.pixelHeight != 0 ? -MulDiv(font.pixelHeight, pixelsPerInch, kModelDpi)
+                                             : -MulDiv(font.size, pixelsPerInch, 72);
+    return FontOfHeight(font, height);
+}
+
+HFONT ModelPainter::FontOfHeight(const Font& font, int height) {
     FontKey key{font.name, height, font.bold};
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second.get();
@@ -55,11 +60,46 @@ HFONT ModelPainter::FontFor(const Font& font, int pixelsPerInch) {
     return created;
 }
 
+int ModelPainter::TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags | DT_CALCRECT);
+    SelectObject(dc, old);
+    return r.right - r.left;
+}
+
+HFONT ModelPainter::LabelFont(HDC dc, const Control& control) {
+    HFONT font = FontFor(control.font, scale_.dpi());
+    if (scale_.Identity() || control.wordWrap) return font;
+    // Glyphs do not grow exactly with the density: a line may come out wider than its 96-dpi
+    // layout allows and run into its neighbours. Such a line gets the font that fits.
+    const auto key = std::make_tuple(control.caption, control.font.name, control.font.size,
+                                     control.font.pixelHeight, control.font.bold, scale_.dpi());
+    auto found = fittedHeights_.find(key);
+    if (found == fittedHeights_.end()) {
+        const std::wstring text = ToWide(control.caption);
+        const int allowed = scale_.ToDevice(Measure(control.caption, control.font).width);
+        const int shown = TextWidth(dc, font, text);
+        int height = 0;  // the font as it is
+        if (shown > allowed && allowed > 0) {
+            LOGFONTW log{};
+            GetObjectW(font, sizeof(log), &log);
+            height = std::min(-1, static_cast<int>(static_cast<long long>(log.lfHeight) * allowed /
+                                                   shown));
+            while (height < -1 && TextWidth(dc, FontOfHeight(control.font, height), text) > allowed) {
+                ++height;
+            }
+        }
+        found = fittedHeights_.emplace(key, height).first;
+    }
+    return found->second == 0 ? font : FontOfHeight(control.font, found->second);
+}
+
 TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, FontFor(font, GetDeviceCaps(dc, LOGPIXELSY)));
+    HGDIOBJ old = SelectObject(dc, FontFor(font, kModelDpi));
     RECT r{0, 0, 0, 0};
     const std::wstring wide = ToWide(text);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, kLabelFlags | DT_CALCRECT);
@@ -73,7 +113,9 @@ TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-void ModelPainter::Paint(HDC dc, const ControlModel& model, ControlId root, SIZE client) {
+void ModelPainter::Paint(HDC dc, const ControlModel& model, ControlId root, SIZE client,
+                         const DisplayScale& scale) {
+    scale_ = scale;
     RECT all{0, 0, client.cx, client.cy};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     std::vector<std::vector<ControlId>> children(model.size());
@@ -92,24 +134,31 @@ void ModelPainter::PaintChildren(HDC dc, const ControlModel& model,
         const Control& control = model[list[i]];
         if (!control.visible) continue;
         if (control.kind == ControlKind::Page && static_cast<int>(i) != box.pageIndex) continue;
-        RECT bounds{origin.x + control.left, origin.y + control.top,
-                    origin.x + control.left + control.width,
-                    origin.y + control.top + control.height};
+        const RECT units{origin.x + control.left, origin.y + control.top,
+                         origin.x + control.left + control.width,
+                         origin.y + control.top + control.height};
+        const RECT bounds = ToDevice(units);
         RECT inner;
         if (!IntersectRect(&inner, &bounds, &clip) || Empty(inner)) continue;
         {
             SavedDc saved(dc);
             IntersectClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
-            PaintControl(dc, control, bounds);
+            PaintControl(dc, control, units, bounds);
         }
-        PaintChildren(dc, model, children, list[i], POINT{bounds.left, bounds.top}, inner);
+        PaintChildren(dc, model, children, list[i], POINT{units.left, units.top}, inner);
     }
 }
 
-void ModelPainter::PaintControl(HDC dc, const Control& control, const RECT& bounds) {
+RECT ModelPainter::ToDevice(const RECT& units) const {
+    return {scale_.ToDevice(units.left), scale_.ToDevice(units.top),
+            scale_.ToDevice(units.right), scale_.ToDevice(units.bottom)};
+}
+
+void ModelPainter::PaintControl(HDC dc, const Control& control, const RECT& units,
+                                const RECT& bounds) {
     switch (control.kind) {
         case ControlKind::Image:
-            PaintImage(dc, control, bounds);
+            PaintImage(dc, control, units, bounds);
             break;
         case ControlKind::Label:
             PaintLabel(dc, control, bounds);
@@ -125,31 +174,32 @@ void ModelPainter::PaintControl(HDC dc, const Control& control, const RECT& boun
     }
 }
 
-void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& bounds) {
+void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& units,
+                              const RECT& bounds) {
     if (control.picture.empty()) return;
-    const DecodedPicture* picture = pictures_.Find(control.picture);
+    const DecodedPicture* picture = pictures_.Find(control.picture, scale_.dpi());
     if (!picture || !picture->bitmap) return;
+    // Stretched to the control, or at its own size: a picture larger than its control is cut at
+    // the control's edges (the clip region).
+    RECT whole = bounds;
+    if (!control.stretch) {
+        const DecodedPicture* base = pictures_.Find(control.picture);
+        whole = ToDevice(RECT{units.left, units.top, units.left + base->width,
+                              units.top + base->height});
+    }
+    if (Empty(whole)) return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, picture->bitmap.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (control.stretch) {
-        if (!Empty(bounds)) {
-            AlphaBlend(dc, bounds.left, bounds.top, bounds.right - bounds.left,
-                       bounds.bottom - bounds.top, source, 0, 0, picture->width, picture->height,
-                       blend);
-        }
-    } else {
-        // A picture larger than its control is cut at the control's edges (the clip region).
-        AlphaBlend(dc, bounds.left, bounds.top, picture->width, picture->height, source, 0, 0,
-                   picture->width, picture->height, blend);
-    }
+    AlphaBlend(dc, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
+               source, 0, 0, picture->width, picture->height, blend);
     SelectObject(source, old);
     DeleteDC(source);
 }
 
 void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds) {
     if (control.caption.empty()) return;
-    HGDIOBJ old = SelectObject(dc, FontFor(control.font, GetDeviceCaps(dc, LOGPIXELSY)));
+    HGDIOBJ old = SelectObject(dc, LabelFont(dc, control));
     SetBkMode(dc, TRANSPARENT);
     const std::wstring text = ToWide(control.caption);
     const UINT flags = kLabelFlags | (control.wordWrap ? DT_WORDBREAK : 0);
@@ -179,7 +229,7 @@ void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel&
         HDC buffer = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
         HGDIOBJ old = SelectObject(buffer, bitmap);
-        painter.Paint(buffer, model, 0, size);
+        painter.Paint(buffer, model, 0, size, DisplayScale(WindowDpi(window)));
         BitBlt(dc, 0, 0, size.cx, size.cy, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, old);
         DeleteObject(bitmap);

@@ -12,6 +12,7 @@
 
 #include "apps/tonedeck/picture_cache.h"
 #include "panel/window/control_model.h"
+#include "panel/window/display_scale.h"
 #include "panel/window/window_host.h"
 
 namespace tonedeck {
@@ -24,8 +25,11 @@ class ModelPainter {
     explicit ModelPainter(const PictureCache& pictures) : pictures_(pictures) {}
 
     // Paints the controls under `root` (in component order, later ones on top, each clipped to
-    // its parent) over the button-face colour. `dc` is the off-screen buffer.
-    void Paint(HDC dc, const ControlModel& model, ControlId root, SIZE client);
+    // its parent) over the button-face colour, every 96-dpi unit of the model as `scale` shows
+    // it. `dc` is the off-screen buffer, `client` its size in pixels.
+    void Paint(HDC dc, const ControlModel& model, ControlId root, SIZE client,
+               const DisplayScale& scale);
+    // In 96-dpi units, as the model lays text out.
     TextSize Measure(const std::u16string& text, const Font& font);
 
   private:
@@ -36,18 +40,29 @@ class ModelPainter {
     using FontKey = std::tuple<std::u16string, int, bool>;
 
     HFONT FontFor(const Font& font, int pixelsPerInch);
+    HFONT FontOfHeight(const Font& font, int height);
+    static int TextWidth(HDC dc, HFONT font, const std::wstring& text);
+    // The label's font at the paint's density, made smaller where the text would otherwise
+    // come out wider than its 96-dpi width scaled.
+    HFONT LabelFont(HDC dc, const Control& control);
+    // `origin` in model units, `clip` in pixels.
     void PaintChildren(HDC dc, const ControlModel& model,
                        const std::vector<std::vector<ControlId>>& children, ControlId parent,
                        POINT origin, const RECT& clip);
-    void PaintControl(HDC dc, const Control& control, const RECT& bounds);
-    void PaintImage(HDC dc, const Control& control, const RECT& bounds);
+    RECT ToDevice(const RECT& units) const;
+    void PaintControl(HDC dc, const Control& control, const RECT& units, const RECT& bounds);
+    void PaintImage(HDC dc, const Control& control, const RECT& units, const RECT& bounds);
     void PaintLabel(HDC dc, const Control& control, const RECT& bounds);
 
     const PictureCache& pictures_;
     std::map<FontKey, UniqueFont> fonts_;
+    // Font heights of labels that needed a smaller font, 0 for those that did not.
+    std::map<std::tuple<std::u16string, std::u16string, int, int, bool, int>, int> fittedHeights_;
+    DisplayScale scale_;  // of the paint under way
 };
 
-// WM_PAINT of a window drawn from `model`: painted off-screen, then copied in one go.
+// WM_PAINT of a window drawn from `model`: painted off-screen at the window's density, then
+// copied in one go.
 void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model);
 
 }  // namespace tonedeck

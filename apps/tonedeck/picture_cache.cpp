@@ -1,5 +1,9 @@
 #include "apps/tonedeck/picture_cache.h"
 
+#include <algorithm>
+
+#include "panel/window/display_scale.h"
+
 // GDI+ needs the COM stream and property types first.
 // clang-format off
 #include <windows.h>
@@ -32,6 +36,20 @@ FileLoadError CannotLoad(const std::u16string& path, const std::u16string& why) 
     return FileLoadError(u"Cannot load picture \"" + path + u"\": " + why + u".");
 }
 
+UniqueBitmap CreateTopDownDib(int width, int height, void*& bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bits) return nullptr;
+    return bitmap;
+}
+
 // The pixels as a premultiplied DIB section; null when GDI+ cannot decode them.
 UniqueBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& height) {
     std::unique_ptr<IStream, StreamRelease> stream(
@@ -48,15 +66,8 @@ UniqueBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& height) 
     Gdiplus::DllExports::GdipGetImageHeight(image.get(), &h);
     if (w == 0 || h == 0) return nullptr;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = static_cast<LONG>(w);
-    info.bmiHeader.biHeight = -static_cast<LONG>(h);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueBitmap bitmap = CreateTopDownDib(static_cast<int>(w), static_cast<int>(h), bits);
     if (!bitmap || !bits) return nullptr;
 
     // GDI+ writes the pixels straight into the DIB section in the layout AlphaBlend wants.
@@ -96,6 +107,10 @@ PictureSize PictureCache::Load(const std::u16string& path) {
     DecodedPicture picture;
     picture.bitmap = Decode(bytes, picture.width, picture.height);
     if (!picture.bitmap) throw CannotLoad(path, u"the picture cannot be decoded");
+    DIBSECTION section{};
+    if (GetObjectW(picture.bitmap.get(), sizeof(section), &section) == sizeof(section)) {
+        picture.pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
+    }
     picture.generation = generation_;
     PictureSize size{picture.width, picture.height};
     pictures_[path] = std::move(picture);
@@ -105,6 +120,55 @@ PictureSize PictureCache::Load(const std::u16string& path) {
 const DecodedPicture* PictureCache::Find(const std::u16string& path) const {
     auto found = pictures_.find(path);
     return found == pictures_.end() ? nullptr : &found->second;
+}
+
+const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) const {
+    const DecodedPicture* base = Find(path);
+    const DisplayScale scale(dpi);
+    if (!base || scale.Identity() || !base->pixels) return base;
+    const auto key = std::make_pair(path, scale.dpi());
+    auto found = scaled_.find(key);
+    if (found != scaled_.end() && found->second.generation == base->generation) {
+        return &found->second;
+    }
+    const int width = std::max(1, scale.ToDevice(base->width));
+    const int height = std::max(1, scale.ToDevice(base->height));
+    // The picture the skin drew for this density when it has one, else the 100 % one; either is
+    // brought to the exact size with filtering.
+    DecodedPicture drawn;
+    const DecodedPicture* source = base;
+    std::vector<uint8_t> bytes;
+    const std::u16string variant = DensityVariantPath(path, PictureDensityPercent(dpi));
+    if (variant != path && files_.ReadWholeFile(variant, bytes) == FileReadStatus::Ok &&
+        ReadPictureHeader(PictureFormatFor(variant), bytes).ok) {
+        drawn.bitmap = Decode(bytes, drawn.width, drawn.height);
+        DIBSECTION section{};
+        if (drawn.bitmap &&
+            GetObjectW(drawn.bitmap.get(), sizeof(section), &section) == sizeof(section)) {
+            drawn.pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
+            source = &drawn;
+        }
+    }
+    if (source != base && source->width == width && source->height == height) {
+        drawn.generation = base->generation;
+        return &(scaled_[key] = std::move(drawn));
+    }
+    const std::size_t count = static_cast<std::size_t>(source->width) * source->height;
+    const std::vector<uint32_t> pixels = ScalePremultiplied(
+        std::vector<uint32_t>(source->pixels, source->pixels + count), source->width,
+        source->height, width, height);
+    void* bits = nullptr;
+    DecodedPicture picture;
+    picture.bitmap = CreateTopDownDib(width, height, bits);
+    // Without memory for the larger copy the picture still shows, stretched plainly.
+    if (!picture.bitmap || pixels.empty()) return base;
+    std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t*>(bits));
+    GdiFlush();
+    picture.pixels = static_cast<const uint32_t*>(bits);
+    picture.width = width;
+    picture.height = height;
+    picture.generation = base->generation;
+    return &(scaled_[key] = std::move(picture));
 }
 
 }  // namespace tonedeck

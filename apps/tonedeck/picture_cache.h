@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "panel/window/picture_source.h"
 #include "platform/ports/file_system.h"
@@ -21,6 +22,7 @@ using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDelet
 
 struct DecodedPicture {
     UniqueBitmap bitmap;  // top-down, 32 bits per pixel, alpha premultiplied
+    const uint32_t* pixels = nullptr;  // the bitmap's own bits
     int width = 0;
     int height = 0;
     unsigned generation = 0;
@@ -37,10 +39,14 @@ class PictureCache : public PictureSource {
     void BeginSkinApplication() { ++generation_; }
     // The decoded picture, or null when none was loaded for `path`.
     const DecodedPicture* Find(const std::u16string& path) const;
+    // The same for a screen of `dpi`: scaled from the decoded one with filtering, once per
+    // density and skin application.
+    const DecodedPicture* Find(const std::u16string& path, int dpi) const;
 
   private:
     FileSystem& files_;
     std::map<std::u16string, DecodedPicture> pictures_;
+    mutable std::map<std::pair<std::u16string, int>, DecodedPicture> scaled_;
     unsigned generation_ = 1;
 };
 

@@ -63,9 +63,11 @@ void PanelController::SetSwitch(int tag, bool on) {
             break;
         case StateFlag::RotateClockwise:
             settings_.rotateClockwise = on;
+            SyncRotationTimer();
             break;
         case StateFlag::RotateCounterclockwise:
             settings_.rotateCounterclockwise = on;
+            SyncRotationTimer();
             break;
         case StateFlag::LedOn:
             if (on != settings_.ledOn) controller_.ToggleLed();

@@ -52,6 +52,18 @@ void PanelController::Construct() {
     ports_.shell.RegisterDeviceNotifications();
     controller_.LoadLastProfile();
     mic_.ForgetEndpointAndCapture();
+    SyncRotationTimer();
+}
+
+void PanelController::SyncRotationTimer() {
+    const bool wanted = RotationStep(settings_) != 0;
+    if (wanted == rotationTimerRunning_) return;
+    rotationTimerRunning_ = wanted;
+    if (wanted) {
+        ports_.shell.StartTimer();
+    } else {
+        ports_.shell.StopTimer();
+    }
 }
 
 void PanelController::TakeSpeakerPlacesFromImages() {
@@ -63,14 +75,23 @@ void PanelController::TakeSpeakerPlacesFromImages() {
 
 void PanelController::OnTimer() { controller_.RotationTick(); }
 
-void PanelController::OnTimer1() { presence_.OnPollTimer(); }
+void PanelController::OnTimer1() {
+    presence_.OnPollTimer();
+    SyncRotationTimer();
+}
 
 void PanelController::OnDeviceChange(const DeviceChange& change) {
+    hid_.ForgetInterfaces();
     presence_.OnDeviceChange(change);
+    SyncRotationTimer();
     ports_.host.ProcessPendingMessages();
 }
 
-void PanelController::OnExit() { controller_.RestoreDeviceOnExit(); }
+void PanelController::OnExit() {
+    controller_.RestoreDeviceOnExit();
+    if (rotationTimerRunning_) ports_.shell.StopTimer();
+    rotationTimerRunning_ = false;
+}
 
 void PanelController::LoadLastProfile() {
     // A damaged last profile must not keep the program from starting: it would never be

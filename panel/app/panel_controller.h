@@ -36,7 +36,11 @@ namespace tonedeck {
 class PanelShell {
   public:
     virtual ~PanelShell() = default;
-    // `Timer1`, the 3000 ms presence poll (the 20 ms `Timer` runs from the start, always).
+    // `Timer`, the 20 ms rotation step: it runs only while something turns, so an idle panel
+    // gets no wake-ups from it.
+    virtual void StartTimer() = 0;
+    virtual void StopTimer() = 0;
+    // `Timer1`, the 3000 ms presence poll.
     virtual void StartTimer1() = 0;
     virtual void StopTimer1() = 0;
     // Construction steps between the user's choices and the language: the program and tray
@@ -80,7 +84,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void Construct();
 
     // Events.
-    void OnTimer();   // `Timer`, every 20 ms
+    void OnTimer();   // `Timer`, every 20 ms while it runs
     void OnTimer1();  // `Timer1`, the presence poll
     // A device-change broadcast; pending messages run afterwards.
     void OnDeviceChange(const DeviceChange& change);
@@ -167,6 +171,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // The speaker images' places into the settings, as the window definition and skin put them.
     void TakeSpeakerPlacesFromImages();
     void MoveEqKnob(int band, int top);
+    // `Timer` runs exactly while a rotation step would turn the speakers.
+    void SyncRotationTimer();
     std::optional<ControlId> FormControlAt(Point client) const;
     bool OnBackground(std::optional<ControlId> control) const;
 
@@ -187,6 +193,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // The knob offsets the window keeps per preset and band.
     std::array<std::array<int, kBandCount>, kPresetCount> eqOffsets_{};
     std::optional<ControlId> pressed_;
+    bool rotationTimerRunning_ = false;
 };
 
 }  // namespace tonedeck

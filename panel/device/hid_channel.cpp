@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "panel/device/hid_path.h"
+
 namespace tonedeck {
 
 namespace {
@@ -13,17 +15,35 @@ constexpr uint16_t kGpioReportMinimum = 5;
 
 }  // namespace
 
+DeviceHandle HidChannel::OpenIfItIs(const std::u16string& path, uint16_t vendorId,
+                                    uint16_t productId) {
+    const DeviceHandle handle = bus_.Open(path);
+    if (!handle) return {};
+    const auto attributes = bus_.GetAttributes(handle);
+    if (attributes && attributes->vendorId == vendorId && attributes->productId == productId) {
+        return handle;
+    }
+    bus_.Close(handle);
+    return {};
+}
+
 DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
+    if (found_ && found_->vendorId == vendorId && found_->productId == productId) {
+        if (const DeviceHandle handle = OpenIfItIs(found_->path, vendorId, productId)) {
+            return handle;
+        }
+    }
+    found_.reset();
     const auto paths = bus_.ListInterfacePaths();
     if (!paths) return {};
     for (const std::u16string& path : *paths) {
-        const DeviceHandle handle = bus_.Open(path);
-        if (!handle) continue;
-        const auto attributes = bus_.GetAttributes(handle);
-        if (attributes && attributes->vendorId == vendorId && attributes->productId == productId) {
+        // The path is built from the device's own IDs: opening an interface that names others
+        // could only end in closing it again, at the cost of a handle for every slider step.
+        if (PathNamesOtherDevice(path, vendorId, productId)) continue;
+        if (const DeviceHandle handle = OpenIfItIs(path, vendorId, productId)) {
+            found_ = Found{vendorId, productId, path};
             return handle;
         }
-        bus_.Close(handle);
     }
     return {};
 }

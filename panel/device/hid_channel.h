@@ -3,6 +3,8 @@
 // small result code, 0 for success.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "panel/device/hid_reports.h"
 #include "platform/ports/hid_bus.h"
@@ -42,7 +44,11 @@ class HidChannel {
     explicit HidChannel(HidBus& bus) : bus_(bus) {}
 
     // The first present HID interface, in enumeration order, with both IDs; none otherwise.
+    // While the machine's HID interfaces stay as they were, the interface found last is that
+    // first one still: it is opened directly, without listing them all again.
     DeviceHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
+    // A device interface came or went: the next open lists them again.
+    void ForgetInterfaces() { found_.reset(); }
     void CloseHidDevice(DeviceHandle handle);
 
     // 0 on any failure.
@@ -66,7 +72,16 @@ class HidChannel {
     HidBus& bus() { return bus_; }
 
   private:
+    struct Found {
+        uint16_t vendorId = 0;
+        uint16_t productId = 0;
+        std::u16string path;
+    };
+    // The interface opened with both IDs, or none when it does not open or answer with them.
+    DeviceHandle OpenIfItIs(const std::u16string& path, uint16_t vendorId, uint16_t productId);
+
     HidBus& bus_;
+    std::optional<Found> found_;
 };
 
 }  // namespace tonedeck

@@ -47,6 +47,15 @@ struct SoundSettings {
     bool savingProfile = false;
 };
 
+// One degree a `Timer` tick: 1 clockwise, -1 counter-clockwise, 0 when nothing turns (no device,
+// or neither rotation switch on). Clockwise wins when both are on.
+inline int RotationStep(const SoundSettings& settings) {
+    if (!settings.devicePresent) return 0;
+    if (settings.rotateClockwise) return 1;
+    if (settings.rotateCounterclockwise) return -1;
+    return 0;
+}
+
 // `StorePreset`(n): packs the live `EqBlock` into record n (1 to 4).
 void StorePreset(SoundSettings& settings, int preset);
 // `LoadPreset`(n): unpacks record n (1 to 4) into the live `EqBlock`.

@@ -36,15 +36,8 @@ bool SettingsController::DragSpeaker(int index, SpeakerPoint proposed, int width
 }
 
 void SettingsController::RotationTick() {
-    if (!settings_.devicePresent) return;
-    int step = 0;
-    if (settings_.rotateClockwise) {
-        step = 1;
-    } else if (settings_.rotateCounterclockwise) {
-        step = -1;
-    } else {
-        return;
-    }
+    const int step = RotationStep(settings_);
+    if (step == 0) return;
     const SpeakerField field = ports_.view.SpeakerFieldLayout();
     for (std::size_t i = 0; i < kSpeakerCount; ++i) {
         SpeakerRecord& record = settings_.speakerRecords[i];

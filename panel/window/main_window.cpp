@@ -1,5 +1,7 @@
 #include "panel/window/main_window.h"
 
+#include "panel/window/display_scale.h"
+
 #include "common/profile_io.h"
 #include "common/text.h"
 #include "panel/window/button_tags.h"
@@ -187,7 +189,9 @@ void MainWindow::LoadSkinLabelStyles() {
     tonedeck::LoadSkinLabelStyles(ports_.profiles, SkinSettingsFile(), language_);
 }
 
-double MainWindow::FontScale() { return FontScaleFactor(ports_.system.ScreenDpi(), osClass_); }
+// The Windows side scales the whole window, text included, with its monitor's density: the labels
+// are styled for the 96-dpi layout, so that text keeps its size against the pictures.
+double MainWindow::FontScale() { return FontScaleFactor(kModelDpi, osClass_); }
 
 void MainWindow::StyleLabel(std::u16string_view key, std::u16string_view label, bool selected) {
     ApplyLabelStyle(language_.Entry(key), language_.global, controls_[controls_.Get(label)],

@@ -38,10 +38,11 @@ std::optional<std::vector<std::u16string>> SimHidBus::ListInterfacePaths() {
 }
 
 DeviceHandle SimHidBus::Open(const std::u16string& path) {
-    const std::u16string wanted = AsciiUpper(path);
-    for (std::size_t i = 0; i < world_.units_.size(); ++i) {
+    const auto named = world_.unitsByHidPath_.find(AsciiUpper(path));
+    if (named == world_.unitsByHidPath_.end()) return {};
+    for (const std::size_t i : named->second) {
         auto& unit = *world_.units_[i];
-        if (!unit.hid.present || AsciiUpper(unit.hid.path) != wanted) continue;
+        if (!unit.hid.present) continue;
         if (unit.hid.vanishesOnOpen) {
             unit.hid.vanishesOnOpen = false;
             world_.Unplug(static_cast<int>(i));

@@ -87,13 +87,16 @@ int SimDeviceWorld::AddSoundDevice(const SoundDeviceOptions& options) {
     unit->filterRunning = options.filterRunning;
     unit->extensionListedAsAudio = options.extensionListedAsAudio;
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
 int SimDeviceWorld::AddHidDevice(const HidDeviceOptions& options) {
     auto unit = std::make_unique<Unit>();
     const std::u16string ids =
-        u"VID_" + Hex4(options.vendorId) + u"&PID_" + Hex4(options.productId);
+        !options.deviceName.empty()
+            ? options.deviceName
+            : u"VID_" + Hex4(options.vendorId) + u"&PID_" + Hex4(options.productId);
     const InterfacePaths paths =
         MakePaths(u"HID", ids, options.instance, kGuidDevInterfaceHid, u"");
     SimDeviceNode node;
@@ -112,6 +115,7 @@ int SimDeviceWorld::AddHidDevice(const HidDeviceOptions& options) {
     unit->hid.inputReportLength = options.inputReportLength;
     unit->hid.present = true;
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
@@ -119,6 +123,7 @@ int SimDeviceWorld::AddDeviceNode(const SimDeviceNode& node) {
     auto unit = std::make_unique<Unit>();
     unit->nodes = {node};
     units_.push_back(std::move(unit));
+    IndexHidPath(units_.size() - 1);
     return static_cast<int>(units_.size() - 1);
 }
 
@@ -242,7 +247,14 @@ bool SimDeviceWorld::Release(uint64_t value, HandleKind kind) {
     return true;
 }
 
+void SimDeviceWorld::IndexHidPath(std::size_t unit) {
+    const std::u16string& path = units_[unit]->hid.path;
+    if (!path.empty()) unitsByHidPath_[AsciiUpper(path)].push_back(unit);
+}
+
 bool SimDeviceWorld::PulledBeforeReport(const Unit& unit) {
+    // Most devices never vanish: no search through the others for them.
+    if (!unit.hid.vanishAfterReports) return false;
     for (std::size_t i = 0; i < units_.size(); ++i) {
         auto& countdown = units_[i]->hid.vanishAfterReports;
         if (units_[i].get() != &unit || !countdown) continue;

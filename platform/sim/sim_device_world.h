@@ -43,6 +43,9 @@ struct HidDeviceOptions {
     uint16_t vendorId = 0x046D;
     uint16_t productId = 0xC077;
     std::u16string instance = u"5E6F7081";
+    // The device part of its interface path and instance ID; empty for the USB form
+    // "VID_xxxx&PID_xxxx" (other buses write their IDs in forms of their own).
+    std::u16string deviceName;
     bool opens = true;
     uint16_t outputReportLength = 0;
     uint16_t inputReportLength = 5;
@@ -170,6 +173,10 @@ class SimDeviceWorld {
     SimIoControl ioControl_;
     SimFilterDriver driver_;
     std::vector<std::unique_ptr<Unit>> units_;
+    // Units by their HID path in upper case, in the order they were added: Windows finds a
+    // path by name, whatever else the machine holds.
+    std::map<std::u16string, std::vector<std::size_t>> unitsByHidPath_;
+    void IndexHidPath(std::size_t unit);
     std::map<uint64_t, OpenHandle> handles_;
     uint64_t nextHandle_ = 0x100;
     std::vector<DeviceChange> notices_;

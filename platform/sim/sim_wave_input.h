@@ -38,6 +38,7 @@ class SimWaveInput : public WaveInput {
 
     // The oldest completion not yet taken (the window's MM_WIM_DATA).
     std::optional<WaveCompletion> NextCompletion();
+    std::size_t PendingCompletions() const { return completions_.size(); }
 
     // The world.
     SimSampleSource source;

@@ -1,5 +1,7 @@
-// One equalizer band write as a slider drag step costs it: the HID interfaces are enumerated and
-// opened until the device answers, for the band write and again for its bypass write.
+// One equalizer band write as a slider drag step costs it, with 0, 32 and 256 other HID
+// interfaces in the machine: the device is opened for the band write and again for its bypass
+// write, straight at the interface found last (the first write listed the interfaces and opened
+// only those whose paths do not name other IDs).
 
 #include <benchmark/benchmark.h>
 
@@ -129,7 +131,7 @@ void BM_WriteEqBand(benchmark::State& state) {
     state.SetItemsProcessed(writes);
 }
 
-BENCHMARK(BM_WriteEqBand)->Arg(32)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteEqBand)->Arg(0)->Arg(32)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tonedeck

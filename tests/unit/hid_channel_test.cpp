@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
+#include "panel/device/hid_path.h"
 #include "platform/sim/sim_device_world.h"
 
 namespace tonedeck {
@@ -167,8 +169,101 @@ TEST_F(HidChannelTest, OpenTakesTheFirstMatchingInterfaceInListingOrder) {
     channel.CloseHidDevice(handle);
     EXPECT_EQ(world.Firmware(first).Register(256), 0x07);
     EXPECT_TRUE(world.Firmware(second).log().empty());
-    // Every interface opened on the way was closed again.
-    EXPECT_EQ(world.OpenedHandleTotal(), 3u);
+    // The interfaces whose paths name other IDs were never opened.
+    EXPECT_EQ(world.OpenedHandleTotal(), 1u);
+}
+
+TEST_F(HidChannelTest, OpenAsksInterfacesWhosePathsNameNoIds) {
+    // Paths in another bus's form: only opening them tells who they are.
+    const std::u16string bluetooth = u"{00001124-0000-1000-8000-00805F9B34FB}_VID&0002046D";
+    world.AddHidDevice({.instance = u"AAAAAAAA", .deviceName = bluetooth});  // 046D:C077
+    const int sound = world.AddSoundDevice();
+    DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(world.OpenedHandleTotal(), 2u) << "the nameless one opened, asked and closed";
+    EXPECT_EQ(channel.SendIdleReport(handle), 0);
+    channel.CloseHidDevice(handle);
+    EXPECT_EQ(world.Firmware(sound).log().size(), 1u);
+
+    // A nameless interface listed first whose attributes match still wins: first match kept.
+    SimDeviceWorld first;
+    first.AddHidDevice({.vendorId = 0x0C76, .productId = 0x161B, .deviceName = bluetooth});
+    const int behind = first.AddSoundDevice();
+    HidChannel firstChannel(first.hidBus());
+    handle = firstChannel.OpenHidDevice(0x0C76, 0x161B);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(firstChannel.WriteRegister(handle, 256, 1), kWriteRegNoOutput)
+        << "the handle is the nameless interface's, which has no output report";
+    firstChannel.CloseHidDevice(handle);
+    EXPECT_TRUE(first.Firmware(behind).log().empty());
+    EXPECT_EQ(first.OpenHandleCount(), 0u);
+}
+
+TEST_F(HidChannelTest, TheInterfaceFoundLastIsOpenedWithoutListingUntilForgotten) {
+    const int first = world.AddSoundDevice({.instance = u"11111111"});
+    const int second = world.AddSoundDevice({.instance = u"22222222"});
+    auto openedFirmware = [&]() -> std::optional<int> {
+        const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+        if (!handle) return std::nullopt;
+        world.Firmware(first).ClearLog();
+        world.Firmware(second).ClearLog();
+        channel.SendIdleReport(handle);
+        channel.CloseHidDevice(handle);
+        return world.Firmware(first).log().empty() ? second : first;
+    };
+    EXPECT_EQ(openedFirmware(), first);
+    world.FailHidListing(true);
+    EXPECT_EQ(openedFirmware(), first) << "opened where it was found, no listing needed";
+    EXPECT_FALSE(channel.OpenHidDevice(0x0C76, 0x1620)) << "other IDs list again";
+    world.FailHidListing(false);
+
+    // It left: the listing finds the next one. It came back, and the notice that says so makes
+    // the listing run again, so the first in enumeration order wins again.
+    world.Unplug(first);
+    EXPECT_EQ(openedFirmware(), second);
+    world.Plug(first);
+    EXPECT_EQ(openedFirmware(), second) << "no notice yet";
+    channel.ForgetInterfaces();
+    EXPECT_EQ(openedFirmware(), first);
+}
+
+struct PathIdsCase {
+    const char16_t* path;
+    std::optional<uint16_t> vendorId;
+    std::optional<uint16_t> productId;
+};
+
+TEST(HidPath, ReadsFourHexDigitIdsInAnyCase) {
+    const std::vector<PathIdsCase> cases = {
+        {u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7&1a2b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+         0x0C76, 0x161B},
+        {u"\\\\?\\HID#VID_0C76&PID_161B&MI_02#7&1A2B&0&0000#{4d1e55b2}", 0x0C76, 0x161B},
+        {u"hid#Vid_046d&pId_C077#x", 0x046D, 0xC077},
+        {u"hid#vid_046d#x", 0x046D, std::nullopt},
+        {u"hid#pid_c077#x", std::nullopt, 0xC077},
+        {u"hid#{00001124-0000-1000-8000-00805f9b34fb}_vid&0002046d_pid&c077#x", std::nullopt,
+         std::nullopt},
+        {u"hid#vid_46d&pid_c077", std::nullopt, 0xC077},      // three digits
+        {u"hid#vid_0046d&pid_c077", std::nullopt, 0xC077},    // five digits
+        {u"hid#vid_0c7g&pid_161b", std::nullopt, 0x161B},     // not hexadecimal
+        {u"hid#vid_0c7", std::nullopt, std::nullopt},         // cut short
+        {u"", std::nullopt, std::nullopt},
+    };
+    for (const PathIdsCase& c : cases) {
+        const PathIds ids = ReadPathIds(c.path);
+        EXPECT_EQ(ids.vendorId, c.vendorId) << U16ToUtf8(c.path);
+        EXPECT_EQ(ids.productId, c.productId) << U16ToUtf8(c.path);
+    }
+}
+
+TEST(HidPath, OnlyAnotherNamedIdRulesAnInterfaceOut) {
+    EXPECT_FALSE(PathNamesOtherDevice(u"hid#vid_0c76&pid_161b&mi_02#x", 0x0C76, 0x161B));
+    EXPECT_FALSE(PathNamesOtherDevice(u"HID#VID_0C76&PID_161B", 0x0C76, 0x161B));
+    EXPECT_TRUE(PathNamesOtherDevice(u"hid#vid_0c76&pid_1610#x", 0x0C76, 0x161B));
+    EXPECT_TRUE(PathNamesOtherDevice(u"hid#vid_1234&pid_161b#x", 0x0C76, 0x161B));
+    EXPECT_TRUE(PathNamesOtherDevice(u"hid#vid_1234#x", 0x0C76, 0x161B));
+    EXPECT_FALSE(PathNamesOtherDevice(u"hid#vid_0c76#x", 0x0C76, 0x161B));
+    EXPECT_FALSE(PathNamesOtherDevice(u"hid#{guid}_vid&00020c76_pid&161b#x", 0x1234, 0x5678));
 }
 
 TEST_F(HidChannelTest, OpenSkipsInterfacesThatDoNotOpenOrAnswer) {

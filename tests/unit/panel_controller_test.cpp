@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "panel/device/driver_channel.h"
 #include "panel/settings/d3_page.h"
 #include "panel/settings/mic_slider.h"
 #include "panel/settings/register_map.h"
@@ -285,6 +288,96 @@ TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
         EXPECT_GT(At(u"VirtualCImage").left, before) << U16ToUtf8(c.folder);
         Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
     }
+}
+
+std::size_t SpeakerMapsSent(const std::vector<test::TrafficEvent>& timeline) {
+    return static_cast<std::size_t>(
+        std::count_if(timeline.begin(), timeline.end(), [](const test::TrafficEvent& event) {
+            return event.kind == "driver" && event.code == kIoctlSendSpeakerMap;
+        }));
+}
+
+TEST_F(PanelScenario, TimerRunsOnlyWhileTheSpeakersTurn) {
+    Panel().Construct();
+    EXPECT_FALSE(shell.TimerRunning()) << "idle from the start";
+    clock.Advance(60000);
+    const std::size_t idle = SpeakerMapsSent(timeline);
+
+    Click(u"PageVirtual7p1Label");
+    const std::size_t shown = SpeakerMapsSent(timeline);
+    Click(u"VirtualClockwiseImage");
+    ASSERT_TRUE(shell.TimerRunning());
+    clock.Advance(100);
+    EXPECT_EQ(SpeakerMapsSent(timeline), shown + 5) << "one map every 20 ms";
+
+    // Pulled: nothing could turn, so nothing wakes; back: the rotation goes on by itself.
+    world.Unplug(sound);
+    for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    EXPECT_FALSE(shell.TimerRunning());
+    world.Plug(sound);
+    for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    EXPECT_TRUE(shell.TimerRunning());
+
+    // Counter-clockwise takes over from clockwise (it switches it off): still turning.
+    Click(u"VirtualCounterclockwiseImage");
+    ASSERT_FALSE(Panel().Settings().rotateClockwise);
+    ASSERT_TRUE(Panel().Settings().rotateCounterclockwise);
+    EXPECT_TRUE(shell.TimerRunning());
+    Click(u"VirtualCounterclockwiseImage");
+    EXPECT_FALSE(shell.TimerRunning());
+    const std::size_t stopped = SpeakerMapsSent(timeline);
+    clock.Advance(60000);
+    EXPECT_EQ(SpeakerMapsSent(timeline), stopped);
+    EXPECT_GT(stopped, idle);
+
+    Click(u"VirtualClockwiseImage");
+    ASSERT_TRUE(shell.TimerRunning());
+    Panel().OnExit();
+    EXPECT_FALSE(shell.TimerRunning()) << "no tick after the exit restoration";
+    panel.reset();
+}
+
+TEST_F(PanelScenario, ADeviceNoticeMakesTheFirstInterfaceInOrderWinAgain) {
+    const int second = world.AddSoundDevice({.instance = u"22222222"});
+    const int mouse = world.AddHidDevice();
+    Panel().Construct();
+    Drag(u"EQ60HzSliderImage", 0, -500);
+    EXPECT_EQ(firmware().Register(288), 0xFF) << "the first device in enumeration order";
+
+    // The first one stops answering for a moment: the writes find the second one.
+    world.Hid(sound).opens = false;
+    Drag(u"EQ60HzSliderImage", 0, 500);
+    EXPECT_EQ(world.Firmware(second).Register(288), 0x00);
+    world.Hid(sound).opens = true;
+    Drag(u"EQ60HzSliderImage", 0, -500);
+    EXPECT_EQ(world.Firmware(second).Register(288), 0xFF) << "opened where it was found last";
+
+    // Any device notice says the interfaces may have changed: the listing decides again.
+    world.Unplug(mouse);
+    world.Plug(mouse);
+    for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
+    firmware().ClearLog();
+    Drag(u"EQ60HzSliderImage", 0, 500);
+    EXPECT_FALSE(firmware().log().empty()) << "the first device again";
+    EXPECT_EQ(firmware().Register(288), 0x00);
+}
+
+TEST_F(PanelScenario, AbsentDeviceWithRotationOnStartsTheTimerOnlyWhenFound) {
+    world.Unplug(sound);
+    world.TakeNotices();
+    Panel().Construct();
+    At(u"BackNotebook").pageIndex = 4;  // as if the page had been chosen with the device
+    Click(u"VirtualClockwiseImage");
+    ASSERT_TRUE(Panel().Settings().rotateClockwise);
+    EXPECT_FALSE(shell.TimerRunning());
+    clock.Advance(2 * kPresencePollMs);  // polls that find nothing
+    EXPECT_FALSE(shell.TimerRunning());
+
+    world.Plug(sound);
+    world.TakeNotices();  // the poll, not a notice, finds it this time
+    clock.Advance(kPresencePollMs);
+    EXPECT_TRUE(Panel().Settings().devicePresent);
+    EXPECT_TRUE(shell.TimerRunning());
 }
 
 }  // namespace

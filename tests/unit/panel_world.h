@@ -24,6 +24,13 @@ inline const std::u16string kPanelAppDir = u"C:\\Program Files\\Tonedeck\\";
 class RecordingShell : public PanelShell {
   public:
     explicit RecordingShell(SimClock& clock) : clock_(clock) {}
+    void StartTimer() override {
+        if (!TimerRunning()) timer_ = clock_.StartTimer(20, [this] { onTimer(); });
+    }
+    void StopTimer() override {
+        clock_.StopTimer(timer_);
+        timer_ = 0;
+    }
     void StartTimer1() override {
         if (!Timer1Running()) timer1_ = clock_.StartTimer(kPresencePollMs, [this] { onTimer1(); });
     }
@@ -33,13 +40,16 @@ class RecordingShell : public PanelShell {
     }
     void SetUpIconsHintAndTitle() override { calls.push_back("icons, hint, title"); }
     void RegisterDeviceNotifications() override { calls.push_back("notifications"); }
+    bool TimerRunning() const { return timer_ != 0 && clock_.TimerRunning(timer_); }
     bool Timer1Running() const { return timer1_ != 0 && clock_.TimerRunning(timer1_); }
 
+    std::function<void()> onTimer;
     std::function<void()> onTimer1;
     std::vector<std::string> calls;
 
   private:
     SimClock& clock_;
+    int timer_ = 0;
     int timer1_ = 0;
 };
 
@@ -94,6 +104,7 @@ struct PanelWorld {
                 PanelPorts{profiles, files, system, pictures, host, audio, wave, dialogs, shell,
                            clock, hidBus, ioControl, world.deviceTree()},
                 config, 6);
+            shell.onTimer = [this] { panel->OnTimer(); };
             shell.onTimer1 = [this] { panel->OnTimer1(); };
         }
         return *panel;

@@ -105,6 +105,25 @@ TEST_F(CheckSkin, ReportsEachProblemWithKeyAndField) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
+TEST_F(CheckSkin, PicturesDrawnForDenserScreensHaveTheScaledSize) {
+    WriteBytes(skin / "pics" / "150" / "CloseImageUp.png", Png(15, 15));
+    WriteBytes(skin / "pics" / "200" / "CloseImageUp.png", Png(21, 20));
+    WriteText(skin / "pics" / "200" / "MinimizeImageUp.png", "not a picture");
+    WriteBytes(skin / "3D" / "pics" / "150" / "D3AlphaDepImage.png", Png(10, 10));
+
+    ToolRun run = Check();
+    EXPECT_EQ(run.exitCode, 1);
+    const char* expected[] = {
+        "CloseImageUp.png\" drawn for 200 % is 21 x 20, not 20 x 20",
+        "MinimizeImageUp.png\": not a PNG file",
+        "D3AlphaDepImage.png\" drawn for 150 % is 10 x 10, not 15 x 15",
+        "Result: 3 problems",
+    };
+    for (const char* text : expected)
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    EXPECT_EQ(run.out.find("150\\CloseImageUp.png"), std::string::npos) << "the right size passes";
+}
+
 TEST_F(CheckSkin, MissingSettingsAndUsageErrors) {
     fs::remove(skin / "SkinSetting.ini");
     ToolRun run = Check();

@@ -17,6 +17,7 @@
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
+#include "panel/device/hid_path.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/win32/win32_device_change.h"
 #include "platform/win32/win32_device_tree.h"
@@ -69,6 +70,28 @@ TEST(DeviceAdapters, HidChannelOpensTheFirstWineDeviceByItsIds) {
     EXPECT_EQ(channel.GetInputReportLength(handle), caps->inputReportByteLength);
     EXPECT_EQ(channel.GetOutputReportLength(handle), caps->outputReportByteLength);
     channel.CloseHidDevice(handle);
+}
+
+// The channel skips interfaces by the IDs their paths name; that is only sound if the real
+// listing's paths name the very IDs the opened device reports.
+TEST(DeviceAdapters, HidPathsNameTheIdsTheirDevicesReport) {
+    Win32HidBus bus;
+    const auto paths = bus.ListInterfacePaths();
+    ASSERT_TRUE(paths.has_value());
+    int named = 0;
+    for (const std::u16string& path : *paths) {
+        const PathIds ids = ReadPathIds(path);
+        const DeviceHandle handle = bus.Open(path);
+        if (!handle) continue;
+        const auto attributes = bus.GetAttributes(handle);
+        bus.Close(handle);
+        if (!attributes || !ids.vendorId || !ids.productId) continue;
+        ++named;
+        EXPECT_EQ(*ids.vendorId, attributes->vendorId) << U16ToUtf8(path);
+        EXPECT_EQ(*ids.productId, attributes->productId) << U16ToUtf8(path);
+        EXPECT_FALSE(PathNamesOtherDevice(path, attributes->vendorId, attributes->productId));
+    }
+    EXPECT_GT(named, 0) << "no listed path names its IDs";
 }
 
 TEST(DeviceAdapters, HardwareIdsComeThroughTheSizeThenReadProtocol) {

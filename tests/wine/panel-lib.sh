@@ -53,10 +53,10 @@ user_appdata() { winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '
 screen_pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr A-F a-f; }
 picture_pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr A-F a-f; }
 
-restore_from_tray() {  # sets left and top to the restored window's place
+restore_from_tray() {  # sets left, top, width and height to the restored window's place
     xdotool mousemove $tray_x $tray_y click --repeat 2 --delay 80 1
     wait_until 10 "the main window shows" eval '[[ $(main_state) == visible* ]]'
-    read -r _ left top _ _ <<<"$(main_state)"
+    read -r _ left top width height <<<"$(main_state)"
 }
 tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool mousemove $tray_x $tray_y click 3
@@ -64,7 +64,7 @@ tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool key "$@"
 }
 window_shot() {  # file: the window as it shows on the screen
-    import -window root -crop "800x500+$left+$top" +repage "$1"
+    import -window root -crop "${width:-800}x${height:-500}+$left+$top" +repage "$1"
 }
 
 # --- The simulated-device build (TonedeckSim.exe); sim_folder is where it runs.
@@ -107,6 +107,18 @@ drag_control() {  # name dx dy: pressed in its middle, moved there in ten steps,
     xdotool "${moves[@]}" sleep 0.1 mouseup 1
 }
 register_is() { is "$2" device_value "$1"; }  # address two-hex-digits
+
+# The Linux process of a program of sim_folder, by its full path in this session's prefix (other
+# sessions may run programs of the same name); what it has cost so far.
+linux_pid() {  # program: its command line is the Linux path or the Windows one
+    local windows
+    windows=$(winepath -w "$sim_folder/$1" 2>/dev/null | tr -d '\r' | sed 's/[\\.]/\\&/g')
+    pgrep -f -n "^($sim_folder/$1|$windows)( |\$)" || fail "no process for $1"
+}
+wakeups() {  # pid: context switches of all its threads so far
+    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # pid: user + system clock ticks
 
 install_panel() {  # exe: the shipped data and the program in a folder of the prefix
     title="Tonedeck Audio Center"  # InstallAppTitle of the shipped AudioConfig.cfg

@@ -1,6 +1,7 @@
 // check-skin: a skin folder's SkinSetting.ini, the pictures it names and its region file.
 
 #include "common/text.h"
+#include "panel/window/display_scale.h"
 #include "panel/window/language_table.h"
 #include "panel/window/picture_source.h"
 #include "panel/window/skin_keys.h"
@@ -49,7 +50,35 @@ void CheckPicture(ToolContext& context, const std::u16string& path, const std::s
         return;
     }
     PictureInfo info = ReadPictureHeader(PictureFormatFor(path), bytes);
-    if (!info.ok) report.Problem(where + ": " + Quoted(path) + ": " + info.problem);
+    if (!info.ok) {
+        report.Problem(where + ": " + Quoted(path) + ": " + info.problem);
+        return;
+    }
+    // Pictures drawn for denser screens are optional; one that is there must have the size the
+    // panel scales the 100 % picture to, or it would be stretched out of shape.
+    for (int percent : {150, 200}) {
+        const std::u16string variant = DensityVariantPath(path, percent);
+        if (!context.files.FileExists(variant)) continue;
+        std::vector<uint8_t> drawn;
+        if (context.files.ReadWholeFile(variant, drawn) != FileReadStatus::Ok) {
+            report.Problem(where + ": " + Quoted(variant) + " cannot be read");
+            continue;
+        }
+        const PictureInfo variantInfo = ReadPictureHeader(PictureFormatFor(variant), drawn);
+        if (!variantInfo.ok) {
+            report.Problem(where + ": " + Quoted(variant) + ": " + variantInfo.problem);
+            continue;
+        }
+        const DisplayScale scale(kModelDpi * percent / 100);
+        const int width = scale.ToDevice(info.width);
+        const int height = scale.ToDevice(info.height);
+        if (variantInfo.width != width || variantInfo.height != height) {
+            report.Problem(where + ": " + Quoted(variant) + " drawn for " + std::to_string(percent) +
+                           " % is " + std::to_string(variantInfo.width) + " x " +
+                           std::to_string(variantInfo.height) + ", not " + std::to_string(width) +
+                           " x " + std::to_string(height));
+        }
+    }
 }
 
 void CheckImageKey(ToolContext& context, const std::u16string& folder, const SkinKey& key,

@@ -65,7 +65,6 @@ void SimulatedPanel::SetLastProfile(const std::vector<uint8_t>& bytes) {
 }
 
 void SimulatedPanel::Start() {
-    timer_ = clock_.StartTimer(kTimerMs, [this] { panel_->OnTimer(); });
     panel_->Construct();
 }
 
@@ -171,7 +170,6 @@ void SimulatedPanel::Load(const std::u16string& name, const std::vector<uint8_t>
 void SimulatedPanel::Exit() {
     const bool held = panel_->Presence().presenceHandle().valid();
     panel_->OnExit();
-    clock_.StopTimer(timer_);
     const std::u16string last = panel_->Profiles().LastProfilePath();
     if (files_.FileExists(last)) out_ << "  profile  " << Text(last) << " written\n";
     if (held) out_ << "  state    presence handle closed\n";
@@ -264,6 +262,19 @@ void SimulatedPanel::ShowAboutModal(const std::u16string& title) {
 
 TextSize SimulatedPanel::MeasureText(const std::u16string& text, const Font&) {
     return {static_cast<int>(text.size()) * 7, 13};
+}
+
+void SimulatedPanel::StartTimer() {
+    if (timer_ != 0 && clock_.TimerRunning(timer_)) return;
+    timer_ = clock_.StartTimer(kTimerMs, [this] { panel_->OnTimer(); });
+    out_ << "  state    Timer running (every " << kTimerMs << " ms)\n";
+}
+
+void SimulatedPanel::StopTimer() {
+    if (timer_ == 0 || !clock_.TimerRunning(timer_)) return;
+    clock_.StopTimer(timer_);
+    timer_ = 0;
+    out_ << "  state    Timer stopped\n";
 }
 
 void SimulatedPanel::StartTimer1() {

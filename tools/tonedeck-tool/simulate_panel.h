@@ -77,6 +77,8 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     void SetClientSize(int, int) override {}
     TextSize MeasureText(const std::u16string& text, const Font& font) override;
     // PanelShell.
+    void StartTimer() override;
+    void StopTimer() override;
     void StartTimer1() override;
     void StopTimer1() override;
     void SetUpIconsHintAndTitle() override {}
