@@ -71,7 +71,8 @@ void LoadAudioConfig(const std::u16string& fileName, const std::u16string& progr
     if (reader == ConfigReader::Installer) read(manualKey);
     read(lastKey);
 
-    config.ProgramFilesPath = WithBackslash(system.KnownFolderPath(KnownFolder::ProgramFiles, false));
+    config.ProgramFilesPath =
+        WithBackslash(system.KnownFolderPath(KnownFolder::ProgramFiles, false));
     config.InstallFolderPath = config.ProgramFilesPath + config.InstallFolderName + u"\\";
 
     const bool wow64 = system.IsWow64().value_or(false);

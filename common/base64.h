@@ -10,9 +10,9 @@ namespace tonedeck {
 
 enum Base64Result : int {
     kBase64Ok = 0,
-    kBase64BadLength = 1,      // length 0 or not a multiple of 4
-    kBase64NoRoom = 2,         // capacity not greater than three quarters of the length
-    kBase64BadCharacter = 3,   // outside the alphabet
+    kBase64BadLength = 1,     // length 0 or not a multiple of 4
+    kBase64NoRoom = 2,        // capacity not greater than three quarters of the length
+    kBase64BadCharacter = 3,  // outside the alphabet
 };
 
 // `capacity` in: room in `out`; out: decoded length.

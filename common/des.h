@@ -10,11 +10,11 @@ namespace tonedeck {
 
 enum DesResult : int {
     kDesOk = 0,
-    kDesBadLength = -1,      // data length not a multiple of 8
+    kDesBadLength = -1,  // data length not a multiple of 8
     kDesNoContext = 1,
     kDesKeyNotImported = 2,
-    kDesBlockFailed = 3,     // also bad padding
-    kDesNoRoom = 4,          // capacity smaller than the data length
+    kDesBlockFailed = 3,  // also bad padding
+    kDesNoRoom = 4,       // capacity smaller than the data length
 };
 
 enum DecodeEntryResult : int { kEntryOk = 0, kEntryBase64Failed = 1, kEntryDesFailed = 2 };

@@ -32,20 +32,20 @@ enum IniLoadResult : int {
 };
 
 class CIniSection {
-public:
+  public:
     std::u16string name;
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
 };
 
 class CIniSectionDefine {
-public:
+  public:
     std::u16string name;
     CIniSection section;
     std::vector<std::u16string> lines;
 };
 
 class CIniMgr {
-public:
+  public:
     explicit CIniMgr(FileSystem& files);
     ~CIniMgr();
     CIniMgr(const CIniMgr&) = delete;
@@ -62,7 +62,7 @@ public:
     const std::vector<std::u16string>& lines() const { return lines_; }
     const std::vector<std::unique_ptr<CIniSectionDefine>>& sections() const { return sections_; }
 
-private:
+  private:
     FileSystem& files_;
     int32_t encoding_ = kIniEncodingNone;
     std::u16string filePath_;

@@ -41,7 +41,8 @@ std::optional<int32_t> ParseIntegerField(std::u16string_view field) {
     std::size_t at = 0;
     while (at < field.size() && field[at] == u' ') ++at;
     bool negative = false;
-    if (at < field.size() && (field[at] == u'+' || field[at] == u'-')) negative = field[at++] == u'-';
+    if (at < field.size() && (field[at] == u'+' || field[at] == u'-'))
+        negative = field[at++] == u'-';
     const std::u16string_view rest = field.substr(at);
     if (rest.starts_with(u"0x") || rest.starts_with(u"0X")) {
         return ParseHexPattern(rest.substr(2), negative);

@@ -11,8 +11,9 @@ inline constexpr std::size_t kProfileValueChars = 1024;  // ReadProfileString's 
 inline constexpr std::size_t kProfileBufferChars = 256;  // ReadProfileStringToBuffer's buffer
 
 // 0 and `value` set when the key has a non-empty value; 1 and `value` untouched otherwise.
-int ReadProfileString(ProfileStore& store, const std::u16string& file, const std::u16string& section,
-                      const std::u16string& key, std::u16string& value);
+int ReadProfileString(ProfileStore& store, const std::u16string& file,
+                      const std::u16string& section, const std::u16string& key,
+                      std::u16string& value);
 
 // The control panel's reader: the file name is 8-bit text in the system code page, the value is
 // cut at 255 characters and a missing key reads as empty text. Always 0.

@@ -23,7 +23,11 @@ std::u16string Utf8ToU16(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         auto lead = static_cast<uint8_t>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
         if (extra < 0 || i + extra >= utf8.size()) {
             out.push_back(0xFFFD);
             ++i;

@@ -32,13 +32,13 @@ struct DeviceSelection {
 
 // 0, or 1 when the device list could not be taken. Non-present devices are included.
 [[nodiscard]] int RemoveFilterFromDevices(DeviceTree& devices, const DeviceSelection& selection,
-                            const std::u16string& filterName);
+                                          const std::u16string& filterName);
 // 0, or 1 when the device list could not be taken.
 [[nodiscard]] int RestartMatchingDevices(DeviceTree& devices, const DeviceSelection& selection);
 // 1 when a present device qualifies (its hardware ID to `hardwareId` when given) or the list
 // could not be taken; 0 when none qualifies.
 [[nodiscard]] int FindMatchingDevice(DeviceTree& devices, const DeviceSelection& selection,
-                       std::u16string* hardwareId = nullptr);
+                                     std::u16string* hardwareId = nullptr);
 // Disable, then enable; true when both went through and no reboot is needed.
 bool RestartDevice(DeviceTree& devices, DeviceList list, uint32_t index);
 // Removes the stale filter entries and, when that walk ran, restarts the devices.

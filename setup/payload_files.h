@@ -20,18 +20,18 @@ std::optional<std::span<const uint8_t>> LockPayload(Payloads& payloads,
 
 // 0 written, 1 the file could not be written.
 [[nodiscard]] int WriteBufferToFile(FileSystem& files, const std::u16string& path,
-                      std::span<const uint8_t> bytes);
+                                    std::span<const uint8_t> bytes);
 
 // A program file that a just-ending program may still hold: written like WriteBufferToFile,
 // tried again every kWriteRetryMs up to kWriteAttempts times while it cannot be written.
 inline constexpr int kWriteAttempts = 20;
 inline constexpr uint32_t kWriteRetryMs = 250;
 [[nodiscard]] int WriteProgramFile(FileSystem& files, Clock& clock, const std::u16string& path,
-                     std::span<const uint8_t> bytes);
+                                   std::span<const uint8_t> bytes);
 
 // Non-zero when the copy was made (the target is overwritten).
 [[nodiscard]] int CopyOneFile(FileOperations& fileOps, const std::u16string& source,
-                const std::u16string& target);
+                              const std::u16string& target);
 
 // CreateDirectoryW's answer: true only when the folder did not exist and was made.
 bool CreateDirectoryOnce(FileSystem& files, const std::u16string& path);
@@ -42,10 +42,11 @@ std::u16string JoinPath(const std::u16string& a, const std::u16string& b);
 // Copies the tree `source` into `target`, or into target + the source's last name when the
 // two last names differ. 1 when it ran, 0 when either path has no usable backslash.
 [[nodiscard]] int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& system,
-                   const std::u16string& source, const std::u16string& target);
+                                 const std::u16string& source, const std::u16string& target);
 
 // 1 and the name of the first entry of `folder` that is a file whose name does not begin with
 // "."; 0 when there is none.
-[[nodiscard]] int FindFirstPlainFile(FileSystem& files, const std::u16string& folder, std::u16string& name);
+[[nodiscard]] int FindFirstPlainFile(FileSystem& files, const std::u16string& folder,
+                                     std::u16string& name);
 
 }  // namespace tonedeck

@@ -33,7 +33,7 @@ int ExportDeviceIdGroup(Registry& registry, const CDeviceIdMgr& matcher,
 
 // 0 when the Run value was written, 1 when the key could not be made or the value not written.
 [[nodiscard]] int SetRunAtLogon(Registry& registry, const std::u16string& valueName,
-                  const std::u16string& command);
+                                const std::u16string& command);
 
 // True when the uninstall key was opened or created.
 bool WriteUninstallEntry(Registry& registry, const UninstallData& data);

@@ -21,6 +21,7 @@ bool IsUpdatePackageInstalled(Registry& registry, const std::u16string& name);
 
 // Opens `file` through the shell. Below 0 waits for the started process to end; 0 does not
 // wait; above 0 keeps the thread's messages flowing that long. 1 when it could not be started.
-[[nodiscard]] int RunAndWait(Processes& processes, Clock& clock, const std::u16string& file, int32_t waitMs);
+[[nodiscard]] int RunAndWait(Processes& processes, Clock& clock, const std::u16string& file,
+                             int32_t waitMs);
 
 }  // namespace tonedeck

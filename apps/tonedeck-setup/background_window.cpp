@@ -18,7 +18,7 @@ void BackgroundWindow::Create(const BackgroundPlacement& placement) {
     windowSpec.className = L"TBackgroundForm";
     windowSpec.style = WS_POPUP | WS_CLIPCHILDREN;
     windowSpec.bounds = {placement.left, placement.top, placement.left + placement.width,
-                   placement.top + placement.height};
+                         placement.top + placement.height};
     CreateHandle(windowSpec);
 }
 
@@ -40,9 +40,7 @@ void BackgroundWindow::ShowWizard() {
     if (showWizard_) showWizard_();
 }
 
-void BackgroundWindow::ShowError(const std::u16string& text) {
-    ShowErrorBox(Handle(), u"", text);
-}
+void BackgroundWindow::ShowError(const std::u16string& text) { ShowErrorBox(Handle(), u"", text); }
 
 void BackgroundWindow::Paint() {
     PaintCycle paint(Handle());

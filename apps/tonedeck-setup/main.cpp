@@ -32,8 +32,8 @@ namespace {
 // folder) is picked up.
 void RestrictDllSearch() {
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    auto restrict =
-        tonedeck::LookupSystemFunction<SetDefaultDllDirectoriesFn>(L"kernel32", "SetDefaultDllDirectories");
+    auto restrict = tonedeck::LookupSystemFunction<SetDefaultDllDirectoriesFn>(
+        L"kernel32", "SetDefaultDllDirectories");
     if (!restrict || !restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 

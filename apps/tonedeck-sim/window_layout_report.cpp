@@ -16,8 +16,7 @@ std::string DescribeWindowLayout(const ControlModel& window, const DisplayScale&
         const int height = scale.ToDevice(origin.y + control.height) - top;
         text += U16ToUtf8(control.name) + "=" + std::to_string(left) + "," + std::to_string(top) +
                 "," + std::to_string(width) + "," + std::to_string(height) + "," +
-                (window.Showing(id) ? "1" : "0") + "," +
-                (control.enabled ? "1" : "0") + "\r\n";
+                (window.Showing(id) ? "1" : "0") + "," + (control.enabled ? "1" : "0") + "\r\n";
     }
     return text;
 }

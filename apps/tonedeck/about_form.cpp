@@ -1,6 +1,7 @@
 #include "apps/tonedeck/about_form.h"
 
 #include "panel/window/display_scale.h"
+#include "platform/win32/gdi_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
 
@@ -91,10 +92,8 @@ void TAboutForm::Paint() {
         PaintWindowBuffered(Handle(), painter_, *model_);
         return;
     }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(Handle(), &paint);
+    PaintCycle paint(Handle());
+    FillRect(paint.dc(), &paint.area(), GetSysColorBrush(COLOR_BTNFACE));
 }
 
 }  // namespace tonedeck

@@ -35,8 +35,7 @@ class DeviceSide {
     virtual WaveInput& AttachWindow(HWND window) = 0;
     virtual void RegisterNotifications() = 0;
     // A message of the main window; true when it was the device side's to answer.
-    virtual bool TakeMessage(UINT message, WPARAM wParam, LPARAM lParam,
-                             DeviceEventSink& sink) = 0;
+    virtual bool TakeMessage(UINT message, WPARAM wParam, LPARAM lParam, DeviceEventSink& sink) = 0;
     // Every message of the main window has been handled by then; `window` is the window as it
     // now stands, or null before the panel exists.
     virtual void MessageHandled(const ControlModel* /*window*/) {}

@@ -12,6 +12,7 @@
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
 #include "panel/window/window_texts.h"
+#include "platform/win32/gdi_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_system_info.h"
@@ -394,10 +395,8 @@ void TAudioMainForm::Paint() {
         PaintWindowBuffered(Handle(), painter_, panel_->Window().Controls());
         return;
     }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(Handle(), &paint);
+    PaintCycle paint(Handle());
+    FillRect(paint.dc(), &paint.area(), GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void TAudioMainForm::Redraw() {

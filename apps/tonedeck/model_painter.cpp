@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/gdi_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
 
@@ -61,10 +62,9 @@ HFONT ModelPainter::FontOfHeight(const Font& font, int height) {
 }
 
 int ModelPainter::TextWidth(HDC dc, HFONT font, const std::wstring& text) {
-    HGDIOBJ old = SelectObject(dc, font);
+    Selection selected(dc, font);
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags | DT_CALCRECT);
-    SelectObject(dc, old);
     return r.right - r.left;
 }
 
@@ -84,9 +84,10 @@ HFONT ModelPainter::LabelFont(HDC dc, const Control& control) {
         if (shown > allowed && allowed > 0) {
             LOGFONTW log{};
             GetObjectW(font, sizeof(log), &log);
-            height = std::min(-1, static_cast<int>(static_cast<long long>(log.lfHeight) * allowed /
-                                                   shown));
-            while (height < -1 && TextWidth(dc, FontOfHeight(control.font, height), text) > allowed) {
+            height = std::min(
+                -1, static_cast<int>(static_cast<long long>(log.lfHeight) * allowed / shown));
+            while (height < -1 &&
+                   TextWidth(dc, FontOfHeight(control.font, height), text) > allowed) {
                 ++height;
             }
         }
@@ -96,10 +97,9 @@ HFONT ModelPainter::LabelFont(HDC dc, const Control& control) {
 }
 
 TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, FontFor(font, kModelDpi));
+    MemoryDC memory(nullptr);
+    const HDC dc = memory.get();
+    Selection selected(dc, FontFor(font, kModelDpi));
     RECT r{0, 0, 0, 0};
     const std::wstring wide = ToWide(text);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, kLabelFlags | DT_CALCRECT);
@@ -108,8 +108,6 @@ TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
         GetTextMetricsW(dc, &metrics);
         r.bottom = metrics.tmHeight;
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -150,8 +148,8 @@ void ModelPainter::PaintChildren(HDC dc, const ControlModel& model,
 }
 
 RECT ModelPainter::ToDevice(const RECT& units) const {
-    return {scale_.ToDevice(units.left), scale_.ToDevice(units.top),
-            scale_.ToDevice(units.right), scale_.ToDevice(units.bottom)};
+    return {scale_.ToDevice(units.left), scale_.ToDevice(units.top), scale_.ToDevice(units.right),
+            scale_.ToDevice(units.bottom)};
 }
 
 void ModelPainter::PaintControl(HDC dc, const Control& control, const RECT& units,
@@ -184,22 +182,20 @@ void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& units,
     RECT whole = bounds;
     if (!control.stretch) {
         const DecodedPicture* base = pictures_.Find(control.picture);
-        whole = ToDevice(RECT{units.left, units.top, units.left + base->width,
-                              units.top + base->height});
+        whole = ToDevice(
+            RECT{units.left, units.top, units.left + base->width, units.top + base->height});
     }
     if (Empty(whole)) return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, picture->bitmap.get());
+    MemoryDC source(dc);
+    Selection selected(source.get(), picture->bitmap.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
-               source, 0, 0, picture->width, picture->height, blend);
-    SelectObject(source, old);
-    DeleteDC(source);
+               source.get(), 0, 0, picture->width, picture->height, blend);
 }
 
 void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds) {
     if (control.caption.empty()) return;
-    HGDIOBJ old = SelectObject(dc, LabelFont(dc, control));
+    Selection selected(dc, LabelFont(dc, control));
     SetBkMode(dc, TRANSPARENT);
     const std::wstring text = ToWide(control.caption);
     const UINT flags = kLabelFlags | (control.wordWrap ? DT_WORDBREAK : 0);
@@ -216,26 +212,22 @@ void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
     }
-    SelectObject(dc, old);
 }
 
 void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    // A throw while painting still gives the DCs and the bitmap back and ends the paint.
+    PaintCycle paint(window);
+    const HDC dc = paint.dc();
     RECT client;
     GetClientRect(window, &client);
     const SIZE size{client.right, client.bottom};
     if (size.cx > 0 && size.cy > 0) {
-        HDC buffer = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
-        HGDIOBJ old = SelectObject(buffer, bitmap);
-        painter.Paint(buffer, model, 0, size, DisplayScale(WindowDpi(window)));
-        BitBlt(dc, 0, 0, size.cx, size.cy, buffer, 0, 0, SRCCOPY);
-        SelectObject(buffer, old);
-        DeleteObject(bitmap);
-        DeleteDC(buffer);
+        MemoryDC buffer(dc);
+        const UniqueGdiBitmap bitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
+        Selection selected(buffer.get(), bitmap.get());
+        painter.Paint(buffer.get(), model, 0, size, DisplayScale(WindowDpi(window)));
+        BitBlt(dc, 0, 0, size.cx, size.cy, buffer.get(), 0, 0, SRCCOPY);
     }
-    EndPaint(window, &paint);
 }
 
 }  // namespace tonedeck

@@ -154,9 +154,9 @@ const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) co
         return &(scaled_[key] = std::move(drawn));
     }
     const std::size_t count = static_cast<std::size_t>(source->width) * source->height;
-    const std::vector<uint32_t> pixels = ScalePremultiplied(
-        std::vector<uint32_t>(source->pixels, source->pixels + count), source->width,
-        source->height, width, height);
+    const std::vector<uint32_t> pixels =
+        ScalePremultiplied(std::vector<uint32_t>(source->pixels, source->pixels + count),
+                           source->width, source->height, width, height);
     void* bits = nullptr;
     DecodedPicture picture;
     picture.bitmap = CreateTopDownDib(width, height, bits);

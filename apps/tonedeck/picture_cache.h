@@ -21,7 +21,7 @@ struct BitmapDeleter {
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 struct DecodedPicture {
-    UniqueBitmap bitmap;  // top-down, 32 bits per pixel, alpha premultiplied
+    UniqueBitmap bitmap;               // top-down, 32 bits per pixel, alpha premultiplied
     const uint32_t* pixels = nullptr;  // the bitmap's own bits
     int width = 0;
     int height = 0;

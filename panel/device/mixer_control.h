@@ -19,7 +19,8 @@ enum class MixerOperation : int {
 
 // `MixerControl`: 1 on success, 0 on failure. `value` is read or written; `minimum` and
 // `maximum` are filled by kGetVolume.
-[[nodiscard]] int MixerControl(AudioSystem& audio, MixerOperation operation, uint32_t& value, uint32_t& minimum,
-                 uint32_t& maximum, uint16_t vendorId, uint16_t productId);
+[[nodiscard]] int MixerControl(AudioSystem& audio, MixerOperation operation, uint32_t& value,
+                               uint32_t& minimum, uint32_t& maximum, uint16_t vendorId,
+                               uint16_t productId);
 
 }  // namespace tonedeck

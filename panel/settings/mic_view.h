@@ -7,7 +7,6 @@
 
 namespace tonedeck {
 
-
 class MicView {
   public:
     virtual ~MicView() = default;

@@ -1,5 +1,4 @@
 #include "panel/settings/microphone.h"
-#include "panel/window/button_tags.h"
 
 #include <algorithm>
 #include <string>
@@ -7,6 +6,7 @@
 #include "common/text.h"
 #include "panel/device/capture_endpoint.h"
 #include "panel/settings/mic_slider.h"
+#include "panel/window/button_tags.h"
 
 namespace tonedeck {
 
@@ -117,7 +117,8 @@ void Microphone::ApplyGainPlace(SoundSettings& settings, int top) {
 void Microphone::SetBoost(bool on) {
     if (CoreAudio()) {
         // Microphone failures are silent: the switch keeps the user's choice.
-        if (const auto endpoint = Endpoint()) static_cast<void>(SetMicBoost(ports_.audio, *endpoint, on));
+        if (const auto endpoint = Endpoint())
+            static_cast<void>(SetMicBoost(ports_.audio, *endpoint, on));
     } else {
         uint32_t value = on ? 1 : 0, minimum = 0, maximum = 0;
         MixerValue(MixerOperation::kSetBoost, value, minimum, maximum);
@@ -127,7 +128,8 @@ void Microphone::SetBoost(bool on) {
 
 void Microphone::SetMute(bool on) {
     if (CoreAudio()) {
-        if (const auto endpoint = Endpoint()) static_cast<void>(SetMicMute(ports_.audio, *endpoint, on));
+        if (const auto endpoint = Endpoint())
+            static_cast<void>(SetMicMute(ports_.audio, *endpoint, on));
     } else {
         uint32_t value = on ? 1 : 0, minimum = 0, maximum = 0;
         MixerValue(MixerOperation::kSetMute, value, minimum, maximum);

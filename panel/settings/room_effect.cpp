@@ -1,9 +1,9 @@
 // The Effect page: the choice and its driver request.
 
 #include "panel/settings/room_effect.h"
-#include "panel/window/button_tags.h"
 
 #include "panel/settings/settings_controller.h"
+#include "panel/window/button_tags.h"
 
 namespace tonedeck {
 

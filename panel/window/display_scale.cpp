@@ -20,8 +20,7 @@ int DisplayScale::ToDevice(int units) const {
 
 int DisplayScale::ToModel(int pixels) const {
     // The largest u with floor((u * dpi + 48) / 96) <= pixels, that is u * dpi < 96 * pixels + 48.
-    return static_cast<int>(
-        FloorDiv(int64_t{pixels} * kModelDpi + kModelDpi / 2 - 1, dpi_));
+    return static_cast<int>(FloorDiv(int64_t{pixels} * kModelDpi + kModelDpi / 2 - 1, dpi_));
 }
 
 int PictureDensityPercent(int dpi) {
@@ -41,8 +40,8 @@ std::u16string DensityVariantPath(const std::u16string& path, int percent) {
     return path.substr(0, name) + folder + separator + path.substr(name);
 }
 
-std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width,
-                                         int height, int toWidth, int toHeight) {
+std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width, int height,
+                                         int toWidth, int toHeight) {
     if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 ||
         pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return {};
@@ -64,7 +63,9 @@ std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, in
             const double wx = fx - x0;
             uint32_t result = 0;
             for (int shift = 0; shift < 32; shift += 8) {
-                auto channel = [shift](uint32_t p) { return static_cast<double>((p >> shift) & 0xFF); };
+                auto channel = [shift](uint32_t p) {
+                    return static_cast<double>((p >> shift) & 0xFF);
+                };
                 const double top = channel(at(x0, y0)) * (1 - wx) + channel(at(x1, y0)) * wx;
                 const double bottom = channel(at(x0, y1)) * (1 - wx) + channel(at(x1, y1)) * wx;
                 const double value = top * (1 - wy) + bottom * wy;

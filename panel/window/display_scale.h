@@ -36,7 +36,7 @@ std::u16string DensityVariantPath(const std::u16string& path, int percent);
 
 // A picture of premultiplied 32-bit pixels (B, G, R, A from the low byte), `width` by `height`,
 // scaled to `toWidth` by `toHeight` with bilinear filtering, for skins that ship one size only.
-std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width,
-                                         int height, int toWidth, int toHeight);
+std::vector<uint32_t> ScalePremultiplied(const std::vector<uint32_t>& pixels, int width, int height,
+                                         int toWidth, int toHeight);
 
 }  // namespace tonedeck

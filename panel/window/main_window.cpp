@@ -1,10 +1,9 @@
 #include "panel/window/main_window.h"
 
-#include "panel/window/display_scale.h"
-
 #include "common/profile_io.h"
 #include "common/text.h"
 #include "panel/window/button_tags.h"
+#include "panel/window/display_scale.h"
 #include "panel/window/label_style.h"
 #include "panel/window/value_rules.h"
 #include "panel/window/window_definition.h"

@@ -24,7 +24,8 @@ FileReadStatus HostFileSystem::ReadWholeFile(const std::u16string& path,
     auto size = std::filesystem::file_size(hostPath, error);
     if (error) return FileReadStatus::LengthUnknown;
     std::vector<uint8_t> data(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+    if (size > 0 &&
+        !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
         return FileReadStatus::ReadFailed;
     }
     bytes = std::move(data);
@@ -34,7 +35,8 @@ FileReadStatus HostFileSystem::ReadWholeFile(const std::u16string& path,
 bool HostFileSystem::WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(HostPath(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
 }
 
@@ -62,7 +64,8 @@ std::vector<FolderEntry> HostFileSystem::ListFolder(const std::u16string& folder
     for (const auto& item : it) {
         std::u16string name = Utf8ToU16(item.path().filename().string());
         // Dot-files are what the host calls hidden.
-        entries.push_back({name, item.is_directory(error), !name.empty() && name[0] == u'.', false});
+        entries.push_back(
+            {name, item.is_directory(error), !name.empty() && name[0] == u'.', false});
     }
     return entries;
 }

@@ -6,7 +6,7 @@
 namespace tonedeck {
 
 class HostFileSystem : public FileSystem {
-public:
+  public:
     FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
     bool FileExists(const std::u16string& path) override;

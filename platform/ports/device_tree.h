@@ -48,8 +48,7 @@ class DeviceTree {
     // when `presentOnly`); `classGuid` is passed along but does not narrow the list.
     virtual DeviceList OpenAllClassesList(const Guid& classGuid, bool presentOnly) = 0;
     // SetupDiSetDeviceRegistryPropertyW with no data: the property is removed.
-    virtual bool RemoveDeviceProperty(DeviceList list, uint32_t index,
-                                      DeviceProperty property) = 0;
+    virtual bool RemoveDeviceProperty(DeviceList list, uint32_t index, DeviceProperty property) = 0;
     // DIF_PROPERTYCHANGE through the class installer, config-specific, current hardware
     // profile. False when setting the parameters or the class-installer call fails.
     virtual bool ChangeDeviceState(DeviceList list, uint32_t index, DeviceStateChange change) = 0;

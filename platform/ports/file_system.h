@@ -18,7 +18,7 @@ struct FolderEntry {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual FileReadStatus ReadWholeFile(const std::u16string& path,
                                          std::vector<uint8_t>& bytes) = 0;

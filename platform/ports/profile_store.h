@@ -7,7 +7,7 @@
 namespace tonedeck {
 
 class ProfileStore {
-public:
+  public:
     virtual ~ProfileStore() = default;
     // What GetPrivateProfileStringW puts into a buffer of `bufferChars` characters
     // (so at most bufferChars - 1 of them) for a named section and key.

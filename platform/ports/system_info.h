@@ -19,7 +19,7 @@ struct OsVersionRecord {
 enum class KnownFolder { ProgramFiles, System, SystemX86 };
 
 class SystemInfo {
-public:
+  public:
     virtual ~SystemInfo() = default;
     // recordSize is 284 (extended) or 276 (basic); nullopt when the query fails.
     virtual std::optional<OsVersionRecord> QueryVersion(uint32_t recordSize) = 0;

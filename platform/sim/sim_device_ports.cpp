@@ -175,8 +175,7 @@ SimDeviceNode* SimDeviceTree::Listed(DeviceList list, uint32_t index) {
     return &world_.At(unit).nodes[node];
 }
 
-bool SimDeviceTree::RemoveDeviceProperty(DeviceList list, uint32_t index,
-                                         DeviceProperty property) {
+bool SimDeviceTree::RemoveDeviceProperty(DeviceList list, uint32_t index, DeviceProperty property) {
     SimDeviceNode* device = Listed(list, index);
     if (!device || property != DeviceProperty::kLowerFilters) return false;
     device->lowerFilters.reset();

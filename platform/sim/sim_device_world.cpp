@@ -93,10 +93,9 @@ int SimDeviceWorld::AddSoundDevice(const SoundDeviceOptions& options) {
 
 int SimDeviceWorld::AddHidDevice(const HidDeviceOptions& options) {
     auto unit = std::make_unique<Unit>();
-    const std::u16string ids =
-        !options.deviceName.empty()
-            ? options.deviceName
-            : u"VID_" + Hex4(options.vendorId) + u"&PID_" + Hex4(options.productId);
+    const std::u16string ids = !options.deviceName.empty() ? options.deviceName
+                                                           : u"VID_" + Hex4(options.vendorId) +
+                                                                 u"&PID_" + Hex4(options.productId);
     const InterfacePaths paths =
         MakePaths(u"HID", ids, options.instance, kGuidDevInterfaceHid, u"");
     SimDeviceNode node;
@@ -127,7 +126,9 @@ int SimDeviceWorld::AddDeviceNode(const SimDeviceNode& node) {
     return static_cast<int>(units_.size() - 1);
 }
 
-SimDeviceNode& SimDeviceWorld::Node(int unit, std::size_t index) { return At(unit).nodes.at(index); }
+SimDeviceNode& SimDeviceWorld::Node(int unit, std::size_t index) {
+    return At(unit).nodes.at(index);
+}
 
 void SimDeviceWorld::ChangeState(int unit, std::size_t node, DeviceStateChange change) {
     Unit& u = At(unit);

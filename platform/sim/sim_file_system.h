@@ -11,7 +11,7 @@
 namespace tonedeck {
 
 class SimFileSystem : public FileSystem {
-public:
+  public:
     FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
     bool FileExists(const std::u16string& path) override;
@@ -39,7 +39,7 @@ public:
     // Marks a folder hidden and/or system, as listings report it.
     void SetFolderAttributes(const std::u16string& path, bool hidden, bool system);
 
-private:
+  private:
     static std::u16string Key(const std::u16string& path);
     static std::u16string Parent(const std::u16string& key);
     bool WritesBlocked(const std::u16string& key) const;

@@ -11,7 +11,7 @@
 namespace tonedeck {
 
 class SimSystemInfo : public SystemInfo {
-public:
+  public:
     // Windows 7 SP1, 32-bit, with the usual folders.
     SimSystemInfo();
 
@@ -45,7 +45,7 @@ public:
 
     void SetVersion(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t build = 0);
 
-private:
+  private:
     bool redirectionDisabled_ = false;
 };
 

@@ -72,8 +72,7 @@ bool Win32DeviceTree::RemoveDeviceProperty(DeviceList list, uint32_t index,
                                              nullptr, 0) != FALSE;
 }
 
-bool Win32DeviceTree::ChangeDeviceState(DeviceList list, uint32_t index,
-                                        DeviceStateChange change) {
+bool Win32DeviceTree::ChangeDeviceState(DeviceList list, uint32_t index, DeviceStateChange change) {
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof(device);
     if (!SetupDiEnumDeviceInfo(ToDevInfo(list), index, &device)) return false;

@@ -5,7 +5,7 @@
 namespace tonedeck {
 
 class Win32SystemInfo : public SystemInfo {
-public:
+  public:
     std::optional<OsVersionRecord> QueryVersion(uint32_t recordSize) override;
     std::optional<bool> IsWow64() override;
     std::u16string KnownFolderPath(KnownFolder folder, bool create) override;

@@ -35,9 +35,10 @@ WindowBase::~WindowBase() {
 void WindowBase::CreateHandle(const WindowSpec& windowSpec) {
     RegisterClassOnce(windowSpec, &WindowBase::WindowProcedure);
     const RECT& r = windowSpec.bounds;
-    HWND window = CreateWindowExW(windowSpec.exStyle, windowSpec.className, windowSpec.caption.c_str(), windowSpec.style,
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, windowSpec.owner,
-                                  nullptr, GetModuleHandleW(nullptr), this);
+    HWND window =
+        CreateWindowExW(windowSpec.exStyle, windowSpec.className, windowSpec.caption.c_str(),
+                        windowSpec.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        windowSpec.owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window) ThrowLastError("CreateWindowExW");
 }
 

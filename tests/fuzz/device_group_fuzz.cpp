@@ -22,8 +22,7 @@ void CheckGroup(CDeviceIdMgr& group, const std::u16string& path, const std::u16s
         const std::string narrow = U16ToAnsi(code);
         std::array<uint8_t, kEntryPlainCapacity> plain{};
         std::size_t length = plain.size();
-        FUZZ_CHECK(DecodeEntryCode(narrow.data(), narrow.size(), plain.data(), length) ==
-                   kEntryOk);
+        FUZZ_CHECK(DecodeEntryCode(narrow.data(), narrow.size(), plain.data(), length) == kEntryOk);
         FUZZ_CHECK(!pattern.empty() && group.Matches(pattern));
     }
 }

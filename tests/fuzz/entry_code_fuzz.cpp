@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::size_t capacity = room;
         const int result =
             DecodeEntryCode(reinterpret_cast<const char*>(data), size, out.data(), capacity);
-        FUZZ_CHECK(result == kEntryOk || result == kEntryBase64Failed ||
-                   result == kEntryDesFailed);
+        FUZZ_CHECK(result == kEntryOk || result == kEntryBase64Failed || result == kEntryDesFailed);
         if (result == kEntryOk) FUZZ_CHECK(capacity <= room);
     }
 
@@ -45,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(encrypted.size() % 8 == 0 && encrypted.size() > cipher.size());
     std::vector<uint8_t> plain(encrypted.size());
     std::size_t plainLength = plain.size();
-    FUZZ_CHECK(DesDecrypt(encrypted.data(), encrypted.size(), plain.data(), plainLength,
-                          key.data(), key.size()) == kDesOk);
+    FUZZ_CHECK(DesDecrypt(encrypted.data(), encrypted.size(), plain.data(), plainLength, key.data(),
+                          key.size()) == kDesOk);
     FUZZ_CHECK(plainLength == cipher.size() &&
                std::equal(cipher.begin(), cipher.end(), plain.begin()));
     return 0;

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadLanguageTable(profiles, "C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
                           table);
         // The same bytes as a skin's settings restyle the seven skin keys.
-        LoadSkinLabelStyles(profiles,
-                            "C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini", table);
+        LoadSkinLabelStyles(profiles, "C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
+                            table);
     } catch (const InvalidIntegerError&) {
         return 0;
     }
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (key.label.empty()) continue;
         ControlModel& controls = main.Find(key.label) ? main : about;
         for (double scale : scales) {
-            ApplyLabelStyle(entry, table.global, controls[controls.Get(key.label)],
-                            size % 2 == 0, scale, nullptr);
+            ApplyLabelStyle(entry, table.global, controls[controls.Get(key.label)], size % 2 == 0,
+                            scale, nullptr);
         }
     }
     return 0;

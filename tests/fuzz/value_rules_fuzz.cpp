@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Numbers as the files write them read back as themselves.
     if (size >= 4) {
-        const uint32_t pattern = data[0] | (data[1] << 8) | (data[2] << 16) |
-                                 (static_cast<uint32_t>(data[3]) << 24);
+        const uint32_t pattern =
+            data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
         const auto number = static_cast<int32_t>(pattern);
         FUZZ_CHECK(ParseInteger(Utf8ToU16(std::to_string(number))) == number);
         FUZZ_CHECK(ParseInteger(Printed("0x%" PRIX32, pattern)) == number);

@@ -1,8 +1,9 @@
 #include "tests/unit/alloc_fault.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 
 namespace {

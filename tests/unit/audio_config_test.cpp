@@ -1,6 +1,7 @@
+#include "common/audio_config.h"
+
 #include <gtest/gtest.h>
 
-#include "common/audio_config.h"
 #include "platform/sim/emulated_profile_store.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_system_info.h"
@@ -19,7 +20,7 @@ constexpr char kFullConfig[] =
     "UninstallDisplayName=Tonedeck Audio Driver\r\nUninstallFileName=TonedeckUninstall\r\n";
 
 class AudioConfigTest : public ::testing::Test {
-protected:
+  protected:
     AudioConfig Load(const std::u16string& programPath, ConfigReader reader) {
         AudioConfig config;
         LoadAudioConfig(kAudioConfigFileName, programPath, reader, profiles, system, config);
@@ -97,7 +98,8 @@ struct SplitCase {
 
 TEST(SplitProgramPathTest, SplitsAtTheLastBackslash) {
     const SplitCase cases[] = {
-        {u"C:\\Program Files\\Tonedeck\\Tonedeck.exe", u"Tonedeck.exe", u"C:\\Program Files\\Tonedeck\\"},
+        {u"C:\\Program Files\\Tonedeck\\Tonedeck.exe", u"Tonedeck.exe",
+         u"C:\\Program Files\\Tonedeck\\"},
         {u"Tonedeck.exe", u"Tonedeck.exe", u""},
         {u"C:\\", u"", u"C:\\"},
     };

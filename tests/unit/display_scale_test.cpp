@@ -14,9 +14,9 @@ TEST(DisplayScale, EdgesScaleAndRound) {
         int dpi, units, pixels;
     };
     const Case cases[] = {
-        {96, 800, 800},  {144, 800, 1200}, {192, 800, 1600}, {120, 500, 625},
-        {144, 1, 2},     {144, 3, 5},      {168, 1, 2},      {144, -1, -1},
-        {144, -3, -4},   {0, 37, 37},      {-5, 37, 37},     {240, 0, 0},
+        {96, 800, 800}, {144, 800, 1200}, {192, 800, 1600}, {120, 500, 625},
+        {144, 1, 2},    {144, 3, 5},      {168, 1, 2},      {144, -1, -1},
+        {144, -3, -4},  {0, 37, 37},      {-5, 37, 37},     {240, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DisplayScale(c.dpi).ToDevice(c.units), c.pixels) << c.units << " at " << c.dpi;
@@ -37,7 +37,7 @@ TEST(DisplayScale, EveryPixelBelongsToTheUnitWhoseEdgesHoldIt) {
 }
 
 TEST(DisplayScale, PicturesDrawnForTheNextDensityUp) {
-    const std::pair<int, int> cases[] = {{0, 100},   {96, 100},  {97, 150}, {120, 150},
+    const std::pair<int, int> cases[] = {{0, 100},   {96, 100},  {97, 150},  {120, 150},
                                          {144, 150}, {145, 200}, {192, 200}, {288, 200}};
     for (const auto& [dpi, percent] : cases) EXPECT_EQ(PictureDensityPercent(dpi), percent) << dpi;
     EXPECT_EQ(DensityVariantPath(u"C:\\P\\Skin\\Graphite\\knob.png", 150),

@@ -57,9 +57,9 @@ TEST(FileFaults, ExitIntoAReadOnlyOrFullFolderKeepsTheLastProfileWhole) {
         const std::vector<uint8_t> saved = w.files.FileBytes(kLastProfile);
 
         w.Restart();
-        w.Click(u"EQEQENImage");                 // the equalizer off: the same length in the file
-        w.Drag(u"EQ60HzSliderImage", 0, -500);   // 0x0 to 0xFFF: a longer line
-        w.Click(u"LEDImage");                    // the LED off
+        w.Click(u"EQEQENImage");                // the equalizer off: the same length in the file
+        w.Drag(u"EQ60HzSliderImage", 0, -500);  // 0x0 to 0xFFF: a longer line
+        w.Click(u"LEDImage");                   // the LED off
         fault.inject(w.files);
         w.Exit();
         EXPECT_TRUE(w.host.errors.empty()) << fault.name << ": " << w.Errors();
@@ -131,10 +131,27 @@ TEST(FileFaults, SaveIntoAReadOnlyFolderKeepsTheSavedProfileAndTheRememberedPath
 
 // The keys in the order a load reads them; a missing one ends the load there (the LED may be
 // missing).
-const std::vector<std::string> kReadOrder = {
-    "S1",  "S2",        "S3",            "S4",     "LeftAlpha", "LeftBeta", "RightAlpha",
-    "RightBeta", "FBM", "3DEN", "CurrentEffect", "7ch1EN", "L", "R", "C", "SUB", "LS", "RS",
-    "LB",  "RB",        "LEDON"};
+const std::vector<std::string> kReadOrder = {"S1",
+                                             "S2",
+                                             "S3",
+                                             "S4",
+                                             "LeftAlpha",
+                                             "LeftBeta",
+                                             "RightAlpha",
+                                             "RightBeta",
+                                             "FBM",
+                                             "3DEN",
+                                             "CurrentEffect",
+                                             "7ch1EN",
+                                             "L",
+                                             "R",
+                                             "C",
+                                             "SUB",
+                                             "LS",
+                                             "RS",
+                                             "LB",
+                                             "RB",
+                                             "LEDON"};
 
 // Keys with a whole line (ended by its line break) in `text`.
 std::set<std::string> WholeKeys(const std::string& text) {
@@ -181,8 +198,8 @@ TEST(FileFaults, ALastProfileCutShortLoadsUpToTheBrokenKeyAndTheProgramStarts) {
     }
     std::size_t broken = 0;
     for (const Cut& cut : cuts) {
-        const std::string what = (cut.wide ? "UTF-16 cut at " : "cut at ") +
-                                 std::to_string(cut.bytes);
+        const std::string what =
+            (cut.wide ? "UTF-16 cut at " : "cut at ") + std::to_string(cut.bytes);
         std::vector<uint8_t> bytes = cut.wide ? AsUtf16(whole) : whole;
         bytes.resize(cut.bytes);
         w.files.PutFile(kLastProfile, bytes);

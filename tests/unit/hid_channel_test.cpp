@@ -243,10 +243,10 @@ TEST(HidPath, ReadsFourHexDigitIdsInAnyCase) {
         {u"hid#pid_c077#x", std::nullopt, 0xC077},
         {u"hid#{00001124-0000-1000-8000-00805f9b34fb}_vid&0002046d_pid&c077#x", std::nullopt,
          std::nullopt},
-        {u"hid#vid_46d&pid_c077", std::nullopt, 0xC077},      // three digits
-        {u"hid#vid_0046d&pid_c077", std::nullopt, 0xC077},    // five digits
-        {u"hid#vid_0c7g&pid_161b", std::nullopt, 0x161B},     // not hexadecimal
-        {u"hid#vid_0c7", std::nullopt, std::nullopt},         // cut short
+        {u"hid#vid_46d&pid_c077", std::nullopt, 0xC077},    // three digits
+        {u"hid#vid_0046d&pid_c077", std::nullopt, 0xC077},  // five digits
+        {u"hid#vid_0c7g&pid_161b", std::nullopt, 0x161B},   // not hexadecimal
+        {u"hid#vid_0c7", std::nullopt, std::nullopt},       // cut short
         {u"", std::nullopt, std::nullopt},
     };
     for (const PathIdsCase& c : cases) {

@@ -85,7 +85,8 @@ int CodeFor(const Kinds& kinds, std::size_t failing, bool led) {
     if (led) return kind == SimHidReport::kIdle ? kLedIdleFailed : kLedGpioFailed;
     switch (kind) {
         case SimHidReport::kSetAddress: {
-            const bool read = failing + 1 < kinds.size() && kinds[failing + 1] == SimHidReport::kInput;
+            const bool read =
+                failing + 1 < kinds.size() && kinds[failing + 1] == SimHidReport::kInput;
             return read ? kSettingsReadFailed : kSettingsWriteFailed;
         }
         case SimHidReport::kInput:
@@ -126,8 +127,8 @@ TEST(HidFaults, EveryRejectedReportStopsItsOperationAndTheNextArrivalRepairs) {
         for (std::size_t failing = 0; failing < kinds.size(); ++failing) {
             const std::string what = std::string(op.name) + ", report " + std::to_string(failing);
             Started rig(op);
-            const std::size_t before =
-                std::count(kinds.begin(), kinds.begin() + static_cast<long>(failing), kinds[failing]);
+            const std::size_t before = std::count(
+                kinds.begin(), kinds.begin() + static_cast<long>(failing), kinds[failing]);
             rig.firmware().FailOnce(kinds[failing], before);
 
             EXPECT_EQ(op.run(rig.controller.device()), CodeFor(kinds, failing, op.led)) << what;
@@ -155,8 +156,8 @@ TEST(HidFaults, ADevicePulledBeforeAnyReportLeavesNoHandleAndComesBackRight) {
         const ModelState wanted = StateOf(clean.settings);
 
         for (std::size_t pulled = 0; pulled < reports; ++pulled) {
-            const std::string what = std::string(op.name) + ", pulled before " +
-                                     std::to_string(pulled);
+            const std::string what =
+                std::string(op.name) + ", pulled before " + std::to_string(pulled);
             Started rig(op);
             rig.world.Hid(rig.sound).vanishAfterReports = pulled;
             EXPECT_NE(op.run(rig.controller.device()), 0) << what;

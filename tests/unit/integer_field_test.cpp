@@ -38,10 +38,25 @@ TEST(IntegerField, DecimalAndHexadecimalForms) {
 }
 
 TEST(IntegerField, WhatIsNoInteger) {
-    const std::u16string bad[] = {
-        u"",    u" ",          u"5 ",          u"1.5",         u"12a",         u"0x",
-        u"$",   u"-",          u"+",           u"0x123456789", u"$123456789",  u"2147483648",
-        u"-2147483649", u"99999999999999999999", u"\t5", u"0x-5", u"1 2", u"- 5", u"$ 5"};
+    const std::u16string bad[] = {u"",
+                                  u" ",
+                                  u"5 ",
+                                  u"1.5",
+                                  u"12a",
+                                  u"0x",
+                                  u"$",
+                                  u"-",
+                                  u"+",
+                                  u"0x123456789",
+                                  u"$123456789",
+                                  u"2147483648",
+                                  u"-2147483649",
+                                  u"99999999999999999999",
+                                  u"\t5",
+                                  u"0x-5",
+                                  u"1 2",
+                                  u"- 5",
+                                  u"$ 5"};
     for (const auto& field : bad) {
         EXPECT_EQ(ParseIntegerField(field), std::nullopt) << "'" << U16ToUtf8(field) << "'";
     }

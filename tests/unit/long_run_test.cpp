@@ -55,11 +55,11 @@ constexpr const char16_t* kPageTabs[] = {u"PageEQLabel", u"PageEffectLabel", u"P
 constexpr const char16_t* kEqSliders[] = {u"EQ60HzSliderImage", u"EQ300HzSliderImage",
                                           u"EQ1200HzSliderImage", u"EQ3600HzSliderImage",
                                           u"EQ12000HzSliderImage"};
-constexpr const char16_t* kSpeakers[] = {u"VirtualLImage",  u"VirtualRImage",  u"VirtualCImage",
+constexpr const char16_t* kSpeakers[] = {u"VirtualLImage",   u"VirtualRImage",  u"VirtualCImage",
                                          u"VirtualSUBImage", u"VirtualLSImage", u"VirtualRSImage",
-                                         u"VirtualLBImage", u"VirtualRBImage"};
-constexpr const char16_t* kEqButtons[] = {u"EQEQENImage", u"EQS1Image", u"EQS2Image",
-                                          u"EQS3Image", u"EQS4Image"};
+                                         u"VirtualLBImage",  u"VirtualRBImage"};
+constexpr const char16_t* kEqButtons[] = {u"EQEQENImage", u"EQS1Image", u"EQS2Image", u"EQS3Image",
+                                          u"EQS4Image"};
 
 TEST_F(LongRun, TenThousandHotPlugsWithTheUserBusyInBetween) {
     constexpr int kCycles = 10000;
@@ -114,9 +114,10 @@ TEST_F(LongRun, TenThousandHotPlugsWithTheUserBusyInBetween) {
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(world.OpenListCount(), 0u);
     EXPECT_TRUE(host.errors.empty());
-    std::printf("[ long run ] %d plug cycles, %d user actions, handles %zu present / 0 absent, "
-                "%.1f s\n",
-                kCycles, actions, present, watch.Seconds());
+    std::printf(
+        "[ long run ] %d plug cycles, %d user actions, handles %zu present / 0 absent, "
+        "%.1f s\n",
+        kCycles, actions, present, watch.Seconds());
 }
 
 // A tick costs about half a millisecond under the address sanitizer on a small machine, where
@@ -154,12 +155,14 @@ TEST_F(LongRun, ADayOfRotationTurnsOneDegreeATickWithoutDriftOrGrowth) {
         for (std::size_t i = 0; i < kSpeakerCount; ++i) {
             // One degree, whole turns aside.
             const long double step = static_cast<long double>(now[i].angle) - previous[i].angle;
-            const long double off = step - kOneDegree - kTurn * std::nearbyint((step - kOneDegree) / kTurn);
+            const long double off =
+                step - kOneDegree - kTurn * std::nearbyint((step - kOneDegree) / kTurn);
             if (std::fabs(off) > 1e-9L && badSteps++ == 0) {
                 firstStep = "tick " + std::to_string(tick) + " speaker " + std::to_string(i);
             }
             // This tick placed the image at the angle the tick before left.
-            const long double angle = start[i].angle + (tick - 1) * static_cast<long double>(kOneDegree);
+            const long double angle =
+                start[i].angle + (tick - 1) * static_cast<long double>(kOneDegree);
             const long double x = layout.SpeakerCenterX + std::cos(angle) * start[i].distance;
             const long double y = layout.SpeakerCenterY - std::sin(angle) * start[i].distance;
             const Control& image = controls[images[i]];
@@ -187,10 +190,11 @@ TEST_F(LongRun, ADayOfRotationTurnsOneDegreeATickWithoutDriftOrGrowth) {
     for (std::size_t i = 0; i < kSpeakerCount; ++i) {
         EXPECT_DOUBLE_EQ(Panel().Settings().speakerRecords[i].distance, start[i].distance) << i;
     }
-    std::printf("[ long run ] %ld h of rotation, %ld ticks, heap %zu/%zu blocks, %zu/%zu bytes "
-                "at checkpoints 1/8, %.1f s\n",
-                kRotationHours, kTicks, heap[0].blocks, heap[7].blocks, heap[0].bytes,
-                heap[7].bytes, watch.Seconds());
+    std::printf(
+        "[ long run ] %ld h of rotation, %ld ticks, heap %zu/%zu blocks, %zu/%zu bytes "
+        "at checkpoints 1/8, %.1f s\n",
+        kRotationHours, kTicks, heap[0].blocks, heap[7].blocks, heap[0].bytes, heap[7].bytes,
+        watch.Seconds());
 }
 
 // A single-precision angle stops taking the degree once it has grown large: the turn slowed
@@ -218,11 +222,10 @@ std::vector<std::string> Snapshot(const ControlModel& controls) {
         const Control& c = controls[id];
         std::ostringstream line;
         line << U16ToUtf8(c.name) << " " << c.left << "," << c.top << " " << c.width << "x"
-             << c.height << " v" << c.visible << " e" << c.enabled << " '"
-             << U16ToUtf8(c.picture) << "' " << c.pictureWidth << "x" << c.pictureHeight << " '"
-             << U16ToUtf8(c.caption) << "' " << U16ToUtf8(c.font.name) << " " << c.font.size
-             << "/" << c.font.pixelHeight << " b" << c.font.bold << " #" << c.font.color << " p"
-             << c.pageIndex;
+             << c.height << " v" << c.visible << " e" << c.enabled << " '" << U16ToUtf8(c.picture)
+             << "' " << c.pictureWidth << "x" << c.pictureHeight << " '" << U16ToUtf8(c.caption)
+             << "' " << U16ToUtf8(c.font.name) << " " << c.font.size << "/" << c.font.pixelHeight
+             << " b" << c.font.bold << " #" << c.font.color << " p" << c.pageIndex;
         lines.push_back(line.str());
     }
     return lines;

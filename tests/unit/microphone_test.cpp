@@ -2,13 +2,13 @@
 // gain, boost and mute for both Windows classes, and the level meter fed by the capture.
 
 #include "panel/settings/microphone.h"
-#include "panel/window/button_tags.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "panel/window/button_tags.h"
 #include "platform/sim/sim_audio_system.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_system_info.h"

@@ -247,10 +247,9 @@ TEST_F(PanelScenario, EveryTabIsAsWideAsItsCaptionDrawsSoTheBevelsClearIt) {
     for (std::size_t language = 0; language < languages.size(); ++language) {
         Panel().LanguageMenuClick(language);
         const std::u16string& folder = Panel().Window().CurrentLanguage();
-        for (auto [tab, bevel] : {std::pair{u"PageEQLabel", u"Bevel1"},
-                                  std::pair{u"Page3DLabel", u"Bevel2"},
-                                  std::pair{u"PageEffectLabel", u"Bevel3"},
-                                  std::pair{u"PageMicLabel", u"Bevel4"}}) {
+        for (auto [tab, bevel] :
+             {std::pair{u"PageEQLabel", u"Bevel1"}, std::pair{u"Page3DLabel", u"Bevel2"},
+              std::pair{u"PageEffectLabel", u"Bevel3"}, std::pair{u"PageMicLabel", u"Bevel4"}}) {
             const Control& label = At(tab);
             ASSERT_TRUE(label.visible) << U16ToUtf8(folder) << " " << U16ToUtf8(tab);
             // The recording host measures 7 pixels a character, blanks included.

@@ -68,7 +68,8 @@ TEST(SetupFiles, PathsBeyondTheOldBufferSizeAreCopiedWhole) {
     const std::u16string deep(200, u'd');
     w.files.PutFile(u"D:\\Setup\\Skin\\" + deep + u"\\" + deep + u"\\x.bin", "x");
     w.files.CreateFolder(u"C:\\App");
-    static_cast<void>(CopyFolderTree(w.files, w.fileOps, w.system, u"D:\\Setup\\Skin\\", u"C:\\App\\"));
+    static_cast<void>(
+        CopyFolderTree(w.files, w.fileOps, w.system, u"D:\\Setup\\Skin\\", u"C:\\App\\"));
     EXPECT_EQ(w.FileText(u"C:\\App\\Skin\\" + deep + u"\\" + deep + u"\\x.bin"), "x");
 }
 

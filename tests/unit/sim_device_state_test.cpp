@@ -1,10 +1,11 @@
 // The state file of the simulated-device build: what a Wine test reads back after clicking.
 
+#include "platform/sim/sim_device_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/sim/sim_device_state.h"
 #include "platform/sim/sim_device_world.h"
 
 namespace tonedeck {

@@ -32,7 +32,9 @@ class SimulateTool : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ToolRun Simulate(const fs::path& script) { return test::RunTool(dir_, {"simulate", script.string()}); }
+    ToolRun Simulate(const fs::path& script) {
+        return test::RunTool(dir_, {"simulate", script.string()});
+    }
 
     ToolRun SimulateText(const std::string& text) {
         const fs::path script = dir_ / "script.txt";
@@ -46,7 +48,8 @@ class SimulateTool : public ::testing::Test {
 const fs::path kData = fs::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate";
 
 TEST_F(SimulateTool, ScriptsPrintTheirGoldenTraffic) {
-    for (const char* name : {"start_present_exit", "hotplug_in_tray", "buttons", "pages", "page_3d"}) {
+    for (const char* name :
+         {"start_present_exit", "hotplug_in_tray", "buttons", "pages", "page_3d"}) {
         const fs::path golden = kData / (std::string(name) + ".expected");
         ASSERT_TRUE(fs::exists(golden)) << golden;
         const ToolRun run = Simulate(kData / (std::string(name) + ".txt"));
@@ -85,8 +88,8 @@ TEST_F(SimulateTool, ScriptsThatCannotRunSayWhyWithTheLineNumber) {
         {"start\nexit\nplug\n", ", line 3: plug after exit: the panel has ended\n", false},
         {"device present\n", ": the script never starts the panel (no start command)\n", false},
         {"", ": the script never starts the panel (no start command)\n", false},
-        {"start\ndrag 29\n",
-         ", line 2: drag needs a tag number and the movement: DY, or DX DY\n", false},
+        {"start\ndrag 29\n", ", line 2: drag needs a tag number and the movement: DY, or DX DY\n",
+         false},
         {"start\ndrag 29 1 2 3\n",
          ", line 2: drag needs a tag number and the movement: DY, or DX DY\n", false},
         {"start\ndrag 29 up\n", ", line 2: drag needs pixels from -10000 to 10000, not \"up\"\n",
@@ -96,8 +99,8 @@ TEST_F(SimulateTool, ScriptsThatCannotRunSayWhyWithTheLineNumber) {
         // Checked only when they run: the traffic before them has been printed.
         {"profile no-such-profile.ini\nstart\n",
          ", line 1: cannot read \"" + (dir_ / "no-such-profile.ini").string() + "\"\n", true},
-        {"start\npress 16\n",
-         ", line 2: EffectButtonNonImage (tag 16) is not showing on page 0\n", true},
+        {"start\npress 16\n", ", line 2: EffectButtonNonImage (tag 16) is not showing on page 0\n",
+         true},
         {"start\npress 99\n", ", line 2: no control carries tag 99\n", true},
         {"start\nload missing.ini\n",
          ", line 2: cannot read \"" + (dir_ / "missing.ini").string() + "\"\n", true},

@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "panel/window/skin_keys.h"
-#include "window_test_fixture.h"
 #include "tool_run.h"
+#include "window_test_fixture.h"
 
 namespace tonedeck {
 namespace {
@@ -56,9 +56,7 @@ class CheckSkin : public ::testing::Test {
         WriteBytes(skin / "MainForm_Frame.rgn", Region(800, 500, 1, 1));
     }
 
-    ToolRun Check() {
-        return RunTool(skin.parent_path(), {"check-skin", skin.string()});
-    }
+    ToolRun Check() { return RunTool(skin.parent_path(), {"check-skin", skin.string()}); }
 
     fs::path skin;
 };

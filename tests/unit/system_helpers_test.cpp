@@ -1,6 +1,7 @@
+#include "common/system_helpers.h"
+
 #include <gtest/gtest.h>
 
-#include "common/system_helpers.h"
 #include "platform/sim/sim_system_info.h"
 
 namespace tonedeck {
@@ -14,12 +15,10 @@ struct VersionCase {
 
 TEST(OsClassTest, ClassifiesEveryKnownVersion) {
     const VersionCase cases[] = {
-        {1, 4, 10, 1, "Windows 98"},      {2, 5, 0, 2, "Windows 2000"},
-        {1, 4, 90, 3, "Windows ME"},      {2, 5, 1, 4, "Windows XP"},
-        {2, 6, 0, 6, "Vista"},            {2, 6, 1, 6, "Windows 7"},
-        {2, 10, 0, 6, "Windows 10"},      {2, 5, 2, 0, "Server 2003"},
-        {2, 4, 0, 0, "NT 4.0"},           {1, 4, 0, 0, "Windows 95"},
-        {0, 6, 1, 0, "Win32s family"},    {3, 10, 0, 0, "unknown family"},
+        {1, 4, 10, 1, "Windows 98"}, {2, 5, 0, 2, "Windows 2000"},  {1, 4, 90, 3, "Windows ME"},
+        {2, 5, 1, 4, "Windows XP"},  {2, 6, 0, 6, "Vista"},         {2, 6, 1, 6, "Windows 7"},
+        {2, 10, 0, 6, "Windows 10"}, {2, 5, 2, 0, "Server 2003"},   {2, 4, 0, 0, "NT 4.0"},
+        {1, 4, 0, 0, "Windows 95"},  {0, 6, 1, 0, "Win32s family"}, {3, 10, 0, 0, "unknown family"},
     };
     for (const auto& c : cases) {
         SimSystemInfo system;

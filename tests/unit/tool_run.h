@@ -35,7 +35,8 @@ inline std::string ReadText(const std::filesystem::path& path) {
 }
 
 // tonedeck-tool with these arguments; its output is kept in `work` while it runs.
-inline ToolRun RunTool(const std::filesystem::path& work, const std::vector<std::string>& arguments) {
+inline ToolRun RunTool(const std::filesystem::path& work,
+                       const std::vector<std::string>& arguments) {
     const auto out = work / "tool.out";
     const auto err = work / "tool.err";
     std::string command = ShellQuote(TONEDECK_TOOL);

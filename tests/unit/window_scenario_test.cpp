@@ -207,8 +207,8 @@ TEST_F(WindowScenario, UnknownUserChoicesCheckTheFirstItemsAndFailOnTheSkin) {
 
 TEST_F(WindowScenario, WithoutAPerUserCopyTheShippedDefaultsApply) {
     world.files.RemoveFile(testing_window::kUserFile);
-    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin", u"DefaultSkin",
-                               u"Red");
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin",
+                               u"DefaultSkin", u"Red");
     world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Language",
                                u"DefaultLanguage", u"deutsch");
     MainWindow& window = Start();
@@ -217,8 +217,8 @@ TEST_F(WindowScenario, WithoutAPerUserCopyTheShippedDefaultsApply) {
 }
 
 TEST_F(WindowScenario, PerUserChoicesWinOverTheShippedDefaults) {
-    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin", u"DefaultSkin",
-                               u"Red");
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin",
+                               u"DefaultSkin", u"Red");
     EXPECT_EQ(Start().CurrentSkin(), u"Blue");
 }
 

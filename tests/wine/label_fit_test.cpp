@@ -3,7 +3,6 @@
 // language table gives its label, or the panel cuts it.
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>

@@ -1,7 +1,6 @@
 // The emulated private-profile store against the real functions, file by file.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>

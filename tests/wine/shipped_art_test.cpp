@@ -1,7 +1,6 @@
 // The shipped skins' pictures as the panel decodes them (GDI+ under Wine).
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdlib>
@@ -61,8 +60,8 @@ TEST(ShippedArt, TheDevicePictureClaimsNoConnection) {
         info.bmiHeader.biCompression = BI_RGB;
         std::vector<uint32_t> pixels(static_cast<std::size_t>(picture->width * picture->height));
         HDC screen = GetDC(nullptr);
-        const int rows = GetDIBits(screen, picture->bitmap.get(), 0, picture->height,
-                                   pixels.data(), &info, DIB_RGB_COLORS);
+        const int rows = GetDIBits(screen, picture->bitmap.get(), 0, picture->height, pixels.data(),
+                                   &info, DIB_RGB_COLORS);
         ReleaseDC(nullptr, screen);
         ASSERT_EQ(rows, picture->height);
 

@@ -73,10 +73,10 @@ void CheckPicture(ToolContext& context, const std::u16string& path, const std::s
         const int width = scale.ToDevice(info.width);
         const int height = scale.ToDevice(info.height);
         if (variantInfo.width != width || variantInfo.height != height) {
-            report.Problem(where + ": " + Quoted(variant) + " drawn for " + std::to_string(percent) +
-                           " % is " + std::to_string(variantInfo.width) + " x " +
-                           std::to_string(variantInfo.height) + ", not " + std::to_string(width) +
-                           " x " + std::to_string(height));
+            report.Problem(where + ": " + Quoted(variant) + " drawn for " +
+                           std::to_string(percent) + " % is " + std::to_string(variantInfo.width) +
+                           " x " + std::to_string(variantInfo.height) + ", not " +
+                           std::to_string(width) + " x " + std::to_string(height));
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "tools/tonedeck-tool/simulate_panel.h"
-#include "panel/window/button_tags.h"
 
 #include <cstdio>
 #include <stdexcept>
 
 #include "common/text.h"
+#include "panel/window/button_tags.h"
 #include "panel/window/window_errors.h"
 
 namespace tonedeck::tool {
@@ -64,9 +64,7 @@ void SimulatedPanel::SetLastProfile(const std::vector<uint8_t>& bytes) {
                    bytes);
 }
 
-void SimulatedPanel::Start() {
-    panel_->Construct();
-}
+void SimulatedPanel::Start() { panel_->Construct(); }
 
 void SimulatedPanel::Deliver() {
     for (const DeviceChange& change : world_.TakeNotices()) {

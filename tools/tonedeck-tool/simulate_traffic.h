@@ -29,7 +29,8 @@ class PrintingHidBus : public ForwardingHidBus {
 
 class PrintingIoControl : public ForwardingIoControl {
   public:
-    PrintingIoControl(IoControl& inner, std::ostream& out) : ForwardingIoControl(inner), out_(out) {}
+    PrintingIoControl(IoControl& inner, std::ostream& out)
+        : ForwardingIoControl(inner), out_(out) {}
     DeviceHandle Open(const std::u16string& path) override;
     bool Control(DeviceHandle handle, uint32_t code, std::span<const uint8_t> input,
                  std::span<uint8_t> output, uint32_t& bytesReturned) override;

@@ -1,8 +1,10 @@
 // minimal-tray: the least a tray program does (a hidden window and one tray icon, ended by the
 // exit message the control panel answers). Start-up times of the panel are measured against it.
 
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 namespace {
 
@@ -29,8 +31,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"MinimalTray";
     if (!RegisterClassW(&windowClass)) return 1;
-    HWND window = CreateWindowExW(0, L"MinimalTray", L"MinimalTray", WS_OVERLAPPEDWINDOW, 0, 0,
-                                  100, 100, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, L"MinimalTray", L"MinimalTray", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                  100, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     NOTIFYICONDATAW icon{};
     icon.cbSize = sizeof icon;

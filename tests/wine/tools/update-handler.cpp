@@ -40,7 +40,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!readable || size == 0) return 1;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPackagesKey, 0, nullptr, 0,
-                        KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+                        KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
         RegCloseKey(key);
     }
     return 0;
