@@ -96,6 +96,27 @@ HFONT ModelPainter::LabelFont(HDC dc, const Control& control) {
     return found->second == 0 ? font : FontOfHeight(control.font, found->second);
 }
 
+TextSize ModelPainter::MeasureDrawn(const Control& label, const DisplayScale& scale) {
+    const DisplayScale painting = scale_;
+    scale_ = scale;
+    MemoryDC memory(nullptr);
+    const HDC dc = memory.get();
+    TextSize size;
+    try {
+        Selection selected(dc, LabelFont(dc, label));
+        const std::wstring text = ToWide(label.caption);
+        RECT r{0, 0, label.wordWrap ? scale.ToDevice(label.width) : 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                  kLabelFlags | DT_CALCRECT | (label.wordWrap ? DT_WORDBREAK : 0));
+        size = {r.right - r.left, r.bottom - r.top};
+    } catch (...) {
+        scale_ = painting;
+        throw;
+    }
+    scale_ = painting;
+    return size;
+}
+
 TextSize ModelPainter::Measure(const std::u16string& text, const Font& font) {
     MemoryDC memory(nullptr);
     const HDC dc = memory.get();

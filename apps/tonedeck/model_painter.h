@@ -31,6 +31,9 @@ class ModelPainter {
                const DisplayScale& scale);
     // In 96-dpi units, as the model lays text out.
     TextSize Measure(const std::u16string& text, const Font& font);
+    // A label's caption as Paint draws it at `scale` (its font, made smaller where needed), in
+    // pixels; one line, or the wrapped lines of a word-wrapped label at its scaled width.
+    TextSize MeasureDrawn(const Control& label, const DisplayScale& scale);
 
   private:
     struct FontDeleter {

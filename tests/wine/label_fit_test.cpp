@@ -75,7 +75,7 @@ class StillPages : public PageActions {
     void RescaleSpeakers(double) override {}
 };
 
-TEST(LabelFit, EveryCaptionOfEveryLanguageFitsItsBoxInBothSkins) {
+TEST(LabelFit, EveryCaptionOfEveryLanguageFitsItsBoxInBothSkinsAtEveryDensity) {
     Win32ProfileStore profiles;
     Win32FileSystem files;
     Win32SystemInfo system;
@@ -115,6 +115,19 @@ TEST(LabelFit, EveryCaptionOfEveryLanguageFitsItsBoxInBothSkins) {
                 EXPECT_LE(text.height, label.height)
                     << where << U16ToUtf8(label.name) << " \"" << U16ToUtf8(label.caption)
                     << "\" needs " << text.height << " pixels high, has " << label.height;
+                // As drawn on screens of 100 %, 150 % and 200 %, in the box scaled with it.
+                for (const int dpi : {96, 144, 192}) {
+                    const DisplayScale scale(dpi);
+                    const TextSize drawn = painter.MeasureDrawn(label, scale);
+                    EXPECT_LE(drawn.width, scale.ToDevice(label.width))
+                        << where << dpi << " dpi: " << U16ToUtf8(label.name) << " \""
+                        << U16ToUtf8(label.caption) << "\" is drawn " << drawn.width
+                        << " pixels wide in " << scale.ToDevice(label.width);
+                    EXPECT_LE(drawn.height, scale.ToDevice(label.height))
+                        << where << dpi << " dpi: " << U16ToUtf8(label.name) << " \""
+                        << U16ToUtf8(label.caption) << "\" is drawn " << drawn.height
+                        << " pixels high in " << scale.ToDevice(label.height);
+                }
                 ++checked;
             }
         }
