@@ -45,6 +45,4 @@ void ForgetFailedCalls() {
 
 std::string Quoted(const std::u16string& text) { return "\"" + U16ToUtf8(text) + "\""; }
 
-std::string Quoted(const std::wstring& text) { return Quoted(FromWide(text)); }
-
 }  // namespace tonedeck

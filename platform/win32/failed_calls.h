@@ -29,8 +29,7 @@ Result RecordIfFailed(Result result, bool failed, const char* call, const std::s
 std::vector<FailedCall> RecentFailedCalls();
 void ForgetFailedCalls();
 
-// UTF-8 of a wide text, quoted, for the arguments.
-std::string Quoted(const std::wstring& text);
+// UTF-8 of a text, quoted, for the arguments.
 std::string Quoted(const std::u16string& text);
 
 }  // namespace tonedeck
