@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "common/text.h"
-#include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 
 namespace tonedeck {
