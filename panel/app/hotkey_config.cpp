@@ -17,20 +17,26 @@ struct NamedKey {
 // Keys whose name does not change with the keyboard layout; letters, digits and F1-F24 are
 // made from their codes. The first spelling of a code is the one reports show.
 constexpr NamedKey kNamedKeys[] = {
-    {u"Space", 0x20},         {u"Enter", 0x0D},          {u"Return", 0x0D},
-    {u"Tab", 0x09},           {u"Esc", 0x1B},            {u"Escape", 0x1B},
-    {u"Backspace", 0x08},     {u"Insert", 0x2D},         {u"Ins", 0x2D},
-    {u"Delete", 0x2E},        {u"Del", 0x2E},            {u"Home", 0x24},
-    {u"End", 0x23},           {u"PageUp", 0x21},         {u"PgUp", 0x21},
-    {u"PageDown", 0x22},      {u"PgDn", 0x22},           {u"Up", 0x26},
-    {u"Down", 0x28},          {u"Left", 0x25},           {u"Right", 0x27},
-    {u"PrintScreen", 0x2C},   {u"Pause", 0x13},          {u"ScrollLock", 0x91},
-    {u"NumMultiply", 0x6A},   {u"NumPlus", 0x6B},        {u"NumMinus", 0x6D},
-    {u"NumDecimal", 0x6E},    {u"NumDivide", 0x6F},      {u"Plus", 0xBB},
-    {u"Comma", 0xBC},         {u"Minus", 0xBD},          {u"Period", 0xBE},
-    {u"VolumeMute", 0xAD},    {u"VolumeDown", 0xAE},     {u"VolumeUp", 0xAF},
-    {u"MediaNext", 0xB0},     {u"MediaPrevious", 0xB1},  {u"MediaStop", 0xB2},
-    {u"MediaPlayPause", 0xB3},
+    {u"Space", 0x20},       {u"Enter", 0x0D},
+    {u"Return", 0x0D},      {u"Tab", 0x09},
+    {u"Esc", 0x1B},         {u"Escape", 0x1B},
+    {u"Backspace", 0x08},   {u"Insert", 0x2D},
+    {u"Ins", 0x2D},         {u"Delete", 0x2E},
+    {u"Del", 0x2E},         {u"Home", 0x24},
+    {u"End", 0x23},         {u"PageUp", 0x21},
+    {u"PgUp", 0x21},        {u"PageDown", 0x22},
+    {u"PgDn", 0x22},        {u"Up", 0x26},
+    {u"Down", 0x28},        {u"Left", 0x25},
+    {u"Right", 0x27},       {u"PrintScreen", 0x2C},
+    {u"Pause", 0x13},       {u"ScrollLock", 0x91},
+    {u"NumMultiply", 0x6A}, {u"NumPlus", 0x6B},
+    {u"NumMinus", 0x6D},    {u"NumDecimal", 0x6E},
+    {u"NumDivide", 0x6F},   {u"Plus", 0xBB},
+    {u"Comma", 0xBC},       {u"Minus", 0xBD},
+    {u"Period", 0xBE},      {u"VolumeMute", 0xAD},
+    {u"VolumeDown", 0xAE},  {u"VolumeUp", 0xAF},
+    {u"MediaNext", 0xB0},   {u"MediaPrevious", 0xB1},
+    {u"MediaStop", 0xB2},   {u"MediaPlayPause", 0xB3},
 };
 
 constexpr unsigned kF1 = 0x70;
@@ -41,9 +47,9 @@ struct Modifier {
     unsigned bit;
 };
 
-constexpr Modifier kModifiers[] = {{u"Ctrl", kHotkeyCtrl},   {u"Control", kHotkeyCtrl},
-                                   {u"Alt", kHotkeyAlt},     {u"Shift", kHotkeyShift},
-                                   {u"Win", kHotkeyWin},     {u"Windows", kHotkeyWin}};
+constexpr Modifier kModifiers[] = {{u"Ctrl", kHotkeyCtrl}, {u"Control", kHotkeyCtrl},
+                                   {u"Alt", kHotkeyAlt},   {u"Shift", kHotkeyShift},
+                                   {u"Win", kHotkeyWin},   {u"Windows", kHotkeyWin}};
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -170,9 +176,8 @@ HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
     std::size_t start = 0;
     while (start <= fileText.size()) {
         const std::size_t end = fileText.find(u'\n', start);
-        std::u16string_view line = fileText.substr(start, end == std::u16string_view::npos
-                                                              ? std::u16string_view::npos
-                                                              : end - start);
+        std::u16string_view line = fileText.substr(
+            start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
         start = end == std::u16string_view::npos ? fileText.size() + 1 : end + 1;
         ++lineNumber;
         line = TrimBlanks(TrimChar(line, u'\r'));

@@ -56,8 +56,7 @@ const std::vector<QuickActionInfo>& QuickActionTable() {
          u"NotifyEqualizerOff"},
         {A::Sound3D, u"Sound3D", u"Menu3D", tags::k3DEnable, u"Notify3DOn", u"Notify3DOff"},
         {A::EffectNone, u"EffectNone", u"MenuEffectNone", tags::kEffectNone, u"", u""},
-        {A::EffectTheater, u"EffectTheater", u"MenuEffectTheater", tags::kEffectNone + 1, u"",
-         u""},
+        {A::EffectTheater, u"EffectTheater", u"MenuEffectTheater", tags::kEffectNone + 1, u"", u""},
         {A::EffectBathroom, u"EffectBathroom", u"MenuEffectBathroom", tags::kEffectNone + 2, u"",
          u""},
         {A::EffectLivingroom, u"EffectLivingRoom", u"MenuEffectLivingroom", tags::kEffectNone + 3,
@@ -66,8 +65,7 @@ const std::vector<QuickActionInfo>& QuickActionTable() {
          tags::kEffectStoneGallery, u"", u""},
         {A::Virtual, u"Virtual71", u"MenuVirtual", tags::kVirtualEnable, u"NotifyVirtualOn",
          u"NotifyVirtualOff"},
-        {A::MicMute, u"MicMute", u"MenuMicMute", tags::kMicMute, u"NotifyMicMuted",
-         u"NotifyMicOn"},
+        {A::MicMute, u"MicMute", u"MenuMicMute", tags::kMicMute, u"NotifyMicMuted", u"NotifyMicOn"},
         {A::Led, u"Led", u"MenuLed", tags::kLed, u"NotifyLedOn", u"NotifyLedOff"},
     };
     return table;
@@ -90,8 +88,8 @@ std::optional<QuickAction> QuickActionNamed(std::u16string_view name) {
 int QuickActionTag(QuickAction action, const PanelState& state) {
     if (action != A::NextPreset) return QuickActionOf(action).tag;
     // After S4 comes S1 again.
-    const int current = state.currentPreset >= 1 && state.currentPreset <= 4 ? state.currentPreset
-                                                                             : 4;
+    const int current =
+        state.currentPreset >= 1 && state.currentPreset <= 4 ? state.currentPreset : 4;
     return tags::kPreset1 + current % 4;
 }
 
@@ -129,12 +127,11 @@ std::u16string QuickNotification(QuickAction action, const PanelState& after,
     const QuickActionInfo& info = QuickActionOf(action);
     if (!info.notifyOn.empty()) {
         return texts.Text(FlagOn(ButtonForTag(info.tag)->flag, after) ? info.notifyOn
-                                                                       : info.notifyOff);
+                                                                      : info.notifyOff);
     }
     if (action == A::NextPreset || info.tag <= tags::kPreset4) {
-        const int preset = after.currentPreset >= 1 && after.currentPreset <= 4
-                               ? after.currentPreset
-                               : 1;
+        const int preset =
+            after.currentPreset >= 1 && after.currentPreset <= 4 ? after.currentPreset : 1;
         return texts.Text(QuickActionTable()[static_cast<std::size_t>(preset - 1)].captionKey);
     }
     return FillIn(texts.Text(u"NotifyEffect"), {{u"effect", texts.Text(info.captionKey)}});

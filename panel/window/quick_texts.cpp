@@ -76,9 +76,9 @@ QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::string& languageFil
     return texts;
 }
 
-std::u16string FillIn(std::u16string text,
-                      std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>
-                          values) {
+std::u16string FillIn(
+    std::u16string text,
+    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> values) {
     for (const auto& [name, value] : values) {
         const std::u16string token = u"{" + std::u16string(name) + u"}";
         // Past each value, so a value that holds a token is never filled in again.

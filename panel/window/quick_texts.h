@@ -39,8 +39,8 @@ class QuickTexts {
 QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::string& languageFile);
 
 // `text` with each "{name}" replaced by its value.
-std::u16string FillIn(std::u16string text,
-                      std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>
-                          values);
+std::u16string FillIn(
+    std::u16string text,
+    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> values);
 
 }  // namespace tonedeck

@@ -1,10 +1,11 @@
 // The hotkey section of the per-user AudioConfig.cfg: what each line binds, what it reports,
 // and the one message the user gets.
 
+#include "panel/app/hotkey_config.h"
+
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
 #include "platform/sim/sim_file_system.h"
 
@@ -58,22 +59,22 @@ TEST(HotkeyConfig, OneLineEach) {
 }
 
 constexpr char kUserFile[] =
-    "[Language]\r\n"                  // 1
-    "DefaultLanguage=English\r\n"     // 2
-    "PresetS1=Ctrl+1\r\n"             // 3: another section's key
-    "[hotkeys]\r\n"                   // 4
-    "; the user's keys\r\n"           // 5
-    "PresetS1 = Ctrl+Alt+1\r\n"       // 6
-    "NextPreset=Ctrl+Alt+N\r\n"       // 7
-    "Volume=Ctrl+Alt+V\r\n"           // 8: no such action
-    "MicMute\r\n"                     // 9: no "="
-    "presets1=Ctrl+Alt+2\r\n"         // 10: PresetS1 again
-    "Equalizer=ctrl+alt+n\r\n"        // 11: NextPreset's key
-    "Virtual71=\r\n"                  // 12: deliberately none
-    "MicMute=Ctrl+Alt+Pause\r\n"      // 13
-    "\r\n"                            // 14
-    "[Skin]\r\n"                      // 15
-    "Led=Ctrl+Alt+L\r\n";             // 16: outside the section
+    "[Language]\r\n"               // 1
+    "DefaultLanguage=English\r\n"  // 2
+    "PresetS1=Ctrl+1\r\n"          // 3: another section's key
+    "[hotkeys]\r\n"                // 4
+    "; the user's keys\r\n"        // 5
+    "PresetS1 = Ctrl+Alt+1\r\n"    // 6
+    "NextPreset=Ctrl+Alt+N\r\n"    // 7
+    "Volume=Ctrl+Alt+V\r\n"        // 8: no such action
+    "MicMute\r\n"                  // 9: no "="
+    "presets1=Ctrl+Alt+2\r\n"      // 10: PresetS1 again
+    "Equalizer=ctrl+alt+n\r\n"     // 11: NextPreset's key
+    "Virtual71=\r\n"               // 12: deliberately none
+    "MicMute=Ctrl+Alt+Pause\r\n"   // 13
+    "\r\n"                         // 14
+    "[Skin]\r\n"                   // 15
+    "Led=Ctrl+Alt+L\r\n";          // 16: outside the section
 
 TEST(HotkeyConfig, BadLinesAreReportedByNumberAndTheRestStillCount) {
     const HotkeyConfig config = ParseHotkeys(Utf8ToU16(kUserFile));
@@ -94,8 +95,8 @@ TEST(HotkeyConfig, BadLinesAreReportedByNumberAndTheRestStillCount) {
 TEST(HotkeyConfig, TheReportNamesLinesKeysAndActions) {
     const HotkeyConfig config = ParseHotkeys(Utf8ToU16(kUserFile));
     const QuickTexts english;
-    const std::u16string report =
-        HotkeyReport(u"C:\\Users\\u\\AudioConfig.cfg", config.errors, {config.bindings[2]}, english);
+    const std::u16string report = HotkeyReport(u"C:\\Users\\u\\AudioConfig.cfg", config.errors,
+                                               {config.bindings[2]}, english);
     EXPECT_EQ(U16ToUtf8(report),
               "Some hotkeys in C:\\Users\\u\\AudioConfig.cfg do not work:\n"
               "Line 8 was ignored: there is no action Volume.\n"

@@ -145,8 +145,7 @@ TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
     EXPECT_TRUE(world.Panel().RunQuickAction(QuickAction::Preset3).ran);
     EXPECT_FALSE(checked(QuickAction::Preset1));
     EXPECT_TRUE(checked(QuickAction::Preset3));
-    EXPECT_EQ(world.At(u"SXLabel").caption, world.At(u"EQS3Label").caption)
-        << "the window follows";
+    EXPECT_EQ(world.At(u"SXLabel").caption, world.At(u"EQS3Label").caption) << "the window follows";
 
     world.Click(u"PageEffectLabel");
     world.Click(u"EffectButtonTheaterImage");
@@ -173,12 +172,16 @@ TEST(QuickControl, NotificationsNameWhatTheActionLeft) {
         const char16_t* notification;
     };
     const Step steps[] = {
-        {QuickAction::NextPreset, u"Preset S2"},     {QuickAction::NextPreset, u"Preset S3"},
-        {QuickAction::Preset4, u"Preset S4"},        {QuickAction::NextPreset, u"Preset S1"},
-        {QuickAction::MicMute, u"Microphone muted"}, {QuickAction::MicMute, u"Microphone on"},
-        {QuickAction::Equalizer, u"Equalizer on"},   {QuickAction::Equalizer, u"Equalizer off"},
-        {QuickAction::Virtual, u"Virtual 7.1 on"},   {QuickAction::EffectLivingroom,
-                                                      u"Room effect: Living room"},
+        {QuickAction::NextPreset, u"Preset S2"},
+        {QuickAction::NextPreset, u"Preset S3"},
+        {QuickAction::Preset4, u"Preset S4"},
+        {QuickAction::NextPreset, u"Preset S1"},
+        {QuickAction::MicMute, u"Microphone muted"},
+        {QuickAction::MicMute, u"Microphone on"},
+        {QuickAction::Equalizer, u"Equalizer on"},
+        {QuickAction::Equalizer, u"Equalizer off"},
+        {QuickAction::Virtual, u"Virtual 7.1 on"},
+        {QuickAction::EffectLivingroom, u"Room effect: Living room"},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(U16ToUtf8(world.Panel().RunQuickAction(step.action).notification),
