@@ -23,7 +23,10 @@ struct Started : PanelWorld {
         Panel().Construct();
         timeline.clear();
     }
-    ~Started() { Panel().OnExit(); }
+    ~Started() {
+        Panel().OnExit();
+        EXPECT_EQ(world.OpenHandleCount(), 0u);
+    }
 };
 
 // What the window shows: pictures, captions, label colours and the page of every control.
