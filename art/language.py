@@ -219,7 +219,15 @@ def Write(path, texts):
         if caption != caption.strip():
             caption = '"' + caption + '"'  # the profile reader drops one pair of quotes
         lines.append(f"{key}={caption}")
-    for key, value in [(l.key, l.caption) for l in labels] + list(texts["Setup"].items()):
+    # Menu, notification and report texts: read whole by the profile functions, never split.
+    lines += ["", "[QuickControl]"]
+    for key, text in texts["QuickControl"].items():
+        if text != text.strip() or text.startswith('"'):
+            raise SystemExit(f"render: quick-control text {key} must not start with a quote "
+                             "or a blank")
+        lines.append(f"{key}={text}")
+    for key, value in ([(l.key, l.caption) for l in labels] + list(texts["Setup"].items()) +
+                       list(texts["QuickControl"].items())):
         if len(value) > 127:
             raise SystemExit(f"render: {key} is longer than 127 characters")
     os.makedirs(os.path.dirname(path), exist_ok=True)

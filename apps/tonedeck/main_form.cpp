@@ -28,6 +28,7 @@ constexpr DWORD kMainStyle = WS_POPUP | WS_CLIPCHILDREN;
 
 constexpr UINT kTrayIconId = 1;
 constexpr UINT kTrayCallbackMessage = WM_APP + 1;
+constexpr UINT kHotkeyReportMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerIntervalMs = 20;
 constexpr UINT_PTR kTimer1Id = 2;
@@ -121,6 +122,7 @@ bool TAudioMainForm::Construct() {
     CreateComponents();
     ConstructPanel();
     InstallMessageHook();
+    RegisterHotkeys();
     HideToTray();
     return true;
 }
@@ -224,6 +226,12 @@ void TAudioMainForm::InstallMessageHook() {
     application_.SetMessageFilter([this](const MSG& message) { OnProgramMessage(message); });
 }
 
+void TAudioMainForm::RegisterHotkeys() {
+    hotkeyReport_ = quick_.RegisterHotkeys(Handle(), *panel_);
+    // Shown from the message loop, after the start-up has put the panel into the tray.
+    if (!hotkeyReport_.empty()) PostMessageW(Handle(), kHotkeyReportMessage, 0, 0);
+}
+
 void TAudioMainForm::CreateMainWindow() {
     RECT bounds{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&bounds, kMainStyle, FALSE, 0);
@@ -278,6 +286,12 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case kTrayCallbackMessage:
             OnTrayMouse(static_cast<UINT>(lParam));
+            return 0;
+        case WM_HOTKEY:
+            if (constructed_ && quick_.OnHotkey(wParam, *panel_)) Redraw();
+            return 0;
+        case kHotkeyReportMessage:
+            ShowWarning(hotkeyReport_);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -361,6 +375,7 @@ void TAudioMainForm::FormDestroy() {
         }
     }
     // The program ends whatever the exit met; the user still learns what it was.
+    quick_.UnregisterHotkeys();
     trayIcon_.Remove();
     timer_.Stop();
     timer1_.Stop();
@@ -487,7 +502,7 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
         const std::u16string shown = MenuCaption(skinMenu_, id);
         pictures_.BeginSkinApplication();
         panel_->SkinMenuClick(id - kSkinMenuFirstId, shown);
-    } else {
+    } else if (!quick_.OnMenuCommand(id, *panel_)) {
         return false;
     }
     FillLanguageAndSkinMenus();
@@ -539,6 +554,7 @@ void TAudioMainForm::ShowPopupMenu() {
     POINT cursor;
     GetCursorPos(&cursor);
     SetForegroundWindow(Handle());
+    if (constructed_) quick_.RefreshMenu(popupMenu_.get(), *panel_);
     TrackPopupMenu(popupMenu_.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(), nullptr);
     // Lets the menu close when the user clicks elsewhere next time.
     PostMessageW(Handle(), WM_NULL, 0, 0);

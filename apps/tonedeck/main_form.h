@@ -16,6 +16,7 @@
 #include "apps/tonedeck/file_dialogs.h"
 #include "apps/tonedeck/model_painter.h"
 #include "apps/tonedeck/picture_cache.h"
+#include "apps/tonedeck/quick_control.h"
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/panel_controller.h"
@@ -71,6 +72,8 @@ class TAudioMainForm : public WindowBase,
     void ConstructPanel();
     // Mouse messages of the whole program reach the sliders through this filter.
     void InstallMessageHook();
+    // The user's hotkeys; what does not work is reported once the program runs.
+    void RegisterHotkeys();
 
     void CreateMainWindow();
     void BuildPopupMenu();
@@ -161,6 +164,8 @@ class TAudioMainForm : public WindowBase,
     HMENU languageMenu_ = nullptr;  // owned by popupMenu_
     HMENU skinMenu_ = nullptr;      // owned by popupMenu_
     TrayIcon trayIcon_;
+    QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
+    std::u16string hotkeyReport_;
     WindowTimer timer_;
     WindowTimer timer1_;
     // What the skin last asked for, in 96-dpi units, for a change of density.

@@ -9,6 +9,8 @@
 
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
+#include "panel/app/hotkey_config.h"
+#include "panel/app/quick_actions.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
@@ -111,6 +113,17 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void SkinMenuClick(std::size_t index, const std::u16string& shownCaption) {
         window_.SkinMenuClick(index, shownCaption);
     }
+
+    // Tray quick menu and hotkeys (panel_quick.cpp): the texts of the current language, the
+    // menu as the panel stands, an action run as its button's press, the user's hotkeys.
+    QuickTexts CurrentQuickTexts();
+    std::vector<QuickMenuItem> QuickMenu();
+    struct QuickRun {
+        bool ran = false;  // false: locked without the device, nothing was done
+        std::u16string notification;
+    };
+    QuickRun RunQuickAction(QuickAction action);
+    HotkeyConfig LoadUserHotkeys() { return LoadHotkeys(ports_.files, window_.UserChoicesFile()); }
 
     MainWindow& Window() { return window_; }
     const SoundSettings& Settings() const { return settings_; }

@@ -85,6 +85,16 @@ void MainWindow::Press(ControlId control) {
     }
 }
 
+void MainWindow::PressTag(int tag) {
+    const auto image = controls_.LastImageWithTag(tag);
+    if (!image) return;
+    try {
+        PressButton(*image);
+    } catch (const WindowError& error) {
+        ports_.host.ShowError(error.Text());
+    }
+}
+
 void MainWindow::PressButton(ControlId id) {
     const Control& control = controls_[id];
     if (!control.enabled) return;

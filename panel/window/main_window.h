@@ -72,6 +72,9 @@ class MainWindow {
     void Press(ControlId control);
     void Release(ControlId control);
     void Click(ControlId control);
+    // A button pressed from outside the window (tray menu, hotkey): what a mouse press on its
+    // picture does, leaving a mouse press in progress alone.
+    void PressTag(int tag);
 
     // The program-wide hook: screen positions, and the press also in main-window client
     // coordinates.
@@ -99,10 +102,10 @@ class MainWindow {
     std::u16string SkinFolder() const;
     std::u16string LanguageRootFolder() const;
     std::u16string UserChoicesFile() const;
+    std::string LanguageFile() const;
 
   private:
     std::string SkinSettingsFile() const;
-    std::string LanguageFile() const;
     std::u16string SkinPicturePath(const std::u16string& fileName,
                                    const std::u16string& subFolder = {}) const;
     double FontScale();

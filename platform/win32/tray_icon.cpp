@@ -45,6 +45,20 @@ void TrayIcon::SetTip(const std::u16string& tip) {
     Modify(NIF_TIP);
 }
 
+void TrayIcon::ShowNotification(const std::u16string& title, const std::u16string& text) {
+    if (!shown_) return;
+    NOTIFYICONDATAW data = Data(NIF_INFO);
+    const std::wstring wideTitle = ToWide(title);
+    const std::wstring wideText = ToWide(text);
+    std::copy_n(wideTitle.data(), std::min(wideTitle.size(), std::size(data.szInfoTitle) - 1),
+                data.szInfoTitle);
+    std::copy_n(wideText.data(), std::min(wideText.size(), std::size(data.szInfo) - 1),
+                data.szInfo);
+    // No sound: a hotkey pressed again and again must not chime each time.
+    data.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void TrayIcon::Remove() {
     if (!shown_) return;
     NOTIFYICONDATAW data = Data(0);

@@ -23,6 +23,8 @@ class TrayIcon {
     void SetIcon(HICON icon);
     // Cut to what the shell holds; empty text leaves the icon without a tip.
     void SetTip(const std::u16string& tip);
+    // A short balloon from the icon; each new one replaces the last. Cut to what the shell holds.
+    void ShowNotification(const std::u16string& title, const std::u16string& text);
     void Remove();
 
     // The id of the shell's "TaskbarCreated" broadcast.

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "panel/window/language_table.h"
+#include "panel/window/quick_texts.h"
 #include "panel/window/value_rules.h"
 #include "tools/tonedeck-tool/tool_text.h"
 #include "tools/tonedeck-tool/window_checks.h"
@@ -35,6 +36,18 @@ int RunCheckLanguage(const std::u16string& fileArgument, ToolContext& context) {
             report.Problem(where + ": caption longer than 127 characters");
         }
         CheckIntegerFields(fields, {1, 2, 4, 5, 6, 7, 8}, where, report);
+    }
+    // The panel falls back to English for these, so a gap shows only as English text.
+    const std::u16string quickSection(kQuickTextSection);
+    for (const QuickTextKey& key : QuickTextKeys()) {
+        const std::u16string value =
+            ReadValue(context, file, quickSection, std::u16string(key.key));
+        const std::string where = "[" + U16ToUtf8(quickSection) + "] " + U16ToUtf8(key.key);
+        if (value.empty()) {
+            report.Problem(where + ": missing");
+        } else if (value.size() > kCaptionChars) {
+            report.Problem(where + ": longer than 127 characters");
+        }
     }
     return Finish(report);
 }

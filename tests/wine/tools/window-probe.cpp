@@ -2,16 +2,62 @@
 //   window-probe state CLASS CAPTION     prints "visible X Y W H", "minimised" or "hidden"
 //   window-probe minimize CLASS CAPTION  sends it the system-menu minimise command
 //   window-probe close CLASS CAPTION     sends it the system-menu close command
+//   window-probe texts CLASS CAPTION     prints the text of each of its child windows (UTF-8)
+//   window-probe shown CLASS             prints "STYLE TEXT" (style in hex) for each visible
+//                                        top-level window of CLASS, whatever its caption
+//                                        (exit code 1 when none)
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
+
+namespace {
+
+void PrintText(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    char utf8[4096] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("%s\n", utf8);
+}
+
+struct ShownSearch {
+    const wchar_t* className;
+    int found;
+};
+
+BOOL CALLBACK PrintIfShown(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ShownSearch*>(data);
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (_wcsicmp(name, search->className) == 0 && IsWindowVisible(window)) {
+        ++search->found;
+        std::printf("%08lx ", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+        PrintText(window);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM) {
+    PrintText(window);
+    return TRUE;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wcscmp(argv[1], L"shown") == 0) {
+        ShownSearch search{argv[2], 0};
+        EnumWindows(PrintIfShown, reinterpret_cast<LPARAM>(&search));
+        return search.found ? 0 : 1;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: window-probe state|minimize|close CLASS CAPTION\n");
+        std::fprintf(
+            stderr,
+            "usage: window-probe state|minimize|close|texts CLASS CAPTION, or shown CLASS\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);
@@ -25,6 +71,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (std::wcscmp(argv[1], L"close") == 0) {
         PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (std::wcscmp(argv[1], L"texts") == 0) {
+        EnumChildWindows(window, PrintChild, 0);
         return 0;
     }
     if (std::wcscmp(argv[1], L"state") != 0) return 2;

@@ -1,0 +1,95 @@
+#include "apps/tonedeck/quick_control.h"
+
+#include "panel/app/hotkey_report.h"
+#include "platform/win32/wide.h"
+
+namespace tonedeck {
+
+namespace {
+
+constexpr int kActionCount = static_cast<int>(QuickAction::Led) + 1;
+
+void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& items) {
+    for (const QuickMenuItem& item : items) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        const std::wstring caption = ToWide(item.caption);
+        if (item.kind == QuickMenuItem::Kind::Separator) {
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_SEPARATOR;
+        } else {
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+            info.fType = item.radio ? MFT_RADIOCHECK : MFT_STRING;
+            info.fState = (item.checked ? MFS_CHECKED : MFS_UNCHECKED) |
+                          (item.enabled ? MFS_ENABLED : MFS_GRAYED);
+            info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+            if (item.kind == QuickMenuItem::Kind::Submenu) {
+                HMENU sub = CreatePopupMenu();
+                InsertItems(sub, 0, item.items);
+                info.fMask |= MIIM_SUBMENU;
+                info.hSubMenu = sub;
+            } else {
+                info.fMask |= MIIM_ID;
+                info.wID = QuickControl::kFirstMenuId + static_cast<UINT>(item.action);
+            }
+        }
+        InsertMenuItemW(menu, position++, TRUE, &info);
+    }
+}
+
+}  // namespace
+
+void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
+    // Deleting a sub-menu's item destroys the sub-menu too.
+    for (; menuItems_ > 0; --menuItems_) DeleteMenu(popup, 0, MF_BYPOSITION);
+    std::vector<QuickMenuItem> items = panel.QuickMenu();
+    items.push_back(QuickMenuItem{QuickMenuItem::Kind::Separator});
+    InsertItems(popup, 0, items);
+    menuItems_ = static_cast<int>(items.size());
+}
+
+bool QuickControl::OnMenuCommand(UINT id, PanelController& panel) {
+    if (id < kFirstMenuId || id >= kFirstMenuId + kActionCount) return false;
+    Run(static_cast<QuickAction>(id - kFirstMenuId), panel, false);
+    return true;
+}
+
+void QuickControl::Run(QuickAction action, PanelController& panel, bool notify) {
+    const PanelController::QuickRun run = panel.RunQuickAction(action);
+    // A menu item only fails when the device went while the menu was open: say so all the same.
+    if (notify || !run.ran) tray_.ShowNotification(notificationTitle_(), run.notification);
+}
+
+std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel) {
+    UnregisterHotkeys();
+    hotkeyWindow_ = window;
+    const HotkeyConfig config = panel.LoadUserHotkeys();
+    std::vector<HotkeyBinding> taken;
+    for (const HotkeyBinding& binding : config.bindings) {
+        const int id = static_cast<int>(registered_.size()) + 1;
+        // A held key fires once, not again with each repeat of the keyboard.
+        if (RegisterHotKey(window, id, binding.chord.modifiers | MOD_NOREPEAT,
+                           binding.chord.virtualKey)) {
+            registered_.push_back(binding);
+        } else {
+            taken.push_back(binding);
+        }
+    }
+    return HotkeyReport(panel.Window().UserChoicesFile(), config.errors, taken,
+                        panel.CurrentQuickTexts());
+}
+
+bool QuickControl::OnHotkey(WPARAM id, PanelController& panel) {
+    if (id < 1 || id > registered_.size()) return false;
+    Run(registered_[id - 1].action, panel, true);
+    return true;
+}
+
+void QuickControl::UnregisterHotkeys() {
+    for (std::size_t i = 0; i < registered_.size(); ++i) {
+        UnregisterHotKey(hotkeyWindow_, static_cast<int>(i + 1));
+    }
+    registered_.clear();
+}
+
+}  // namespace tonedeck

@@ -1,0 +1,53 @@
+#pragma once
+// The tray quick menu's items and the user's global hotkeys for the main window: both run the
+// panel's quick actions; a hotkey's result shows as a notification from the tray icon.
+
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "panel/app/panel_controller.h"
+#include "platform/win32/tray_icon.h"
+
+namespace tonedeck {
+
+class QuickControl {
+  public:
+    // Command ids of the menu items: the first plus the action's number (after the language
+    // and skin menus' ranges).
+    static constexpr UINT kFirstMenuId = 3000;
+
+    QuickControl(TrayIcon& tray, std::function<std::u16string()> notificationTitle)
+        : tray_(tray), notificationTitle_(std::move(notificationTitle)) {}
+    QuickControl(const QuickControl&) = delete;
+    QuickControl& operator=(const QuickControl&) = delete;
+    ~QuickControl() { UnregisterHotkeys(); }
+
+    // Puts the quick items, as the panel stands now, above the menu's other items (replacing the
+    // ones an earlier call put there).
+    void RefreshMenu(HMENU popup, PanelController& panel);
+    // False for an id that is not a quick item.
+    bool OnMenuCommand(UINT id, PanelController& panel);
+
+    // Registers the user's hotkeys with `window`; returns the report of the lines that were
+    // skipped and the keys another program holds, empty when every hotkey works.
+    std::u16string RegisterHotkeys(HWND window, PanelController& panel);
+    // False for an id that is not one of ours.
+    bool OnHotkey(WPARAM id, PanelController& panel);
+    void UnregisterHotkeys();
+
+  private:
+    void Run(QuickAction action, PanelController& panel, bool notify);
+
+    TrayIcon& tray_;
+    std::function<std::u16string()> notificationTitle_;
+    int menuItems_ = 0;  // how many of the popup's first items are ours
+    HWND hotkeyWindow_ = nullptr;
+    std::vector<HotkeyBinding> registered_;  // id = index + 1
+};
+
+}  // namespace tonedeck

@@ -1,0 +1,66 @@
+#pragma once
+// The per-user hotkeys: the section [Hotkeys] of the user's AudioConfig.cfg, one line per action,
+// "PresetS1=Ctrl+Alt+1". A line that cannot be used is reported with its number and skipped; the
+// others still count.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "panel/app/quick_actions.h"
+#include "platform/ports/file_system.h"
+
+namespace tonedeck {
+
+inline constexpr std::u16string_view kHotkeySection = u"Hotkeys";
+
+// Modifier bits, the values RegisterHotKey takes.
+inline constexpr unsigned kHotkeyAlt = 0x1;
+inline constexpr unsigned kHotkeyCtrl = 0x2;
+inline constexpr unsigned kHotkeyShift = 0x4;
+inline constexpr unsigned kHotkeyWin = 0x8;
+
+struct HotkeyChord {
+    unsigned modifiers = 0;
+    unsigned virtualKey = 0;
+    bool operator==(const HotkeyChord&) const = default;
+};
+
+// "Ctrl+Alt+Shift+Win+Key" with the key's own spelling, whatever the line wrote.
+std::u16string ChordText(const HotkeyChord& chord);
+
+struct HotkeyBinding {
+    QuickAction action;
+    HotkeyChord chord;
+    int line;
+};
+
+enum class HotkeyProblem {
+    NoEquals,         // not "name=value"
+    UnknownAction,    // `name` is the action written
+    NoKey,            // modifiers only
+    UnknownKey,       // `name` is the part that names nothing
+    TwoKeys,          // two keys that are no modifiers
+    DuplicateAction,  // `name` is the action; `firstLine` has it
+    DuplicateKey,     // `name` is the chord; `firstLine` has it
+};
+
+struct HotkeyError {
+    int line;
+    HotkeyProblem problem;
+    std::u16string name;
+    int firstLine = 0;
+    bool operator==(const HotkeyError&) const = default;
+};
+
+struct HotkeyConfig {
+    std::vector<HotkeyBinding> bindings;
+    std::vector<HotkeyError> errors;
+};
+
+// Lines count from 1. An empty value leaves the action without a key and is no error.
+HotkeyConfig ParseHotkeys(std::u16string_view fileText);
+// A missing or undecodable file has no hotkeys.
+HotkeyConfig LoadHotkeys(FileSystem& files, const std::u16string& path);
+
+}  // namespace tonedeck

@@ -1,0 +1,56 @@
+#include "panel/app/hotkey_report.h"
+
+#include "common/text.h"
+
+namespace tonedeck {
+
+namespace {
+
+std::u16string_view ProblemKey(HotkeyProblem problem) {
+    switch (problem) {
+        case HotkeyProblem::NoEquals:
+            return u"HotkeyNoEquals";
+        case HotkeyProblem::UnknownAction:
+            return u"HotkeyUnknownAction";
+        case HotkeyProblem::NoKey:
+            return u"HotkeyNoKey";
+        case HotkeyProblem::UnknownKey:
+            return u"HotkeyUnknownKey";
+        case HotkeyProblem::TwoKeys:
+            return u"HotkeyTwoKeys";
+        case HotkeyProblem::DuplicateAction:
+            return u"HotkeyDuplicateAction";
+        case HotkeyProblem::DuplicateKey:
+            return u"HotkeyDuplicateKey";
+    }
+    return u"HotkeyNoEquals";
+}
+
+std::u16string Number(int value) { return Utf8ToU16(std::to_string(value)); }
+
+}  // namespace
+
+std::u16string HotkeyErrorText(const HotkeyError& error, const QuickTexts& texts) {
+    const std::u16string problem =
+        FillIn(texts.Text(ProblemKey(error.problem)),
+               {{u"name", error.name}, {u"key", error.name}, {u"first", Number(error.firstLine)}});
+    return FillIn(texts.Text(u"HotkeyLine"),
+                  {{u"line", Number(error.line)}, {u"problem", problem}});
+}
+
+std::u16string HotkeyTakenText(const HotkeyBinding& binding, const QuickTexts& texts) {
+    return FillIn(texts.Text(u"HotkeyTaken"),
+                  {{u"key", ChordText(binding.chord)},
+                   {u"action", texts.Text(QuickActionOf(binding.action).captionKey)}});
+}
+
+std::u16string HotkeyReport(const std::u16string& file, const std::vector<HotkeyError>& errors,
+                            const std::vector<HotkeyBinding>& taken, const QuickTexts& texts) {
+    if (errors.empty() && taken.empty()) return {};
+    std::u16string report = FillIn(texts.Text(u"HotkeyReport"), {{u"file", file}});
+    for (const HotkeyError& error : errors) report += u"\n" + HotkeyErrorText(error, texts);
+    for (const HotkeyBinding& binding : taken) report += u"\n" + HotkeyTakenText(binding, texts);
+    return report;
+}
+
+}  // namespace tonedeck

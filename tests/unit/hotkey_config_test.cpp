@@ -1,0 +1,135 @@
+// The hotkey section of the per-user AudioConfig.cfg: what each line binds, what it reports,
+// and the one message the user gets.
+
+#include "panel/app/hotkey_config.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "panel/app/hotkey_report.h"
+#include "platform/sim/sim_file_system.h"
+
+namespace tonedeck {
+namespace {
+
+using P = HotkeyProblem;
+
+struct LineCase {
+    const char* value;  // after "PresetS1="
+    unsigned modifiers;
+    unsigned key;
+    const char* shown;  // ChordText, or the problem's name part
+    std::optional<HotkeyProblem> problem;
+};
+
+TEST(HotkeyConfig, OneLineEach) {
+    const LineCase cases[] = {
+        {"Ctrl+Alt+1", kHotkeyCtrl | kHotkeyAlt, '1', "Ctrl+Alt+1", {}},
+        {" shift + WIN + p ", kHotkeyShift | kHotkeyWin, 'P', "Shift+Win+P", {}},
+        {"Control+F12", kHotkeyCtrl, 0x7B, "Ctrl+F12", {}},
+        {"F24", 0, 0x87, "F24", {}},
+        {"Alt+Num7", kHotkeyAlt, 0x67, "Alt+Num7", {}},
+        {"Ctrl+PgDn", kHotkeyCtrl, 0x22, "Ctrl+PageDown", {}},
+        {"VolumeMute", 0, 0xAD, "VolumeMute", {}},
+        {"Ctrl+Alt+Plus", kHotkeyCtrl | kHotkeyAlt, 0xBB, "Ctrl+Alt+Plus", {}},
+        {"Ctrl+Alt", 0, 0, "", P::NoKey},
+        {"Ctrl+", 0, 0, "", P::NoKey},
+        {"Ctrl+Alt+F25", 0, 0, "F25", P::UnknownKey},
+        {"Ctrl+F0", 0, 0, "F0", P::UnknownKey},
+        {"Ctrl+Hyper+1", 0, 0, "Hyper", P::UnknownKey},
+        {"Ctrl++1", 0, 0, "+", P::UnknownKey},
+        {"Ctrl+A+B", 0, 0, "", P::TwoKeys},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        const HotkeyConfig config =
+            ParseHotkeys(Utf8ToU16(std::string("[Hotkeys]\r\nPresetS1=") + c.value + "\r\n"));
+        if (c.problem) {
+            EXPECT_TRUE(config.bindings.empty());
+            ASSERT_EQ(config.errors.size(), 1u);
+            EXPECT_EQ(config.errors[0], (HotkeyError{2, *c.problem, Utf8ToU16(c.shown)}));
+        } else {
+            EXPECT_TRUE(config.errors.empty());
+            ASSERT_EQ(config.bindings.size(), 1u);
+            EXPECT_EQ(config.bindings[0].action, QuickAction::Preset1);
+            EXPECT_EQ(config.bindings[0].chord, (HotkeyChord{c.modifiers, c.key}));
+            EXPECT_EQ(U16ToUtf8(ChordText(config.bindings[0].chord)), c.shown);
+        }
+    }
+}
+
+constexpr char kUserFile[] =
+    "[Language]\r\n"               // 1
+    "DefaultLanguage=English\r\n"  // 2
+    "PresetS1=Ctrl+1\r\n"          // 3: another section's key
+    "[hotkeys]\r\n"                // 4
+    "; the user's keys\r\n"        // 5
+    "PresetS1 = Ctrl+Alt+1\r\n"    // 6
+    "NextPreset=Ctrl+Alt+N\r\n"    // 7
+    "Volume=Ctrl+Alt+V\r\n"        // 8: no such action
+    "MicMute\r\n"                  // 9: no "="
+    "presets1=Ctrl+Alt+2\r\n"      // 10: PresetS1 again
+    "Equalizer=ctrl+alt+n\r\n"     // 11: NextPreset's key
+    "Virtual71=\r\n"               // 12: deliberately none
+    "MicMute=Ctrl+Alt+Pause\r\n"   // 13
+    "\r\n"                         // 14
+    "[Skin]\r\n"                   // 15
+    "Led=Ctrl+Alt+L\r\n";          // 16: outside the section
+
+TEST(HotkeyConfig, BadLinesAreReportedByNumberAndTheRestStillCount) {
+    const HotkeyConfig config = ParseHotkeys(Utf8ToU16(kUserFile));
+    ASSERT_EQ(config.bindings.size(), 3u);
+    EXPECT_EQ(config.bindings[0].action, QuickAction::Preset1);
+    EXPECT_EQ(config.bindings[0].line, 6);
+    EXPECT_EQ(config.bindings[1].action, QuickAction::NextPreset);
+    EXPECT_EQ(config.bindings[2].action, QuickAction::MicMute);
+    EXPECT_EQ(config.bindings[2].chord, (HotkeyChord{kHotkeyCtrl | kHotkeyAlt, 0x13}));
+    EXPECT_EQ(config.errors, (std::vector<HotkeyError>{
+                                 {8, P::UnknownAction, u"Volume"},
+                                 {9, P::NoEquals, u""},
+                                 {10, P::DuplicateAction, u"presets1", 6},
+                                 {11, P::DuplicateKey, u"Ctrl+Alt+N", 7},
+                             }));
+}
+
+TEST(HotkeyConfig, TheReportNamesLinesKeysAndActions) {
+    const HotkeyConfig config = ParseHotkeys(Utf8ToU16(kUserFile));
+    const QuickTexts english;
+    const std::u16string report = HotkeyReport(u"C:\\Users\\u\\AudioConfig.cfg", config.errors,
+                                               {config.bindings[2]}, english);
+    EXPECT_EQ(U16ToUtf8(report),
+              "Some hotkeys in C:\\Users\\u\\AudioConfig.cfg do not work:\n"
+              "Line 8 was ignored: there is no action Volume.\n"
+              "Line 9 was ignored: it is not of the form Action=Key.\n"
+              "Line 10 was ignored: presets1 already has a key on line 6.\n"
+              "Line 11 was ignored: Ctrl+Alt+N is already used on line 7.\n"
+              "Ctrl+Alt+Pause (Mute microphone) is in use by another program.");
+    EXPECT_TRUE(HotkeyReport(u"x", {}, {}, english).empty());
+
+    QuickTexts own;
+    own.Set(u"HotkeyLine", u"{line}: {problem} ({line})");
+    EXPECT_EQ(U16ToUtf8(HotkeyErrorText(config.errors[0], own)),
+              "8: there is no action Volume. (8)");
+}
+
+TEST(HotkeyConfig, FileInAnyEncodingAndNoFileAtAll) {
+    SimFileSystem files;
+    const std::u16string path = u"C:\\Users\\u\\AudioConfig.cfg";
+    EXPECT_TRUE(LoadHotkeys(files, path).bindings.empty());
+    std::vector<uint8_t> utf16 = {0xFF, 0xFE};
+    for (char c : std::string("[Hotkeys]\r\nLed=Win+F1\r\n")) {
+        utf16.push_back(static_cast<uint8_t>(c));
+        utf16.push_back(0);
+    }
+    files.PutFile(path, utf16);
+    HotkeyConfig config = LoadHotkeys(files, path);
+    ASSERT_EQ(config.bindings.size(), 1u);
+    EXPECT_EQ(config.bindings[0].chord, (HotkeyChord{kHotkeyWin, 0x70}));
+    files.PutFile(path, std::string("[Hotkeys]\nLed=Win+F2"));  // no mark, no final line end
+    config = LoadHotkeys(files, path);
+    ASSERT_EQ(config.bindings.size(), 1u);
+    EXPECT_EQ(config.bindings[0].chord.virtualKey, 0x71u);
+}
+
+}  // namespace
+}  // namespace tonedeck

@@ -1,0 +1,224 @@
+// The tray quick menu and the hotkey actions on the simulated world with the shipped data: an
+// action sends what the window's button sends and the window shows it, the menu greys what the
+// window locks without the device, and its checks follow the panel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/ini_decode.h"
+#include "common/text.h"
+#include "panel/settings/register_map.h"
+#include "panel/window/button_tags.h"
+#include "panel_world.h"
+
+namespace tonedeck {
+namespace {
+
+using test::PanelWorld;
+
+struct Started : PanelWorld {
+    Started() {
+        AddUsbMicrophone(audio, {});
+        Panel().Construct();
+        timeline.clear();
+    }
+    ~Started() {
+        Panel().OnExit();
+        EXPECT_EQ(world.OpenHandleCount(), 0u);
+    }
+};
+
+// What the window shows: pictures, captions, label colours and the page of every control.
+std::vector<std::u16string> Looks(const ControlModel& controls) {
+    std::vector<std::u16string> looks;
+    for (ControlId id = 0; id < controls.size(); ++id) {
+        const Control& c = controls[id];
+        looks.push_back(c.name + u"|" + c.picture + u"|" + c.caption + u"|" +
+                        Utf8ToU16(std::to_string(c.font.color)) + u"|" +
+                        Utf8ToU16(std::to_string(c.pageIndex)));
+    }
+    return looks;
+}
+
+std::vector<std::string> Traffic(const std::vector<test::TrafficEvent>& timeline) {
+    std::vector<std::string> lines;
+    for (const test::TrafficEvent& event : timeline) {
+        std::string line = event.kind + " " + std::to_string(event.code);
+        for (uint8_t byte : event.bytes) line += " " + std::to_string(byte);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const QuickMenuItem* Item(const std::vector<QuickMenuItem>& menu, QuickAction action) {
+    for (const QuickMenuItem& item : menu) {
+        if (item.kind == QuickMenuItem::Kind::Action && item.action == action) return &item;
+        if (auto inner = Item(item.items, action)) return inner;
+    }
+    return nullptr;
+}
+
+struct ClickCase {
+    QuickAction action;
+    const char16_t* control;  // the window's control that does the same
+    const char16_t* page;     // the tab that shows it, or nullptr for the main window
+};
+
+TEST(QuickControl, EachActionSendsAndShowsWhatItsButtonDoes) {
+    const ClickCase cases[] = {
+        {QuickAction::Preset3, u"EQS3Image", u"PageEQLabel"},
+        {QuickAction::NextPreset, u"EQS2Image", u"PageEQLabel"},
+        {QuickAction::Equalizer, u"EQEQENImage", u"PageEQLabel"},
+        {QuickAction::Sound3D, u"EQ3DENImage", u"PageEQLabel"},
+        {QuickAction::EffectBathroom, u"EffectButtonStoneGalleryImage", u"PageEffectLabel"},
+        {QuickAction::EffectNone, u"EffectButtonNonImage", u"PageEffectLabel"},
+        {QuickAction::Virtual, u"VirtualEnableImage", u"PageVirtual7p1Label"},
+        {QuickAction::MicMute, u"MicMuteImage", u"PageMicLabel"},
+        {QuickAction::Led, u"LEDImage", nullptr},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(U16ToUtf8(QuickActionOf(c.action).configName));
+        Started byMouse, byMenu;
+        for (Started* world : {&byMouse, &byMenu}) {
+            if (c.page) world->Click(c.page);
+            world->timeline.clear();
+        }
+        byMouse.Click(c.control);
+        const PanelController::QuickRun run = byMenu.Panel().RunQuickAction(c.action);
+        EXPECT_TRUE(run.ran);
+        EXPECT_FALSE(byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
+            << "the click sent nothing to compare with";
+        EXPECT_EQ(Traffic(byMenu.timeline), Traffic(byMouse.timeline));
+        EXPECT_EQ(byMenu.audio.endpointCalls, byMouse.audio.endpointCalls);
+        EXPECT_EQ(byMenu.audio.endpoints.front().mute, byMouse.audio.endpoints.front().mute);
+        EXPECT_EQ(Looks(byMenu.Panel().Window().Controls()),
+                  Looks(byMouse.Panel().Window().Controls()));
+        EXPECT_EQ(byMenu.firmware().gpio(), byMouse.firmware().gpio());
+        EXPECT_EQ(byMenu.world.filterDriver().roomEffect(),
+                  byMouse.world.filterDriver().roomEffect());
+        EXPECT_TRUE(byMenu.host.warnings.empty());
+    }
+}
+
+TEST(QuickControl, WithoutTheDeviceTheLockedItemsAreGreyAndActionsOnlyTellTheUser) {
+    Started world;
+    for (const QuickMenuItem& item : world.Panel().QuickMenu()) {
+        if (item.kind == QuickMenuItem::Kind::Separator) continue;
+        EXPECT_TRUE(item.enabled) << U16ToUtf8(item.caption);
+    }
+    world.world.Unplug(world.sound);
+    for (const DeviceChange& change : world.world.TakeNotices()) {
+        world.Panel().OnDeviceChange(change);
+    }
+    ASSERT_FALSE(world.Panel().Settings().devicePresent);
+    const auto menu = world.Panel().QuickMenu();
+    for (const QuickActionInfo& info : QuickActionTable()) {
+        if (info.action == QuickAction::NextPreset) continue;  // no menu item
+        const QuickMenuItem* item = Item(menu, info.action);
+        ASSERT_NE(item, nullptr) << U16ToUtf8(info.configName);
+        EXPECT_EQ(item->enabled, !LockedWithoutDevice(info.tag)) << U16ToUtf8(info.configName);
+    }
+    for (const QuickMenuItem& item : menu) {
+        if (item.kind == QuickMenuItem::Kind::Submenu) {
+            EXPECT_FALSE(item.enabled);
+        }
+    }
+
+    const auto looks = Looks(world.Panel().Window().Controls());
+    world.timeline.clear();
+    const PanelController::QuickRun run = world.Panel().RunQuickAction(QuickAction::Preset2);
+    EXPECT_FALSE(run.ran);
+    EXPECT_EQ(run.notification, world.Panel().Window().Language().Entry(u"LabelWarning").caption);
+    EXPECT_TRUE(world.host.warnings.empty()) << "no box from the tray";
+    EXPECT_EQ(world.Panel().Settings().currentPreset, 1);
+    EXPECT_EQ(Looks(world.Panel().Window().Controls()), looks);
+    EXPECT_TRUE(world.timeline.empty());
+}
+
+TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
+    Started world;
+    auto checked = [&world](QuickAction action) {
+        return Item(world.Panel().QuickMenu(), action)->checked;
+    };
+    EXPECT_TRUE(checked(QuickAction::Preset1));
+    EXPECT_TRUE(checked(QuickAction::EffectNone));
+    EXPECT_FALSE(checked(QuickAction::Equalizer));
+
+    EXPECT_TRUE(world.Panel().RunQuickAction(QuickAction::Preset3).ran);
+    EXPECT_FALSE(checked(QuickAction::Preset1));
+    EXPECT_TRUE(checked(QuickAction::Preset3));
+    EXPECT_EQ(world.At(u"SXLabel").caption, world.At(u"EQS3Label").caption) << "the window follows";
+
+    world.Click(u"PageEffectLabel");
+    world.Click(u"EffectButtonTheaterImage");
+    EXPECT_TRUE(checked(QuickAction::EffectTheater));
+    EXPECT_FALSE(checked(QuickAction::EffectNone));
+
+    world.Click(u"PageEQLabel");
+    world.Click(u"EQEQENImage");
+    EXPECT_TRUE(checked(QuickAction::Equalizer));
+    EXPECT_EQ(world.firmware().Register(297) & kEqBypassBit, 0);
+    world.Panel().RunQuickAction(QuickAction::Equalizer);
+    EXPECT_FALSE(checked(QuickAction::Equalizer));
+    EXPECT_NE(world.firmware().Register(297) & kEqBypassBit, 0);
+
+    const bool led = checked(QuickAction::Led);
+    world.Panel().RunQuickAction(QuickAction::Led);
+    EXPECT_NE(checked(QuickAction::Led), led);
+}
+
+TEST(QuickControl, NotificationsNameWhatTheActionLeft) {
+    Started world;
+    struct Step {
+        QuickAction action;
+        const char16_t* notification;
+    };
+    const Step steps[] = {
+        {QuickAction::NextPreset, u"Preset S2"},
+        {QuickAction::NextPreset, u"Preset S3"},
+        {QuickAction::Preset4, u"Preset S4"},
+        {QuickAction::NextPreset, u"Preset S1"},
+        {QuickAction::MicMute, u"Microphone muted"},
+        {QuickAction::MicMute, u"Microphone on"},
+        {QuickAction::Equalizer, u"Equalizer on"},
+        {QuickAction::Equalizer, u"Equalizer off"},
+        {QuickAction::Virtual, u"Virtual 7.1 on"},
+        {QuickAction::EffectLivingroom, u"Room effect: Living room"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(U16ToUtf8(world.Panel().RunQuickAction(step.action).notification),
+                  U16ToUtf8(step.notification));
+    }
+    EXPECT_EQ(world.Panel().Settings().currentPreset, 1);
+    EXPECT_TRUE(world.Panel().Settings().virtualEnable);
+}
+
+TEST(QuickControl, TextsComeFromTheLanguageAndFallBackToEnglish) {
+    Started world;
+    const auto& languages = world.Panel().Window().ListBoxLanguageMap();
+    const auto deutsch = std::find(languages.begin(), languages.end(), u"Deutsch");
+    ASSERT_NE(deutsch, languages.end());
+    world.Panel().LanguageMenuClick(static_cast<std::size_t>(deutsch - languages.begin()));
+    EXPECT_EQ(U16ToUtf8(Item(world.Panel().QuickMenu(), QuickAction::MicMute)->caption),
+              "Mikrofon stummschalten");
+
+    // A language made before the section existed still gives every item a caption.
+    const std::u16string file = test::kPanelAppDir + u"Language\\Deutsch\\Language.ini";
+    std::u16string text;
+    const auto bytes = world.files.FileBytes(file);
+    ASSERT_TRUE(DecodeIniText(bytes, DetectIniEncoding(bytes), text));
+    text = text.substr(0, text.find(u"[QuickControl]"));
+    std::vector<uint8_t> shortened = {0xFF, 0xFE};
+    for (char16_t c : text) {
+        shortened.push_back(static_cast<uint8_t>(c & 0xFF));
+        shortened.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    world.files.PutFile(file, shortened);
+    const auto menu = world.Panel().QuickMenu();
+    EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::MicMute)->caption), "Mute microphone");
+    EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::Preset2)->caption), "Preset S2");
+}
+
+}  // namespace
+}  // namespace tonedeck

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The tray quick menu and the global hotkeys of TonedeckSim.exe under Wine: items picked with the
+# keyboard reach the device; hotkeys from the per-user AudioConfig.cfg reach it too, each with a
+# notification from the tray icon; a malformed line and a key another program holds are reported
+# once, naming the line and the key; without the device the menu's items are grey and a hotkey
+# only tells the user.
+set -euo pipefail
+: "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
+source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
+require_tools wine winepath xdotool iconv
+exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
+holder=$TONEDECK_BUILD/tests/wine/tools/hold-hotkey.exe
+require_files "$exe" "$probe" "$exit_sender" "$holder"
+
+install_panel "$exe"
+work=$(mktemp -d)
+eq_on() { (( (0x$(device_value 297) & 0x80) == 0 )); }  # the bypass bit 7 clear
+# Wine grabs no keys from X: a key reaches the hotkeys only when a Wine window has the keyboard.
+# Without a window manager the focus follows the pointer, so the keys are typed over the tray.
+hotkey() { xdotool mousemove $tray_x $tray_y sleep 0.3 key "$1"; }
+# Wine shows a tray icon's balloon as a visible tooltip of the balloon style (TTS_BALLOON); its
+# text lives in the tooltip's tool, out of another program's reach, so only its showing is seen.
+balloons() {
+    local style _ count=0
+    while read -r style _; do (( 0x$style & 0x40 )) && count=$((count + 1)); done \
+        < <(wine "$probe" shown tooltips_class32 2>/dev/null | tr -d '\r')
+    echo $count
+}
+box_shows() { [[ $(state "#32770" "$title") == visible* ]]; }
+box_text() { wine "$probe" texts "#32770" "$title" 2>/dev/null | tr -d '\r'; }
+
+echo "== hotkeys in the per-user AudioConfig.cfg, one line malformed; Ctrl+Alt+M held elsewhere"
+{
+    iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r'
+    printf '\n[Hotkeys]\nPresetS1=Ctrl+Alt+1\nEqualizer=Ctrl+Alt+E\nNextPreset=Ctrl+Alt+Hyper\n'
+    printf 'MicMute=Ctrl+Alt+M\n'
+} | sed 's/$/\r/' >"$work/config.txt"
+bad_line=$(grep -n '^NextPreset=' "$work/config.txt" | cut -d: -f1)
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/config.txt"; } >"$peruser/AudioConfig.cfg"
+wine "$holder" 3 77 300 >"$work/holder.txt" 2>&1 &  # Ctrl+Alt+M: MOD_CONTROL|MOD_ALT, 'M'
+pids+=("$!")
+wait_until 20 "the other program holds Ctrl+Alt+M" grep -q held "$work/holder.txt"
+
+echo "== the start reports the line and the held key in one box"
+start_sim_panel
+wait_until 20 "the hotkey report shows" box_shows
+report=$(box_text)
+echo "$report"
+grep -qF "Line $bad_line was ignored: Hyper is no key name." <<<"$report" ||
+    fail "the report does not name line $bad_line"
+grep -qF "Ctrl+Alt+M (Mute microphone) is in use by another program." <<<"$report" ||
+    fail "the report does not name the held key"
+grep -qF "Ctrl+Alt+1" <<<"$report" && fail "the report names a hotkey that works"
+wine "$probe" close "#32770" "$title"
+wait_until 10 "the report closes" eval '! box_shows'
+
+echo "== Equalizer from the tray menu clears the bypass bit"
+eq_on && fail "the equalizer is on before the menu turns it on"
+tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
+wait_until 10 "the equalizer is on" eq_on
+
+echo "== Room effect > Theater from the tray menu reaches the driver"
+[[ $(device_value RoomEffect) == 0 ]] || fail "room effect starts at $(device_value RoomEffect)"
+tray_menu Down Down Down Down Down Down Down Right Down Return  # ... 3D sound, Room effect > Theater
+wait_until 10 "the driver has the theater" register_is RoomEffect 1
+
+echo "== S1's 60 Hz band raised in the window; Preset S2 from the tray menu sends S2's bands"
+restore_from_tray
+wait_until 10 "the window file is written" showing EQPage
+drag_control EQ60HzSliderImage 0 -300
+wait_until 10 "register 288 is FF" register_is 288 FF
+tray_menu Down Down Return
+wait_until 10 "S2's 60 Hz band is sent" eval '! register_is 288 FF'
+
+echo "== the hotkeys: Ctrl+Alt+1 picks S1, Ctrl+Alt+E turns the equalizer off, each with a balloon"
+[[ $(balloons) == 0 ]] || fail "a balloon shows before any hotkey"
+hotkey ctrl+alt+1
+wait_until 10 "S1's 60 Hz band is sent again" register_is 288 FF
+wait_until 10 "a balloon shows" is 1 balloons
+wait_until 40 "the balloon is gone" is 0 balloons
+hotkey ctrl+alt+e
+wait_until 10 "the equalizer is off" eval '! eq_on'
+wait_until 10 "a balloon shows" is 1 balloons
+
+echo "== without the device: the locked menu items do nothing, a hotkey only tells the user"
+wine "$exe" /unplug
+wait_until 15 "the device is gone" register_is Present 0
+wait_until 40 "the balloon is gone" is 0 balloons
+# A grey item is not picked; were it picked, the action would be refused with a balloon.
+tray_menu Down Down Down Down Down Return  # Equalizer
+sleep 3
+[[ $(balloons) == 0 ]] || fail "the Equalizer item is not grey without the device"
+box_shows && fail "a menu item opened a box"
+hotkey ctrl+alt+e
+wait_until 10 "a balloon tells there is no device" is 1 balloons
+sleep 1
+box_shows && fail "the hotkey opened a box instead of a notification"
+wine "$exe" /plug
+wait_until 15 "the device is back" register_is Present 1
+eq_on && fail "the locked hotkey changed the equalizer"
+
+echo "== the exit message ends it"
+send_exit "$panel"
+ended "$panel" 20
+rm -rf "$work"
+echo "PASS"
