@@ -198,7 +198,7 @@ SECTION_OF = {"main": "Main", "eq": "EQ", "3d": "3D", "effect": "Effect", "mic":
               "virtual": "Virtual7ch1", "about": "About", "none": "Main"}
 
 
-def Write(path, texts):
+def Write(path, texts, accessibleNames):
     labels = Labels(texts)
     sections = {}
     for label in labels:
@@ -219,7 +219,13 @@ def Write(path, texts):
         if caption != caption.strip():
             caption = '"' + caption + '"'  # the profile reader drops one pair of quotes
         lines.append(f"{key}={caption}")
-    for key, value in [(l.key, l.caption) for l in labels] + list(texts["Setup"].items()):
+    lines += ["", "[Accessibility]"]
+    for key, name in accessibleNames.items():
+        if name != name.strip():
+            raise SystemExit(f"render: accessible name {key} must not start or end with a blank")
+        lines.append(f"{key}={name}")
+    for key, value in [(l.key, l.caption) for l in labels] + list(texts["Setup"].items()) + \
+            list(accessibleNames.items()):
         if len(value) > 127:
             raise SystemExit(f"render: {key} is longer than 127 characters")
     os.makedirs(os.path.dirname(path), exist_ok=True)

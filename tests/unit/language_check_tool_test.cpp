@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
 #include "tool_run.h"
 
@@ -27,6 +28,13 @@ std::string CompleteLanguage(const std::map<std::string, std::string>& overrides
             if (!value.empty()) ini += name + "=" + value + "\r\n";
         }
     }
+    ini += "[Accessibility]\r\n";
+    for (auto key : AccessibleNameKeys()) {
+        std::string name = U16ToUtf8(key);
+        std::string value = "Name";
+        if (auto found = overrides.find(name); found != overrides.end()) value = found->second;
+        if (!value.empty()) ini += name + "=" + value + "\r\n";
+    }
     return ini;
 }
 
@@ -50,7 +58,8 @@ TEST_F(CheckLanguage, CleanFilePasses) {
 TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
     std::string text = CompleteLanguage({{"LabelWarning", ""},
                                          {"LabelMenu2", "Save, then load,0x0000FF"},
-                                         {"LabelMicGain", "Gain,1,2,Arial,nine"}});
+                                         {"LabelMicGain", "Gain,1,2,Arial,nine"},
+                                         {"NameLed", ""}});
     text.replace(text.find("FontSize=9"), 10, "FontSize=9pt");
     ToolRun run = Check(text);
     EXPECT_EQ(run.exitCode, 1);
@@ -59,7 +68,8 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
         "[Main] LabelMenu2 field 2: ' then load' is not a valid integer value",
         "[Mic] LabelMicGain field 5: 'nine' is not a valid integer value",
         "[GlobalFont] FontSize field 1: '9pt' is not a valid integer value",
-        "Result: 4 problems",
+        "[Accessibility] NameLed: missing",
+        "Result: 5 problems",
     };
     for (const char* line : expected)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

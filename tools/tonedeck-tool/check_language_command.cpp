@@ -1,6 +1,7 @@
 // check-language: a Language.ini's GlobalFont and label keys, by the control panel's rules.
 
 #include "common/text.h"
+#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
 #include "panel/window/value_rules.h"
 #include "tools/tonedeck-tool/tool_text.h"
@@ -35,6 +36,13 @@ int RunCheckLanguage(const std::u16string& fileArgument, ToolContext& context) {
             report.Problem(where + ": caption longer than 127 characters");
         }
         CheckIntegerFields(fields, {1, 2, 4, 5, 6, 7, 8}, where, report);
+    }
+    // Screen readers' names of the controls drawn without a caption.
+    for (auto key : AccessibleNameKeys()) {
+        if (ReadValue(context, file, kAccessibilitySection, key).empty()) {
+            report.Problem("[" + U16ToUtf8(kAccessibilitySection) + "] " + U16ToUtf8(key) +
+                           ": missing");
+        }
     }
     return Finish(report);
 }
