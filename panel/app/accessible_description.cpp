@@ -16,11 +16,11 @@ struct NamedTag {
 
 // Controls drawn as pictures only; every other one is named by its caption.
 constexpr NamedTag kPictureNames[] = {
-    {tags::kClose, u"NameClose"},        {tags::kMinimize, u"NameMinimize"},
-    {tags::kLed, u"NameLed"},            {tags::kAlphaLink, u"NameAlphaLink"},
-    {tags::kBetaLink, u"NameBetaLink"},  {34, u"Name3DLeftBeta"},
-    {35, u"Name3DLeftAlpha"},            {36, u"Name3DRightBeta"},
-    {37, u"Name3DRightAlpha"},           {tags::kMicKnob, u"NameMicGain"}};
+    {tags::kClose, u"NameClose"},       {tags::kMinimize, u"NameMinimize"},
+    {tags::kLed, u"NameLed"},           {tags::kAlphaLink, u"NameAlphaLink"},
+    {tags::kBetaLink, u"NameBetaLink"}, {34, u"Name3DLeftBeta"},
+    {35, u"Name3DLeftAlpha"},           {36, u"Name3DRightBeta"},
+    {37, u"Name3DRightAlpha"},          {tags::kMicKnob, u"NameMicGain"}};
 
 // The equalizer knobs take the frequency written under their bar.
 constexpr std::u16string_view kBandLabels[] = {u"EQ60HzLabel", u"EQ300HzLabel", u"EQ1200HzLabel",

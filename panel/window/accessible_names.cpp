@@ -8,10 +8,9 @@ namespace tonedeck {
 
 const std::vector<std::u16string_view>& AccessibleNameKeys() {
     static const std::vector<std::u16string_view> keys = {
-        u"NameClose",         u"NameMinimize",       u"NameLed",
-        u"NameAlphaLink",     u"NameBetaLink",       u"NameLinkIndependent",
-        u"NameLinkTogether",  u"NameLinkMirrored",   u"Name3DLeftAlpha",
-        u"Name3DLeftBeta",    u"Name3DRightAlpha",   u"Name3DRightBeta",
+        u"NameClose",       u"NameMinimize",        u"NameLed",          u"NameAlphaLink",
+        u"NameBetaLink",    u"NameLinkIndependent", u"NameLinkTogether", u"NameLinkMirrored",
+        u"Name3DLeftAlpha", u"Name3DLeftBeta",      u"Name3DRightAlpha", u"Name3DRightBeta",
         u"NameMicGain",
     };
     return keys;

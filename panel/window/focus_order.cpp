@@ -18,11 +18,11 @@ struct KnobTrack {
 };
 
 // The bar each knob runs along: a knob's own place moves with its value, the bar does not.
-constexpr KnobTrack kTracks[] = {
-    {29, u"EQ60HzBarImage"},     {30, u"EQ300HzBarImage"},     {31, u"EQ1200HzBarImage"},
-    {32, u"EQ3600HzBarImage"},   {33, u"EQ12000HzBarImage"},   {34, u"D3LBetaBarImage"},
-    {35, u"D3LAlphaBarImage"},   {36, u"D3RBetaBarImage"},     {37, u"D3RAlphaBarImage"},
-    {tags::kMicKnob, u"MicBarImage"}};
+constexpr KnobTrack kTracks[] = {{29, u"EQ60HzBarImage"},    {30, u"EQ300HzBarImage"},
+                                 {31, u"EQ1200HzBarImage"},  {32, u"EQ3600HzBarImage"},
+                                 {33, u"EQ12000HzBarImage"}, {34, u"D3LBetaBarImage"},
+                                 {35, u"D3LAlphaBarImage"},  {36, u"D3RBetaBarImage"},
+                                 {37, u"D3RAlphaBarImage"},  {tags::kMicKnob, u"MicBarImage"}};
 
 Rect ClientRect(const ControlModel& controls, ControlId id) {
     const Point origin = controls.ClientOrigin(id);
@@ -48,10 +48,10 @@ std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, int tag) {
     const auto image =
         tag == tags::kClose ? controls.Find(u"CloseImage") : controls.LastImageWithTag(tag);
     const auto label = controls.LastLabelWithTag(tag);
-    // A page tab is its label; other buttons are their picture, or the label alone where no
-    // picture shows (the sync switch, whose tick shows only while it is on).
+    // A page tab is its label, and so is the sync switch, whose tick beside it shows only while
+    // it is on; other buttons are their picture, or their label where no picture shows.
     std::optional<ControlId> target;
-    if (button->kind == ButtonKind::PageTab) {
+    if (button->kind == ButtonKind::PageTab || button->kind == ButtonKind::SyncToggle) {
         if (Usable(controls, label)) target = label;
     } else if (Usable(controls, image)) {
         target = image;
