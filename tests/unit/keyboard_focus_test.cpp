@@ -55,8 +55,8 @@ class KeyboardWorld : public PanelWorld {
     }
 };
 
-const Names kWindowTop = {u"MinimizeImage", u"CloseImage",         u"PageEQLabel",
-                          u"Page3DLabel",   u"PageEffectLabel",    u"PageMicLabel",
+const Names kWindowTop = {u"MinimizeImage",      u"CloseImage",      u"PageEQLabel",
+                          u"Page3DLabel",        u"PageEffectLabel", u"PageMicLabel",
                           u"PageVirtual7p1Label"};
 const Names kWindowFoot = {u"LEDImage", u"SyncLabel", u"Menu1Image", u"Menu2Image", u"Menu3Image"};
 
@@ -148,10 +148,10 @@ TEST(SliderSteps, OneStepIsTheNextReadableValueAndAPageATenthOfTheTravel) {
         int page;
     };
     const Case cases[] = {
-        {29, 130, true, 129, 118},    // an equalizer pixel always changes the band code
+        {29, 130, true, 129, 118},  // an equalizer pixel always changes the band code
         {29, 130, false, 131, 142},
-        {29, 70, true, 70, 70},       // at the top end nothing moves
-        {29, 185, false, 186, 190},   // held at the bottom end
+        {29, 70, true, 70, 70},      // at the top end nothing moves
+        {29, 185, false, 186, 190},  // held at the bottom end
         {29, 190, false, 190, 190},
         // A 3D value covers eight places; the knob stops where the value starts to read.
         {35, D3TopFromValue(10, 120), true, D3TopFromValue(11, 120) + 7, 133},
@@ -186,23 +186,43 @@ TEST(KeyboardTraffic, KeysTakeTheMousePath) {
         std::u16string_view mouse;  // control clicked, or knob dragged by the keys' move
     };
     const Case cases[] = {
-        {"equalizer knob up and a page down", true, u"PageEQLabel", u"EQ300HzSliderImage",
+        {"equalizer knob up and a page down",
+         true,
+         u"PageEQLabel",
+         u"EQ300HzSliderImage",
          {PanelKey::Up, PanelKey::Up, PanelKey::Right, PanelKey::PageDown},
          u"EQ300HzSliderImage"},
-        {"3D knob down", true, u"Page3DLabel", u"D3RBetaSliderImage",
+        {"3D knob down",
+         true,
+         u"Page3DLabel",
+         u"D3RBetaSliderImage",
          {PanelKey::Left, PanelKey::Down, PanelKey::PageUp},
          u"D3RBetaSliderImage"},
-        {"microphone gain up", true, u"PageMicLabel", u"MicSliderImage",
+        {"microphone gain up",
+         true,
+         u"PageMicLabel",
+         u"MicSliderImage",
          {PanelKey::PageUp, PanelKey::Up},
          u"MicSliderImage"},
         {"preset by Space", true, u"PageEQLabel", u"EQS3Image", {PanelKey::Space}, u"EQS3Image"},
-        {"switch by Enter", true, u"PageEQLabel", u"EQEQENImage", {PanelKey::Enter},
+        {"switch by Enter",
+         true,
+         u"PageEQLabel",
+         u"EQEQENImage",
+         {PanelKey::Enter},
          u"EQEQENImage"},
-        {"reset by Space", true, u"Page3DLabel", u"D3ResetImage", {PanelKey::Space},
+        {"reset by Space",
+         true,
+         u"Page3DLabel",
+         u"D3ResetImage",
+         {PanelKey::Space},
          u"D3ResetImage"},
-        {"locked button without device", false, u"", u"EQS2Image", {PanelKey::Space},
-         u"EQS2Image"},
-        {"knob without device", false, u"", u"EQ60HzSliderImage", {PanelKey::Up},
+        {"locked button without device", false, u"", u"EQS2Image", {PanelKey::Space}, u"EQS2Image"},
+        {"knob without device",
+         false,
+         u"",
+         u"EQ60HzSliderImage",
+         {PanelKey::Up},
          u"EQ60HzSliderImage"},
     };
     for (const Case& c : cases) {
@@ -292,8 +312,7 @@ TEST(AccessibleDescription, EveryControlOfEveryPageHasANameAndARoleInEveryShippe
             ASSERT_EQ(elements.size(), order.size());
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 const AccessibleElement& e = elements[i];
-                EXPECT_FALSE(e.name.empty())
-                    << U16ToUtf8(order[i]) << " in language " << language;
+                EXPECT_FALSE(e.name.empty()) << U16ToUtf8(order[i]) << " in language " << language;
                 EXPECT_EQ(e.role == AccessibleRole::Slider, !e.value.empty())
                     << U16ToUtf8(order[i]);
                 EXPECT_GT(e.width, 0);
