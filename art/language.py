@@ -198,7 +198,7 @@ SECTION_OF = {"main": "Main", "eq": "EQ", "3d": "3D", "effect": "Effect", "mic":
               "virtual": "Virtual7ch1", "about": "About", "none": "Main"}
 
 
-def Write(path, texts):
+def Write(path, texts, accessibleNames):
     labels = Labels(texts)
     sections = {}
     for label in labels:
@@ -219,15 +219,18 @@ def Write(path, texts):
         if caption != caption.strip():
             caption = '"' + caption + '"'  # the profile reader drops one pair of quotes
         lines.append(f"{key}={caption}")
-    # Menu, notification and report texts: read whole by the profile functions, never split.
-    lines += ["", "[QuickControl]"]
-    for key, text in texts["QuickControl"].items():
-        if text != text.strip() or text.startswith('"'):
-            raise SystemExit(f"render: quick-control text {key} must not start with a quote "
-                             "or a blank")
-        lines.append(f"{key}={text}")
+    # Menu, notification and report texts and the screen readers' names: read whole by the
+    # profile functions, never split.
+    wholeTexts = (("QuickControl", texts["QuickControl"]), ("Accessibility", accessibleNames))
+    for section, entries in wholeTexts:
+        lines += ["", f"[{section}]"]
+        for key, text in entries.items():
+            if text != text.strip() or text.startswith('"'):
+                raise SystemExit(f"render: {section} text {key} must not start with a quote "
+                                 "or start or end with a blank")
+            lines.append(f"{key}={text}")
     for key, value in ([(l.key, l.caption) for l in labels] + list(texts["Setup"].items()) +
-                       list(texts["QuickControl"].items())):
+                       [item for _, entries in wholeTexts for item in entries.items()]):
         if len(value) > 127:
             raise SystemExit(f"render: {key} is longer than 127 characters")
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -14,6 +14,7 @@ import language  # noqa: E402
 import preview  # noqa: E402
 import skin  # noqa: E402
 from texts import LANGUAGES  # noqa: E402
+from accessibility_texts import NAMES  # noqa: E402
 from themes import SKINS  # noqa: E402
 
 
@@ -48,7 +49,7 @@ def main():
     labelsByLanguage = {}
     for folder, texts in LANGUAGES.items():
         path = os.path.join(data, "Language", folder, "Language.ini")
-        labelsByLanguage[folder] = language.Write(path, texts)
+        labelsByLanguage[folder] = language.Write(path, texts, NAMES[folder])
         print("rendered", os.path.relpath(path, root))
     for theme in SKINS:
         written = skin.Render(os.path.join(data, "Skin"), theme)

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "apps/tonedeck/instance_lock.h"
+#include "apps/tonedeck/panel_keys.h"
 #include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
@@ -301,6 +302,9 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_LBUTTONUP:
             OnLeftButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
+        case WM_KEYDOWN:
+            if (OnKeyDown(wParam, lParam)) return 0;
+            break;
         case WM_COMMAND:
             if (HIWORD(wParam) == 0 && OnMenuCommand(LOWORD(wParam))) return 0;
             break;
@@ -407,11 +411,24 @@ void TAudioMainForm::OnExitMessage() {
 
 void TAudioMainForm::Paint() {
     if (panel_) {
-        PaintWindowBuffered(Handle(), painter_, panel_->Window().Controls());
+        std::optional<RECT> focus;
+        if (const auto mark = panel_->FocusMark()) {
+            const Rect& place = mark->place;
+            focus = RECT{place.left, place.top, place.left + place.width, place.top + place.height};
+        }
+        PaintWindowBuffered(Handle(), painter_, panel_->Window().Controls(), focus);
         return;
     }
     PaintCycle paint(Handle());
     FillRect(paint.dc(), &paint.area(), GetSysColorBrush(COLOR_BTNFACE));
+}
+
+bool TAudioMainForm::OnKeyDown(WPARAM virtualKey, LPARAM keyData) {
+    if (!constructed_) return false;
+    const auto key = PanelKeyOf(virtualKey);
+    if (!key || !panel_->KeyDown(*key, KeyModifiersOf(keyData))) return false;
+    Redraw();
+    return true;
 }
 
 void TAudioMainForm::Redraw() {
@@ -548,6 +565,8 @@ void TAudioMainForm::RestoreFromTray() {
     ShowWindow(application_.Handle(), SW_RESTORE);
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
+    // The keys go to the window that shows, not to the hidden application window.
+    SetFocus(Handle());
 }
 
 void TAudioMainForm::ShowPopupMenu() {

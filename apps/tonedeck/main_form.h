@@ -88,6 +88,8 @@ class TAudioMainForm : public WindowBase,
     void OnTrayMouse(UINT mouseMessage);
     void OnExitMessage();
     void Paint();
+    // A key on the window; false leaves it to the default handling.
+    bool OnKeyDown(WPARAM virtualKey, LPARAM keyData);
     // Mouse on the window itself, after the hook saw it.
     void OnMouseDown(UINT message, POINT client);
     void OnLeftButtonUp(POINT client);

@@ -235,7 +235,24 @@ void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds
     }
 }
 
-void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model) {
+void ModelPainter::PaintFocusMark(HDC dc, const RECT& units, const DisplayScale& scale) {
+    constexpr COLORREF kDark = RGB(0x15, 0x18, 0x1D);
+    constexpr COLORREF kAmber = RGB(0xF5, 0xB8, 0x3D);
+    const int line = std::max(1, scale.ToDevice(1));
+    // Just outside the control, so that the mark hides nothing of its picture.
+    RECT ring{scale.ToDevice(units.left - 4), scale.ToDevice(units.top - 4),
+              scale.ToDevice(units.right + 4), scale.ToDevice(units.bottom + 4)};
+    for (COLORREF color : {kDark, kAmber, kAmber, kDark}) {
+        const UniqueBrush brush(CreateSolidBrush(color));
+        for (int i = 0; i < line; ++i) {
+            FrameRect(dc, &ring, brush.get());
+            InflateRect(&ring, -1, -1);
+        }
+    }
+}
+
+void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model,
+                         const std::optional<RECT>& focus) {
     // A throw while painting still gives the DCs and the bitmap back and ends the paint.
     PaintCycle paint(window);
     const HDC dc = paint.dc();
@@ -247,6 +264,7 @@ void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel&
         const UniqueGdiBitmap bitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
         Selection selected(buffer.get(), bitmap.get());
         painter.Paint(buffer.get(), model, 0, size, DisplayScale(WindowDpi(window)));
+        if (focus) painter.PaintFocusMark(buffer.get(), *focus, DisplayScale(WindowDpi(window)));
         BitBlt(dc, 0, 0, size.cx, size.cy, buffer.get(), 0, 0, SRCCOPY);
     }
 }

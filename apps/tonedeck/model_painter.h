@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -29,6 +30,9 @@ class ModelPainter {
     // it. `dc` is the off-screen buffer, `client` its size in pixels.
     void Paint(HDC dc, const ControlModel& model, ControlId root, SIZE client,
                const DisplayScale& scale);
+    // The keyboard focus around `units` (client, 96-dpi units): an amber line between two dark
+    // ones, so that it shows on the light and the dark skin alike.
+    void PaintFocusMark(HDC dc, const RECT& units, const DisplayScale& scale);
     // In 96-dpi units, as the model lays text out.
     TextSize Measure(const std::u16string& text, const Font& font);
     // A label's caption as Paint draws it at `scale` (its font, made smaller where needed), in
@@ -64,8 +68,9 @@ class ModelPainter {
     DisplayScale scale_;  // of the paint under way
 };
 
-// WM_PAINT of a window drawn from `model`: painted off-screen at the window's density, then
-// copied in one go.
-void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model);
+// WM_PAINT of a window drawn from `model`: painted off-screen at the window's density, with the
+// focus mark around `focus` (client units) when given, then copied in one go.
+void PaintWindowBuffered(HWND window, ModelPainter& painter, const ControlModel& model,
+                         const std::optional<RECT>& focus = std::nullopt);
 
 }  // namespace tonedeck

@@ -2,6 +2,7 @@
 
 #include "panel/app/panel_controller.h"
 
+#include "panel/app/accessible_description.h"
 #include "panel/window/window_errors.h"
 
 namespace tonedeck {
@@ -130,6 +131,7 @@ bool PanelController::OnBackground(std::optional<ControlId> control) const {
 
 FormMouseAction PanelController::LeftButtonDown(Point client) {
     const auto control = FormControlAt(client);
+    keyboard_.PointerPressed(control);
     if (OnBackground(control)) return FormMouseAction::kDragWindow;
     const ControlKind kind = window_.Controls()[*control].kind;
     if (kind != ControlKind::Image && kind != ControlKind::Label) return FormMouseAction::kNone;
@@ -149,6 +151,12 @@ void PanelController::LeftButtonUp(Point client) {
                         client.x < origin.x + pressed.width && client.y < origin.y + pressed.height;
     window_.Release(control);
     if (inside) window_.Click(control);
+}
+
+std::vector<AccessibleElement> PanelController::AccessibleControls() {
+    const auto focused = keyboard_.Focused();
+    return DescribeControls(window_, State(),
+                            focused ? std::optional(focused->control) : std::nullopt);
 }
 
 FormMouseAction PanelController::RightButtonDown(Point client) {

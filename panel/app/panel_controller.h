@@ -11,6 +11,7 @@
 #include "common/system_helpers.h"
 #include "panel/app/hotkey_config.h"
 #include "panel/app/quick_actions.h"
+#include "panel/app/keyboard_focus.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
@@ -21,6 +22,7 @@
 #include "panel/settings/sound_profiles.h"
 #include "panel/window/main_window.h"
 #include "panel/window/window_host.h"
+#include "platform/ports/accessible_element.h"
 #include "platform/ports/audio_system.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/device_change.h"
@@ -107,6 +109,14 @@ class PanelController : private SettingsView, private PageActions, private Profi
     FormMouseAction LeftButtonDown(Point client);
     void LeftButtonUp(Point client);
     FormMouseAction RightButtonDown(Point client);
+
+    // A key on the main window; true when it was the panel's (the window is drawn again).
+    bool KeyDown(PanelKey key, KeyModifiers modifiers) { return keyboard_.KeyDown(key, modifiers); }
+    // What the focus mark surrounds, in client units; nothing while the mouse is in use.
+    std::optional<FocusTarget> FocusMark() { return keyboard_.Marked(); }
+    // Every control a user can operate, for screen readers, in focus order. It may change after
+    // any event the panel handles.
+    std::vector<AccessibleElement> AccessibleControls();
 
     // Tray menu.
     void LanguageMenuClick(std::size_t index) { window_.LanguageMenuClick(index); }
@@ -206,6 +216,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // The knob offsets the window keeps per preset and band.
     std::array<std::array<int, kBandCount>, kPresetCount> eqOffsets_{};
     std::optional<ControlId> pressed_;
+    KeyboardFocus keyboard_{window_};
     bool rotationTimerRunning_ = false;
 };
 

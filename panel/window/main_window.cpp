@@ -182,6 +182,7 @@ void MainWindow::LanguageMenuClick(std::size_t index) {
 
 void MainWindow::LoadLanguageTable() {
     tonedeck::LoadLanguageTable(ports_.profiles, LanguageFile(), language_);
+    accessibleNames_.Load(ports_.profiles, LanguageFile());
 }
 
 void MainWindow::LoadSkinLabelStyles() {

@@ -8,6 +8,7 @@
 
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
+#include "panel/window/accessible_names.h"
 #include "panel/window/control_model.h"
 #include "panel/window/folder_menu.h"
 #include "panel/window/language_table.h"
@@ -41,6 +42,7 @@ class MainWindow {
     const SkinSettings& Skin() const { return skin_; }
     const SkinLayout& Layout() const { return skin_.layout; }
     LanguageTable& Language() { return language_; }
+    const AccessibleNames& NamesForScreenReaders() const { return accessibleNames_; }
     const std::u16string& CurrentLanguage() const { return currentLanguage_; }
     const std::u16string& CurrentSkin() const { return currentSkin_; }
     const std::vector<MenuItem>& LanguageMenu() const { return languageMenu_; }
@@ -83,6 +85,8 @@ class MainWindow {
     void HookRelease();
     bool Dragging() const { return dragging_; }
     std::optional<ControlId> CapturedControl() const { return captured_; }
+    // The push button held down between its press and its release.
+    std::optional<int> HeldButtonTag() const { return pressedTag_; }
 
     // Opening the About window (released third menu button).
     void OpenAbout();
@@ -132,6 +136,7 @@ class MainWindow {
     ControlModel about_;
     SkinSettings skin_;
     LanguageTable language_;
+    AccessibleNames accessibleNames_;
     std::u16string currentLanguage_;
     std::u16string currentSkin_;
     std::vector<MenuItem> languageMenu_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
 #include "panel/window/quick_texts.h"
 #include "tool_run.h"
@@ -28,13 +29,19 @@ std::string CompleteLanguage(const std::map<std::string, std::string>& overrides
             if (!value.empty()) ini += name + "=" + value + "\r\n";
         }
     }
-    ini += "[QuickControl]\r\n";
-    for (const QuickTextKey& key : QuickTextKeys()) {
-        std::string name = U16ToUtf8(key.key);
-        std::string value = "Text, with comma";
-        if (auto found = overrides.find(name); found != overrides.end()) value = found->second;
-        if (!value.empty()) ini += name + "=" + value + "\r\n";
-    }
+    auto addSection = [&](const char* section, const std::vector<std::u16string_view>& keys) {
+        ini += std::string("[") + section + "]\r\n";
+        for (std::u16string_view key : keys) {
+            std::string name = U16ToUtf8(key);
+            std::string value = "Text, with comma";
+            if (auto found = overrides.find(name); found != overrides.end()) value = found->second;
+            if (!value.empty()) ini += name + "=" + value + "\r\n";
+        }
+    };
+    std::vector<std::u16string_view> quickKeys;
+    for (const QuickTextKey& key : QuickTextKeys()) quickKeys.push_back(key.key);
+    addSection("QuickControl", quickKeys);
+    addSection("Accessibility", AccessibleNameKeys());
     return ini;
 }
 
@@ -60,7 +67,8 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
                                          {"LabelMenu2", "Save, then load,0x0000FF"},
                                          {"LabelMicGain", "Gain,1,2,Arial,nine"},
                                          {"NotifyMicMuted", ""},
-                                         {"HotkeyTaken", std::string(128, 'x')}});
+                                         {"HotkeyTaken", std::string(128, 'x')},
+                                         {"NameLed", ""}});
     text.replace(text.find("FontSize=9"), 10, "FontSize=9pt");
     ToolRun run = Check(text);
     EXPECT_EQ(run.exitCode, 1);
@@ -71,7 +79,8 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
         "[GlobalFont] FontSize field 1: '9pt' is not a valid integer value",
         "[QuickControl] NotifyMicMuted: missing",
         "[QuickControl] HotkeyTaken: longer than 127 characters",
-        "Result: 6 problems",
+        "[Accessibility] NameLed: missing",
+        "Result: 7 problems",
     };
     for (const char* line : expected)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

@@ -1,6 +1,7 @@
 // check-language: a Language.ini's GlobalFont and label keys, by the control panel's rules.
 
 #include "common/text.h"
+#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
 #include "panel/window/quick_texts.h"
 #include "panel/window/value_rules.h"
@@ -8,6 +9,22 @@
 #include "tools/tonedeck-tool/window_checks.h"
 
 namespace tonedeck::tool {
+
+namespace {
+
+// A text the panel shows as it stands: present, and short enough for its buffer.
+void CheckWholeText(ToolContext& context, const std::u16string& file, std::u16string_view section,
+                    std::u16string_view key, CheckReport& report) {
+    const std::u16string value = ReadValue(context, file, section, key);
+    const std::string where = "[" + U16ToUtf8(section) + "] " + U16ToUtf8(key);
+    if (value.empty()) {
+        report.Problem(where + ": missing");
+    } else if (value.size() > kCaptionChars) {
+        report.Problem(where + ": longer than 127 characters");
+    }
+}
+
+}  // namespace
 
 int RunCheckLanguage(const std::u16string& fileArgument, ToolContext& context) {
     const std::u16string file = context.fullPath(fileArgument);
@@ -37,17 +54,13 @@ int RunCheckLanguage(const std::u16string& fileArgument, ToolContext& context) {
         }
         CheckIntegerFields(fields, {1, 2, 4, 5, 6, 7, 8}, where, report);
     }
-    // The panel falls back to English for these, so a gap shows only as English text.
-    const std::u16string quickSection(kQuickTextSection);
+    // Texts read whole: the quick menu's (the panel falls back to English for a gap) and the
+    // screen readers' names of the controls drawn without a caption.
     for (const QuickTextKey& key : QuickTextKeys()) {
-        const std::u16string value =
-            ReadValue(context, file, quickSection, std::u16string(key.key));
-        const std::string where = "[" + U16ToUtf8(quickSection) + "] " + U16ToUtf8(key.key);
-        if (value.empty()) {
-            report.Problem(where + ": missing");
-        } else if (value.size() > kCaptionChars) {
-            report.Problem(where + ": longer than 127 characters");
-        }
+        CheckWholeText(context, file, kQuickTextSection, key.key, report);
+    }
+    for (std::u16string_view key : AccessibleNameKeys()) {
+        CheckWholeText(context, file, kAccessibilitySection, key, report);
     }
     return Finish(report);
 }

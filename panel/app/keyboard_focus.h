@@ -1,0 +1,51 @@
+#pragma once
+// The keyboard on the main window: which drawn control has the focus, and what a key does to
+// it. Every key acts through the window's own mouse paths (a press, release and click on a
+// button; a drag on a slider), so the warnings and the device traffic are the mouse's.
+
+#include <optional>
+#include <vector>
+
+#include "panel/window/focus_order.h"
+#include "panel/window/main_window.h"
+
+namespace tonedeck {
+
+enum class PanelKey { Tab, Space, Enter, Escape, Left, Right, Up, Down, PageUp, PageDown };
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    // The key is held and repeats: buttons and Esc act once per stroke, focus and sliders go on.
+    bool repeat = false;
+};
+
+class KeyboardFocus {
+  public:
+    explicit KeyboardFocus(MainWindow& window) : window_(window) {}
+
+    // True when the key was one of the panel's; the window should then be drawn again.
+    bool KeyDown(PanelKey key, KeyModifiers modifiers);
+    // A mouse press on `control`: the focus follows it to the control it presses, and the mark
+    // hides until the keyboard is used again, as Windows does.
+    void PointerPressed(std::optional<ControlId> control);
+
+    // The focused control among those that show now. A focused control that no longer shows
+    // (another page, another skin or language) hands the focus to the selected page tab.
+    std::optional<FocusTarget> Focused();
+    // The focused control while the keyboard is in use: what the focus mark surrounds.
+    std::optional<FocusTarget> Marked();
+
+  private:
+    std::optional<FocusTarget> Settle(const std::vector<FocusTarget>& order);
+    void MoveFocus(const std::vector<FocusTarget>& order, bool backward);
+    void Click(ControlId control);
+    void SwitchPage(const std::vector<FocusTarget>& order, bool backward);
+    void MoveSlider(const FocusTarget& target, int top);
+
+    MainWindow& window_;
+    std::optional<ControlId> focused_;
+    bool markShown_ = false;
+};
+
+}  // namespace tonedeck

@@ -1,0 +1,124 @@
+#include "panel/window/focus_order.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "panel/window/button_tags.h"
+
+namespace tonedeck {
+
+namespace {
+
+// Buttons are tags 0 to 28 and 47 to 51, the knobs 29 to 38; the speakers lie between.
+constexpr int kLastTag = tags::kLed;
+
+struct KnobTrack {
+    int tag;
+    std::u16string_view bar;
+};
+
+// The bar each knob runs along: a knob's own place moves with its value, the bar does not.
+constexpr KnobTrack kTracks[] = {{29, u"EQ60HzBarImage"},    {30, u"EQ300HzBarImage"},
+                                 {31, u"EQ1200HzBarImage"},  {32, u"EQ3600HzBarImage"},
+                                 {33, u"EQ12000HzBarImage"}, {34, u"D3LBetaBarImage"},
+                                 {35, u"D3LAlphaBarImage"},  {36, u"D3RBetaBarImage"},
+                                 {37, u"D3RAlphaBarImage"},  {tags::kMicKnob, u"MicBarImage"}};
+
+Rect ClientRect(const ControlModel& controls, ControlId id) {
+    const Point origin = controls.ClientOrigin(id);
+    return {origin.x, origin.y, controls[id].width, controls[id].height};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+bool Usable(const ControlModel& controls, std::optional<ControlId> id) {
+    return id && controls.Showing(*id);
+}
+
+std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, int tag) {
+    const ButtonTag* button = ButtonForTag(tag);
+    if (!button) return std::nullopt;
+    // Tag 0 is also every untagged control's; only the close button acts on it.
+    const auto image =
+        tag == tags::kClose ? controls.Find(u"CloseImage") : controls.LastImageWithTag(tag);
+    const auto label = controls.LastLabelWithTag(tag);
+    // A page tab is its label, and so is the sync switch, whose tick beside it shows only while
+    // it is on; other buttons are their picture, or their label where no picture shows.
+    std::optional<ControlId> target;
+    if (button->kind == ButtonKind::PageTab || button->kind == ButtonKind::SyncToggle) {
+        if (Usable(controls, label)) target = label;
+    } else if (Usable(controls, image)) {
+        target = image;
+    } else if (Usable(controls, label)) {
+        target = label;
+    }
+    if (!target) return std::nullopt;
+    const Rect place = ClientRect(controls, *target);
+    return FocusTarget{*target,
+                       button->kind == ButtonKind::PageTab ? FocusKind::PageTab : FocusKind::Button,
+                       place, place};
+}
+
+std::optional<FocusTarget> SliderTarget(const ControlModel& controls, const KnobTrack& track) {
+    const auto knob = controls.LastImageWithTag(track.tag);
+    if (!Usable(controls, knob)) return std::nullopt;
+    const Rect place = ClientRect(controls, *knob);
+    const auto bar = controls.Find(track.bar);
+    const Rect extent = bar ? Union(place, ClientRect(controls, *bar)) : place;
+    return FocusTarget{*knob, FocusKind::Slider, place, extent};
+}
+
+}  // namespace
+
+bool SliderKnobTag(int tag) {
+    return std::any_of(std::begin(kTracks), std::end(kTracks),
+                       [tag](const KnobTrack& track) { return track.tag == tag; });
+}
+
+std::vector<FocusTarget> FocusOrder(const ControlModel& controls) {
+    std::vector<FocusTarget> targets;
+    for (int tag = 0; tag <= kLastTag; ++tag) {
+        if (auto target = ButtonTarget(controls, tag)) targets.push_back(*target);
+    }
+    for (const KnobTrack& track : kTracks) {
+        if (auto target = SliderTarget(controls, track)) targets.push_back(*target);
+    }
+    // Rows: sorted by top, a target joins the row while it starts above the row's lowest edge.
+    std::sort(targets.begin(), targets.end(), [](const FocusTarget& a, const FocusTarget& b) {
+        return a.extent.top < b.extent.top;
+    });
+    std::vector<int> rowOf(targets.size());
+    int row = -1;
+    int rowBottom = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Rect& extent = targets[i].extent;
+        if (row < 0 || extent.top >= rowBottom) {
+            ++row;
+            rowBottom = extent.top + extent.height;
+        } else {
+            rowBottom = std::max(rowBottom, extent.top + extent.height);
+        }
+        rowOf[i] = row;
+    }
+    std::vector<std::size_t> order(targets.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Rect& ra = targets[a].extent;
+        const Rect& rb = targets[b].extent;
+        if (rowOf[a] != rowOf[b]) return rowOf[a] < rowOf[b];
+        if (ra.left != rb.left) return ra.left < rb.left;
+        return ra.top < rb.top;
+    });
+    std::vector<FocusTarget> result;
+    result.reserve(targets.size());
+    for (std::size_t i : order) result.push_back(targets[i]);
+    return result;
+}
+
+}  // namespace tonedeck

@@ -1,0 +1,39 @@
+#pragma once
+// The drawn controls a user can operate from the keyboard, in reading order, and where each one
+// lies. The speakers of the virtual 7.1 field stay out: they move in two directions, which keys
+// for one slider cannot say, and the rotation and reset buttons beside them reach the same field.
+
+#include <optional>
+#include <vector>
+
+#include "panel/window/control_model.h"
+
+namespace tonedeck {
+
+enum class FocusKind { Button, PageTab, Slider };
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct FocusTarget {
+    ControlId control;  // the image or label a press goes to; a slider's knob
+    FocusKind kind;
+    // In client units: the control itself; for a slider its knob and the whole track.
+    Rect place;
+    Rect extent;
+    bool operator==(const FocusTarget&) const = default;
+};
+
+// Equalizer, 3D and microphone knobs.
+bool SliderKnobTag(int tag);
+
+// The operable controls that show, main window and showing page together: top to bottom by
+// rows (controls whose extents overlap vertically share a row), left to right within a row.
+std::vector<FocusTarget> FocusOrder(const ControlModel& controls);
+
+}  // namespace tonedeck

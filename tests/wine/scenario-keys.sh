@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The panel from the keyboard against a simulated device, with real key events under Wine: Tab
+# to the 60 Hz knob, arrows and Page Up/Down move it (the band registers each time), Shift+Tab
+# and Enter on EQ-EN, Ctrl+Tab to the next page, the focus mark in both skins, Esc to the tray.
+# With SCREENSHOTS set, the focus mark's screenshots are saved there.
+set -euo pipefail
+: "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
+source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
+require_tools wine winepath xdotool import iconv convert
+exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
+require_files "$exe" "$probe" "$exit_sender"
+
+install_panel "$exe"
+band60() { echo "$(device_value 288) $(device_value 289)"; }
+keys() { xdotool key --delay 150 "$@"; }
+# Without a window manager nobody hands the X keyboard focus to a window Windows activated.
+x_focus() { xdotool search --name '^TonedeckApp$' windowfocus --sync; }
+# The focus mark's amber line lies three units outside the control's left edge.
+amber=#f5b83d
+marked() {  # control: the amber line shows beside its middle
+    local y=$((top + $(control_field "$1" 1) + $(control_field "$1" 3) / 2))
+    [[ $(screen_pixel $((left + $(control_field "$1" 0) - 3)) "$y") == "$amber" ]]
+}
+
+echo "== restored from the tray, the window takes the keys"
+start_sim_panel
+restore_from_tray
+wait_until 10 "the window file is written" showing EQPage
+x_focus
+[[ $(band60) == "00 04" ]] || fail "the 60 Hz band starts at $(band60), not the reset code 400"
+marked EQ60HzSliderImage && fail "a focus mark shows before any key"
+
+echo "== Tab in reading order to the 60 Hz knob: minimise, close, five tabs, three buttons"
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+wait_until 10 "the focus mark is on the 60 Hz knob" marked EQ60HzSliderImage
+
+echo "== Up, Page Up, Page Down, Down and Left move it as a drag to that place would"
+for step in "Up:35 04" "Prior:99 06" "Next:35 04" "Down:00 04" "Left:EF 03" "Right:00 04"; do
+    keys "${step%%:*}"
+    wait_until 10 "${step%%:*} sets the 60 Hz band to ${step#*:}" is "${step#*:}" band60
+done
+wait_until 10 "the mark follows the knob" marked EQ60HzSliderImage
+
+echo "== Shift+Tab back to EQ-EN and Enter clear the bypass bit 7 of register 297"
+(( 0x$(device_value 297) & 0x80 )) || fail "bypass bit is clear before EQ-EN: $(device_value 297)"
+keys shift+Tab shift+Tab shift+Tab
+wait_until 10 "the focus mark is on EQ-EN" marked EQEQENImage
+keys Return
+wait_until 10 "the bypass bit clears" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
+
+echo "== Ctrl+Tab shows the 3D page; the focus goes to its tab"
+keys ctrl+Tab
+wait_until 10 "the 3D page shows" showing D3Page
+wait_until 10 "the focus mark is on the 3D tab" marked Page3DLabel
+keys ctrl+shift+Tab
+wait_until 10 "Ctrl+Shift+Tab shows the EQ page again" showing EQPage
+keys ctrl+Tab Tab Tab Tab Tab Tab Tab
+wait_until 10 "the focus mark is on the left alpha knob" marked D3LAlphaSliderImage
+
+echo "== the focus mark in both skins"
+shots=${SCREENSHOTS:-$(mktemp -d)}
+sleep 0.5
+window_shot "$shots/Graphite-keyboard-focus.png"
+switch_skin Porcelain
+wait_until 10 "the window still shows" eval '[[ $(main_state) == visible* ]]'
+read -r _ left top width height <<<"$(main_state)"
+x_focus
+wait_until 10 "the focus mark shows in Porcelain" marked D3LAlphaSliderImage
+window_shot "$shots/Porcelain-keyboard-focus.png"
+echo "Screenshots: $shots/Graphite-keyboard-focus.png $shots/Porcelain-keyboard-focus.png"
+
+echo "== Esc hides the window to the tray, as its close button does"
+keys Escape
+wait_until 10 "the window hides" eval '[[ $(main_state) != visible* ]]'
+kill -0 "$panel" || fail "the panel ended instead of going to the tray"
+
+send_exit "$panel"
+ended "$panel" 15
+echo "PASS"
