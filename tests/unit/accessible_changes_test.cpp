@@ -112,8 +112,7 @@ TEST(AccessibleChanges, TheFirstListIsAReorderAndItsFocusWithoutPerControlEvents
     Elements first = Page();
     first[0].focused = false;
     first[5].focused = true;
-    EXPECT_EQ(AccessibleChanges({}, first),
-              (Events{{Change::Reorder, 0}, {Change::Focus, 6}}));
+    EXPECT_EQ(AccessibleChanges({}, first), (Events{{Change::Reorder, 0}, {Change::Focus, 6}}));
     EXPECT_EQ(AccessibleChanges({}, {}), Events{});
 }
 
