@@ -125,8 +125,8 @@ int wmain() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = L"TonedeckAccessibleDemo";
     if (!RegisterClassW(&windowClass)) return 1;
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Accessible demo", WS_POPUP,
-                                  200, 150, 340, 170, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Accessible demo", WS_POPUP, 200,
+                                  150, 340, 170, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     accessible = std::make_unique<tonedeck::AccessibleWindow>(
         window, tonedeck::AccessibleWindow::Requests{Press, Focus});

@@ -33,12 +33,18 @@ std::vector<std::string> events;
 
 const char* RoleName(long role) {
     switch (role) {
-        case ROLE_SYSTEM_CLIENT: return "client";
-        case ROLE_SYSTEM_PUSHBUTTON: return "push-button";
-        case ROLE_SYSTEM_CHECKBUTTON: return "check-button";
-        case ROLE_SYSTEM_RADIOBUTTON: return "radio-button";
-        case ROLE_SYSTEM_SLIDER: return "slider";
-        case ROLE_SYSTEM_PAGETAB: return "page-tab";
+        case ROLE_SYSTEM_CLIENT:
+            return "client";
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return "push-button";
+        case ROLE_SYSTEM_CHECKBUTTON:
+            return "check-button";
+        case ROLE_SYSTEM_RADIOBUTTON:
+            return "radio-button";
+        case ROLE_SYSTEM_SLIDER:
+            return "slider";
+        case ROLE_SYSTEM_PAGETAB:
+            return "page-tab";
     }
     return "other";
 }
@@ -185,11 +191,16 @@ void PrintBad(IAccessible* object) {
 
 const char* EventName(DWORD event) {
     switch (event) {
-        case EVENT_OBJECT_REORDER: return "reorder";
-        case EVENT_OBJECT_NAMECHANGE: return "name-change";
-        case EVENT_OBJECT_STATECHANGE: return "state-change";
-        case EVENT_OBJECT_VALUECHANGE: return "value-change";
-        case EVENT_OBJECT_FOCUS: return "focus";
+        case EVENT_OBJECT_REORDER:
+            return "reorder";
+        case EVENT_OBJECT_NAMECHANGE:
+            return "name-change";
+        case EVENT_OBJECT_STATECHANGE:
+            return "state-change";
+        case EVENT_OBJECT_VALUECHANGE:
+            return "value-change";
+        case EVENT_OBJECT_FOCUS:
+            return "focus";
     }
     return nullptr;
 }
@@ -213,9 +224,9 @@ void Pump(DWORD milliseconds, std::size_t until) {
 bool Acquire(IAccessible** object) {
     if (*object) (*object)->Release();
     *object = nullptr;
-    const HRESULT hr = AccessibleObjectFromWindow(target, static_cast<DWORD>(OBJID_CLIENT),
-                                                  IID_IAccessible,
-                                                  reinterpret_cast<void**>(object));
+    const HRESULT hr =
+        AccessibleObjectFromWindow(target, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(object));
     if (FAILED(hr) || !*object) {
         std::fprintf(stderr, "read-accessibility: AccessibleObjectFromWindow failed (%08lx)\n",
                      static_cast<unsigned long>(hr));
@@ -239,7 +250,8 @@ int wmain(int argc, wchar_t** argv) {
         arg = 3;
     }
     if (argc - arg < 2) return Usage();
-    target = FindWindowW(*argv[arg] ? argv[arg] : nullptr, *argv[arg + 1] ? argv[arg + 1] : nullptr);
+    target =
+        FindWindowW(*argv[arg] ? argv[arg] : nullptr, *argv[arg + 1] ? argv[arg + 1] : nullptr);
     arg += 2;
     if (!target) {
         std::fprintf(stderr, "read-accessibility: no such window\n");
@@ -267,10 +279,9 @@ int wmain(int argc, wchar_t** argv) {
             if (!PrintTree(object)) status = 1;
         } else if ((step == L"press" || step == L"focus") && hasArgument) {
             const long id = FindChild(object, argv[++arg]);
-            const HRESULT hr = id < 0 ? E_FAIL
-                               : step == L"press"
-                                   ? object->accDoDefaultAction(Child(id))
-                                   : object->accSelect(SELFLAG_TAKEFOCUS, Child(id));
+            const HRESULT hr = id < 0             ? E_FAIL
+                               : step == L"press" ? object->accDoDefaultAction(Child(id))
+                                                  : object->accSelect(SELFLAG_TAKEFOCUS, Child(id));
             std::printf("%ls %ld hr=%08lx\n", step.c_str(), id, static_cast<unsigned long>(hr));
             if (FAILED(hr)) status = 1;
         } else if (step == L"hit" && arg + 2 < argc) {
@@ -296,8 +307,8 @@ int wmain(int argc, wchar_t** argv) {
             const auto count = static_cast<std::size_t>(std::wcstol(argv[++arg], nullptr, 10));
             Pump(10000, count);
             if (events.size() < count) {
-                std::fprintf(stderr, "read-accessibility: %zu of %zu events came\n",
-                             events.size(), count);
+                std::fprintf(stderr, "read-accessibility: %zu of %zu events came\n", events.size(),
+                             count);
                 status = 1;
             }
         } else {
