@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/accessible_nearest.h"
 #include "platform/win32/window_dpi.h"
 
 namespace tonedeck {
@@ -20,11 +21,16 @@ HRESULT ToBstr(const std::u16string& text, BSTR* out) {
 
 long RoleOf(AccessibleRole role) {
     switch (role) {
-        case AccessibleRole::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
-        case AccessibleRole::CheckButton: return ROLE_SYSTEM_CHECKBUTTON;
-        case AccessibleRole::RadioButton: return ROLE_SYSTEM_RADIOBUTTON;
-        case AccessibleRole::Slider: return ROLE_SYSTEM_SLIDER;
-        case AccessibleRole::PageTab: return ROLE_SYSTEM_PAGETAB;
+        case AccessibleRole::PushButton:
+            return ROLE_SYSTEM_PUSHBUTTON;
+        case AccessibleRole::CheckButton:
+            return ROLE_SYSTEM_CHECKBUTTON;
+        case AccessibleRole::RadioButton:
+            return ROLE_SYSTEM_RADIOBUTTON;
+        case AccessibleRole::Slider:
+            return ROLE_SYSTEM_SLIDER;
+        case AccessibleRole::PageTab:
+            return ROLE_SYSTEM_PAGETAB;
     }
     return ROLE_SYSTEM_CLIENT;
 }
@@ -32,13 +38,31 @@ long RoleOf(AccessibleRole role) {
 // What a reader says it will do; empty for a slider, which is moved, not pressed.
 const wchar_t* DefaultActionOf(const AccessibleElement& element) {
     switch (element.role) {
-        case AccessibleRole::PushButton: return L"Press";
-        case AccessibleRole::CheckButton: return element.checked ? L"Uncheck" : L"Check";
-        case AccessibleRole::RadioButton: return L"Check";
-        case AccessibleRole::PageTab: return L"Switch";
-        case AccessibleRole::Slider: return nullptr;
+        case AccessibleRole::PushButton:
+            return L"Press";
+        case AccessibleRole::CheckButton:
+            return element.checked ? L"Uncheck" : L"Check";
+        case AccessibleRole::RadioButton:
+            return L"Check";
+        case AccessibleRole::PageTab:
+            return L"Switch";
+        case AccessibleRole::Slider:
+            return nullptr;
     }
     return nullptr;
+}
+
+ScreenDirection SpatialDirection(long direction) {
+    switch (direction) {
+        case NAVDIR_UP:
+            return ScreenDirection::Up;
+        case NAVDIR_DOWN:
+            return ScreenDirection::Down;
+        case NAVDIR_LEFT:
+            return ScreenDirection::Left;
+        default:
+            return ScreenDirection::Right;
+    }
 }
 
 void SetChild(VARIANT* out, long id) {
@@ -101,8 +125,7 @@ HRESULT STDMETHODCALLTYPE AccessibleClient::GetTypeInfo(UINT, LCID, ITypeInfo** 
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE AccessibleClient::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID,
-                                                          DISPID*) {
+HRESULT STDMETHODCALLTYPE AccessibleClient::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
     return E_NOTIMPL;
 }
 
@@ -353,8 +376,15 @@ HRESULT STDMETHODCALLTYPE AccessibleClient::accNavigate(long direction, VARIANT 
         case NAVDIR_UP:
         case NAVDIR_DOWN:
         case NAVDIR_LEFT:
-        case NAVDIR_RIGHT: return DISP_E_MEMBERNOTFOUND;
-        default: return E_INVALIDARG;
+        case NAVDIR_RIGHT: {
+            if (id == CHILDID_SELF) return S_FALSE;
+            const auto nearest = NearestInDirection(elements_, static_cast<std::size_t>(id - 1),
+                                                    SpatialDirection(direction));
+            to = nearest ? static_cast<long>(*nearest) + 1 : 0;
+            break;
+        }
+        default:
+            return E_INVALIDARG;
     }
     if (to < 1 || to > count) return S_FALSE;
     SetChild(end, to);

@@ -15,11 +15,16 @@ namespace {
 
 DWORD WinEventOf(AccessibleChange change) {
     switch (change) {
-        case AccessibleChange::Reorder: return EVENT_OBJECT_REORDER;
-        case AccessibleChange::NameChange: return EVENT_OBJECT_NAMECHANGE;
-        case AccessibleChange::StateChange: return EVENT_OBJECT_STATECHANGE;
-        case AccessibleChange::ValueChange: return EVENT_OBJECT_VALUECHANGE;
-        case AccessibleChange::Focus: return EVENT_OBJECT_FOCUS;
+        case AccessibleChange::Reorder:
+            return EVENT_OBJECT_REORDER;
+        case AccessibleChange::NameChange:
+            return EVENT_OBJECT_NAMECHANGE;
+        case AccessibleChange::StateChange:
+            return EVENT_OBJECT_STATECHANGE;
+        case AccessibleChange::ValueChange:
+            return EVENT_OBJECT_VALUECHANGE;
+        case AccessibleChange::Focus:
+            return EVENT_OBJECT_FOCUS;
     }
     return EVENT_OBJECT_REORDER;
 }
@@ -50,8 +55,7 @@ void AccessibleWindow::Update(std::vector<AccessibleElement> elements) {
     }
 }
 
-bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
-                                     LRESULT& result) {
+bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (!client_->Attached()) return false;
     if (message == WM_GETOBJECT) {
         // OBJID_CLIENT is negative: compared as the 32-bit value it is sent as, since a 64-bit
@@ -63,8 +67,7 @@ bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
     if (message != AccessibleClient::RequestMessage() || message == 0) return false;
     result = 0;
     const bool focus = (lParam & 1) != 0;
-    const bool sameSet =
-        lParam == AccessibleClient::RequestTag(client_->Generation(), focus);
+    const bool sameSet = lParam == AccessibleClient::RequestTag(client_->Generation(), focus);
     if (!sameSet || wParam >= client_->Elements().size()) return true;
     const auto& request = focus ? requests_.focus : requests_.press;
     if (request) request(static_cast<std::size_t>(wParam));

@@ -99,6 +99,20 @@ bad parent hr=00000000" "$(read_demo "$class" "$title" bad | grep -v '^bad paren
     # The parent is the window's standard object (Wine answers its role with E_NOTIMPL).
     read_demo "$class" "$title" bad | grep -q '^bad parent-role' || fail "the parent is no IAccessible"
 
+    # The demo's grid: 1 2 3 / 4 5 6 / 7 8 9 / 10.
+    expect "moving about" "navigate 0 first child=1 hr=00000000
+navigate 0 last child=10 hr=00000000
+navigate 5 next child=6 hr=00000000
+navigate 1 previous child=-1 hr=00000001
+navigate 2 down child=5 hr=00000000
+navigate 8 up child=5 hr=00000000
+navigate 4 right child=5 hr=00000000
+navigate 6 left child=5 hr=00000000
+navigate 6 right child=-1 hr=00000001
+navigate 10 down child=-1 hr=00000001" "$(read_demo "$class" "$title" navigate 0 first navigate 0 last \
+        navigate 5 next navigate 1 previous navigate 2 down navigate 8 up navigate 4 right \
+        navigate 6 left navigate 6 right navigate 10 down)"
+
     echo "== presses through the reader change the controls and raise their events"
     expect "switching on, choosing a radio" "press 2 hr=00000000
 press 4 hr=00000000

@@ -9,6 +9,8 @@
 //   hit X Y       "hit X,Y child=ID" or "hit X,Y none"
 //   bad           the answers to calls a reader gets wrong: "bad CALL hr=HHHHHHHH"
 //   count         "count N hr=HHHHHHHH"
+//   navigate ID WAY   accNavigate from child ID (0 the client) up|down|left|right|next|previous|
+//                 first|last: "navigate ID WAY child=N hr=HHHHHHHH" (N -1 for none)
 //   again         asks the window for its object anew
 //   wait N        until N change events came (--events), at most 10 s
 // --events COUNT: watches change events of the window's client from the start; after the steps,
@@ -297,6 +299,27 @@ int wmain(int argc, wchar_t** argv) {
             }
         } else if (step == L"bad") {
             PrintBad(object);
+        } else if (step == L"navigate" && arg + 2 < argc) {
+            static const std::pair<const wchar_t*, long> ways[] = {{L"up", NAVDIR_UP},
+                                                                   {L"down", NAVDIR_DOWN},
+                                                                   {L"left", NAVDIR_LEFT},
+                                                                   {L"right", NAVDIR_RIGHT},
+                                                                   {L"next", NAVDIR_NEXT},
+                                                                   {L"previous", NAVDIR_PREVIOUS},
+                                                                   {L"first", NAVDIR_FIRSTCHILD},
+                                                                   {L"last", NAVDIR_LASTCHILD}};
+            const long from = std::wcstol(argv[arg + 1], nullptr, 10);
+            const wchar_t* way = argv[arg + 2];
+            arg += 2;
+            long direction = 0;
+            for (const auto& [word, value] : ways) {
+                if (std::wcscmp(word, way) == 0) direction = value;
+            }
+            if (direction == 0) return Usage();
+            VARIANT end;
+            const HRESULT hr = object->accNavigate(direction, Child(from), &end);
+            std::printf("navigate %ld %ls child=%ld hr=%08lx\n", from, way,
+                        end.vt == VT_I4 ? end.lVal : -1, static_cast<unsigned long>(hr));
         } else if (step == L"count") {
             long count = -1;
             const HRESULT hr = object->get_accChildCount(&count);
