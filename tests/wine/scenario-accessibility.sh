@@ -155,9 +155,10 @@ event focus 1" "$(grep '^event' <<<"$pages")"
         fail "the main page did not come back"
 
     echo "== once the window detaches, a reader holding the object is cut off"
-    detached=$(read_demo "$class" "$title" press Detach count again tree)
-    # Windows answers RPC_E_DISCONNECTED or CO_E_OBJNOTCONNECTED; Wine RPC_S_UNKNOWN_IF.
-    grep -qE '^count -1 hr=(80010108|800401fd|800706b5)$' <<<"$detached" ||
+    detached=$(read_demo "$class" "$title" press Detach cut-off again tree)
+    # RPC_E_DISCONNECTED from the object itself when the call was on its way as it detached;
+    # through the disconnected proxy Windows answers CO_E_OBJNOTCONNECTED, Wine RPC_S_UNKNOWN_IF.
+    grep -qE '^cut-off hr=(80010108|800401fd|800706b5)$' <<<"$detached" ||
         fail "a detached object still answered:
 $detached"
     # Asked anew, the window gives the system's own object for its client: no children.

@@ -9,6 +9,8 @@
 //   hit X Y       "hit X,Y child=ID" or "hit X,Y none"
 //   bad           the answers to calls a reader gets wrong: "bad CALL hr=HHHHHHHH"
 //   count         "count N hr=HHHHHHHH"
+//   cut-off       asks for the child count until it fails, at most 10 s: "cut-off hr=HHHHHHHH",
+//                 or "still answering"
 //   navigate ID WAY   accNavigate from child ID (0 the client) up|down|left|right|next|previous|
 //                 first|last: "navigate ID WAY child=N hr=HHHHHHHH" (N -1 for none)
 //   again         asks the window for its object anew
@@ -320,6 +322,19 @@ int wmain(int argc, wchar_t** argv) {
             const HRESULT hr = object->accNavigate(direction, Child(from), &end);
             std::printf("navigate %ld %ls child=%ld hr=%08lx\n", from, way,
                         end.vt == VT_I4 ? end.lVal : -1, static_cast<unsigned long>(hr));
+        } else if (step == L"cut-off") {
+            long count = 0;
+            HRESULT hr = S_OK;
+            const DWORD start = GetTickCount();
+            while (SUCCEEDED(hr = object->get_accChildCount(&count)) &&
+                   GetTickCount() - start < 10000) {
+                Pump(50, SIZE_MAX);
+            }
+            if (SUCCEEDED(hr)) {
+                std::printf("still answering\n");
+            } else {
+                std::printf("cut-off hr=%08lx\n", static_cast<unsigned long>(hr));
+            }
         } else if (step == L"count") {
             long count = -1;
             const HRESULT hr = object->get_accChildCount(&count);
