@@ -20,10 +20,14 @@ Span Turned(const AccessibleElement& e, ScreenDirection direction) {
     const int right = e.left + e.width;
     const int bottom = e.top + e.height;
     switch (direction) {
-        case ScreenDirection::Right: return {e.left, right, e.top, bottom};
-        case ScreenDirection::Left: return {-right, -e.left, e.top, bottom};
-        case ScreenDirection::Down: return {e.top, bottom, e.left, right};
-        case ScreenDirection::Up: return {-bottom, -e.top, e.left, right};
+        case ScreenDirection::Right:
+            return {e.left, right, e.top, bottom};
+        case ScreenDirection::Left:
+            return {-right, -e.left, e.top, bottom};
+        case ScreenDirection::Down:
+            return {e.top, bottom, e.left, right};
+        case ScreenDirection::Up:
+            return {-bottom, -e.top, e.left, right};
     }
     return {};
 }
