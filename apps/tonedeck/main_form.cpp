@@ -125,6 +125,7 @@ bool TAudioMainForm::Construct() {
     InstallMessageHook();
     RegisterHotkeys();
     HideToTray();
+    UpdateAccessible();
     return true;
 }
 
@@ -160,6 +161,7 @@ void TAudioMainForm::CreateComponents() {
         PanelPorts{profiles_, files_, system_, pictures_, *this, devices_.audio(), wave, dialogs_,
                    *this, clock_, devices_.hidBus(), devices_.io(), devices_.deviceTree()},
         audioConfig_, osClass_);
+    CreateAccessibleWindow();
     BuildPopupMenu();
     smallIcon_.reset(LoadBuiltInIcon(GetSystemMetrics(SM_CXSMICON)));
     trayIcon_.SetIcon(smallIcon_.get());
@@ -272,6 +274,10 @@ LRESULT TAudioMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT answer = 0;
+        accessible_ && accessible_->HandleMessage(message, wParam, lParam, answer)) {
+        return answer;
+    }
     if (devices_.TakeMessage(message, wParam, lParam, *this)) {
         return message == WM_DEVICECHANGE ? TRUE : 0;
     }
@@ -380,6 +386,7 @@ void TAudioMainForm::FormDestroy() {
     }
     // The program ends whatever the exit met; the user still learns what it was.
     quick_.UnregisterHotkeys();
+    if (accessible_) accessible_->Detach();
     trayIcon_.Remove();
     timer_.Stop();
     timer1_.Stop();
@@ -433,6 +440,23 @@ bool TAudioMainForm::OnKeyDown(WPARAM virtualKey, LPARAM keyData) {
 
 void TAudioMainForm::Redraw() {
     if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+    UpdateAccessible();
+}
+
+void TAudioMainForm::CreateAccessibleWindow() {
+    // Requests arrive from the message loop, so the panel is never entered twice.
+    auto whenConstructed = [this](bool (PanelController::*request)(std::size_t)) {
+        return [this, request](std::size_t index) {
+            if (constructed_ && (panel_.get()->*request)(index)) Redraw();
+        };
+    };
+    accessible_ = std::make_unique<AccessibleWindow>(
+        Handle(), AccessibleWindow::Requests{whenConstructed(&PanelController::PressAccessible),
+                                             whenConstructed(&PanelController::FocusAccessible)});
+}
+
+void TAudioMainForm::UpdateAccessible() {
+    if (accessible_ && constructed_) accessible_->Update(panel_->AccessibleControls());
 }
 
 Point TAudioMainForm::ToModel(POINT pixels) const {

@@ -24,6 +24,7 @@
 #include "panel/window/window_host.h"
 #include "platform/ports/profile_store.h"
 #include "platform/ports/system_info.h"
+#include "platform/win32/accessible_window.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/user_handles.h"
 #include "platform/win32/win32_clock.h"
@@ -97,6 +98,9 @@ class TAudioMainForm : public WindowBase,
     void OnProgramMessage(const MSG& message);
     bool OnMenuCommand(UINT id);
     void Redraw();
+    void CreateAccessibleWindow();
+    // Tells screen readers what changed since they were last told.
+    void UpdateAccessible();
     // The window's density, and a point of its pixels (client or screen) in 96-dpi units.
     DisplayScale Scale() const;
     Point ToModel(POINT pixels) const;
@@ -168,6 +172,8 @@ class TAudioMainForm : public WindowBase,
     TrayIcon trayIcon_;
     QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
     std::u16string hotkeyReport_;
+    // Screen readers' view of the drawn controls; made once the panel exists.
+    std::unique_ptr<AccessibleWindow> accessible_;
     WindowTimer timer_;
     WindowTimer timer1_;
     // What the skin last asked for, in 96-dpi units, for a change of density.

@@ -59,6 +59,27 @@ void KeyboardFocus::PointerPressed(std::optional<ControlId> control) {
     }
 }
 
+bool KeyboardFocus::FocusAt(std::size_t index) {
+    return FocusAtIndex(FocusOrder(window_.Controls()), index) != nullptr;
+}
+
+bool KeyboardFocus::PressAt(std::size_t index) {
+    const auto order = FocusOrder(window_.Controls());
+    const FocusTarget* target = FocusAtIndex(order, index);
+    if (!target) return false;
+    // A slider has no press; its value moves with the keys.
+    if (target->kind != FocusKind::Slider) Click(target->control);
+    return true;
+}
+
+const FocusTarget* KeyboardFocus::FocusAtIndex(const std::vector<FocusTarget>& order,
+                                               std::size_t index) {
+    if (index >= order.size()) return nullptr;
+    focused_ = order[index].control;
+    markShown_ = true;
+    return &order[index];
+}
+
 void KeyboardFocus::MoveFocus(const std::vector<FocusTarget>& order, bool backward) {
     if (order.empty()) return;
     const auto current = Settle(order);

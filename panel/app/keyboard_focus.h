@@ -30,6 +30,12 @@ class KeyboardFocus {
     // hides until the keyboard is used again, as Windows does.
     void PointerPressed(std::optional<ControlId> control);
 
+    // A screen reader's requests on the control at `index` of the focus order (the order the
+    // readers are given): move the focus there, or also press it as Space does. False when no
+    // control is there any more.
+    bool FocusAt(std::size_t index);
+    bool PressAt(std::size_t index);
+
     // The focused control among those that show now. A focused control that no longer shows
     // (another page, another skin or language) hands the focus to the selected page tab.
     std::optional<FocusTarget> Focused();
@@ -38,6 +44,8 @@ class KeyboardFocus {
 
   private:
     std::optional<FocusTarget> Settle(const std::vector<FocusTarget>& order);
+    // Focuses the control at `index` of `order`; null when there is none.
+    const FocusTarget* FocusAtIndex(const std::vector<FocusTarget>& order, std::size_t index);
     void MoveFocus(const std::vector<FocusTarget>& order, bool backward);
     void Click(ControlId control);
     void SwitchPage(const std::vector<FocusTarget>& order, bool backward);

@@ -10,8 +10,8 @@
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/hotkey_config.h"
-#include "panel/app/quick_actions.h"
 #include "panel/app/keyboard_focus.h"
+#include "panel/app/quick_actions.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
@@ -117,6 +117,9 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // Every control a user can operate, for screen readers, in focus order. It may change after
     // any event the panel handles.
     std::vector<AccessibleElement> AccessibleControls();
+    // A screen reader asks to focus or press the control at `index` of AccessibleControls().
+    bool FocusAccessible(std::size_t index) { return keyboard_.FocusAt(index); }
+    bool PressAccessible(std::size_t index) { return keyboard_.PressAt(index); }
 
     // Tray menu.
     void LanguageMenuClick(std::size_t index) { window_.LanguageMenuClick(index); }

@@ -274,6 +274,42 @@ TEST(KeyboardTraffic, KeysTakeTheMousePath) {
     }
 }
 
+TEST(KeyboardTraffic, AScreenReadersPressIsTheKeyboardsPressOnThatElement) {
+    auto indexOf = [](KeyboardWorld& world, std::u16string_view name) {
+        const Names order = world.Order();
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) -
+                                        order.begin());
+    };
+    for (std::u16string_view name : {u"EQS3Image", u"EQEQENImage", u"Page3DLabel"}) {
+        SCOPED_TRACE(U16ToUtf8(name));
+        KeyboardWorld reader;
+        KeyboardWorld keys;
+        reader.timeline.clear();
+        keys.FocusOn(name);
+        keys.timeline.clear();
+        ASSERT_TRUE(reader.Panel().PressAccessible(indexOf(reader, name)));
+        keys.Key(PanelKey::Space);
+        EXPECT_EQ(reader.FocusedName(), name);
+        ASSERT_EQ(reader.timeline.size(), keys.timeline.size());
+        for (std::size_t i = 0; i < keys.timeline.size(); ++i) {
+            EXPECT_EQ(reader.timeline[i].bytes, keys.timeline[i].bytes) << i;
+        }
+        EXPECT_EQ(reader.Panel().AccessibleControls(), keys.Panel().AccessibleControls());
+    }
+
+    KeyboardWorld world;
+    const std::size_t knob = indexOf(world, u"EQ60HzSliderImage");
+    world.timeline.clear();
+    EXPECT_TRUE(world.Panel().PressAccessible(knob)) << "a slider takes the focus, no press";
+    EXPECT_TRUE(world.timeline.empty());
+    EXPECT_TRUE(world.Panel().AccessibleControls()[knob].focused);
+    const std::size_t count = world.Panel().AccessibleControls().size();
+    EXPECT_FALSE(world.Panel().PressAccessible(count));
+    EXPECT_FALSE(world.Panel().FocusAccessible(count));
+    EXPECT_TRUE(world.Panel().FocusAccessible(0));
+    EXPECT_TRUE(world.Panel().AccessibleControls()[0].focused);
+}
+
 TEST(KeyboardTraffic, EqualizerStepsWriteTheBandAndEscHidesToTheTray) {
     KeyboardWorld world;
     world.FocusOn(u"EQ60HzSliderImage");
