@@ -1,5 +1,6 @@
 # -*- coding: utf-8 -*-
-"""Names screen readers give the controls drawn as pictures only (section "Accessibility").
+"""Names screen readers give the controls drawn as pictures only, and the presses they announce
+(section "Accessibility").
 
 Never drawn, so never measured. The keys are the control panel's list in
 panel/window/accessible_names.cpp; the link modes follow a link button's name after a comma.
@@ -19,6 +20,11 @@ ENGLISH = {
     "Name3DRightAlpha": "Right channel alpha",
     "Name3DRightBeta": "Right channel beta",
     "NameMicGain": "Microphone gain",
+    # What a reader announces a press will do.
+    "ActionPress": "Press",
+    "ActionCheck": "Check",
+    "ActionUncheck": "Uncheck",
+    "ActionSwitch": "Switch",
 }
 
 DEUTSCH = {
@@ -35,6 +41,10 @@ DEUTSCH = {
     "Name3DRightAlpha": "Rechter Kanal Alpha",
     "Name3DRightBeta": "Rechter Kanal Beta",
     "NameMicGain": "Mikrofonverstärkung",
+    "ActionPress": "Drücken",
+    "ActionCheck": "Aktivieren",
+    "ActionUncheck": "Deaktivieren",
+    "ActionSwitch": "Wechseln",
 }
 
 FRANCAIS = {
@@ -51,6 +61,10 @@ FRANCAIS = {
     "Name3DRightAlpha": "Canal droit alpha",
     "Name3DRightBeta": "Canal droit bêta",
     "NameMicGain": "Gain du microphone",
+    "ActionPress": "Appuyer",
+    "ActionCheck": "Cocher",
+    "ActionUncheck": "Décocher",
+    "ActionSwitch": "Basculer",
 }
 
 # Folder name -> names, as texts.LANGUAGES.

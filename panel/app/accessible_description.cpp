@@ -61,6 +61,35 @@ std::u16string NameOf(const MainWindow& window, int tag, const PanelState& state
     return CaptionOf(controls, controls.LastLabelWithTag(tag));
 }
 
+// The press as a reader announces it; English where the language file lacks the text, so a
+// reader can always press.
+std::u16string DefaultActionOf(const AccessibleNames& names, AccessibleRole role, bool checked) {
+    struct Action {
+        std::u16string_view key;
+        std::u16string_view english;
+    };
+    Action action;
+    switch (role) {
+        case AccessibleRole::PushButton:
+            action = {u"ActionPress", u"Press"};
+            break;
+        case AccessibleRole::CheckButton:
+            action =
+                checked ? Action{u"ActionUncheck", u"Uncheck"} : Action{u"ActionCheck", u"Check"};
+            break;
+        case AccessibleRole::RadioButton:
+            action = {u"ActionCheck", u"Check"};
+            break;
+        case AccessibleRole::PageTab:
+            action = {u"ActionSwitch", u"Switch"};
+            break;
+        case AccessibleRole::Slider:
+            return {};
+    }
+    const std::u16string& text = names.Name(action.key);
+    return text.empty() ? std::u16string(action.english) : text;
+}
+
 AccessibleRole RoleOf(const ButtonTag* button) {
     if (!button) return AccessibleRole::Slider;
     switch (button->kind) {
@@ -133,6 +162,8 @@ std::vector<AccessibleElement> DescribeControls(const MainWindow& window, const 
         element.checked = CheckedOf(button, page, state);
         element.unavailable = UnavailableOf(control, button, page, state);
         element.focused = focused == target.control;
+        element.defaultAction =
+            DefaultActionOf(window.NamesForScreenReaders(), element.role, element.checked);
         // A knob's value label shares its tag.
         if (!button) element.value = CaptionOf(controls, controls.LastLabelWithTag(tag));
         element.left = target.extent.left;

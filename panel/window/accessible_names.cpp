@@ -11,7 +11,8 @@ const std::vector<std::u16string_view>& AccessibleNameKeys() {
         u"NameClose",       u"NameMinimize",        u"NameLed",          u"NameAlphaLink",
         u"NameBetaLink",    u"NameLinkIndependent", u"NameLinkTogether", u"NameLinkMirrored",
         u"Name3DLeftAlpha", u"Name3DLeftBeta",      u"Name3DRightAlpha", u"Name3DRightBeta",
-        u"NameMicGain",
+        u"NameMicGain",     u"ActionPress",         u"ActionCheck",      u"ActionUncheck",
+        u"ActionSwitch",
     };
     return keys;
 }

@@ -17,6 +17,9 @@ struct AccessibleElement {
     bool focused = false;      // has the keyboard focus
     // Sliders: the value as the user reads it; empty for the other roles.
     std::u16string value;
+    // What a press does, as the reader announces it ("Press", "Check"); empty when the control
+    // has no press (a slider moves instead).
+    std::u16string defaultAction;
     // Place in the window's client area, in 96-dpi units.
     int left = 0;
     int top = 0;

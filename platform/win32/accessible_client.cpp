@@ -35,21 +35,10 @@ long RoleOf(AccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-// What a reader says it will do; empty for a slider, which is moved, not pressed.
+// What a reader says it will do; null for a control without a press.
 const wchar_t* DefaultActionOf(const AccessibleElement& element) {
-    switch (element.role) {
-        case AccessibleRole::PushButton:
-            return L"Press";
-        case AccessibleRole::CheckButton:
-            return element.checked ? L"Uncheck" : L"Check";
-        case AccessibleRole::RadioButton:
-            return L"Check";
-        case AccessibleRole::PageTab:
-            return L"Switch";
-        case AccessibleRole::Slider:
-            return nullptr;
-    }
-    return nullptr;
+    if (element.defaultAction.empty()) return nullptr;
+    return reinterpret_cast<const wchar_t*>(element.defaultAction.c_str());
 }
 
 ScreenDirection SpatialDirection(long direction) {

@@ -351,10 +351,57 @@ TEST(AccessibleDescription, EveryControlOfEveryPageHasANameAndARoleInEveryShippe
                 EXPECT_FALSE(e.name.empty()) << U16ToUtf8(order[i]) << " in language " << language;
                 EXPECT_EQ(e.role == AccessibleRole::Slider, !e.value.empty())
                     << U16ToUtf8(order[i]);
+                // Every control but a slider can be pressed by a reader.
+                EXPECT_EQ(e.role == AccessibleRole::Slider, e.defaultAction.empty())
+                    << U16ToUtf8(order[i]);
                 EXPECT_GT(e.width, 0);
             }
         }
     }
+}
+
+TEST(AccessibleDescription, APressIsAnnouncedInTheUsersLanguageAndInEnglishWhereItLacksTheText) {
+    KeyboardWorld world;
+    const auto& folders = world.Panel().Window().ListBoxLanguageMap();
+    auto choose = [&](std::u16string_view folder) {
+        world.Panel().LanguageMenuClick(static_cast<std::size_t>(
+            std::find(folders.begin(), folders.end(), folder) - folders.begin()));
+        ASSERT_EQ(world.Panel().Window().CurrentLanguage(), folder);
+    };
+    choose(u"Deutsch");
+    struct Case {
+        std::u16string_view control;
+        std::u16string_view action;
+    };
+    const Case german[] = {{u"Menu1Image", u"Dr\u00fccken"},
+                           {u"EQEQENImage", u"Aktivieren"},
+                           {u"EQS2Image", u"Aktivieren"},
+                           {u"Page3DLabel", u"Wechseln"},
+                           {u"EQ60HzSliderImage", u""}};
+    for (const Case& c : german) {
+        EXPECT_EQ(world.Element(c.control).defaultAction, c.action) << U16ToUtf8(c.control);
+    }
+    world.Click(u"EQEQENImage");
+    EXPECT_EQ(world.Element(u"EQEQENImage").defaultAction, u"Deaktivieren");
+
+    // A language file from before the presses were worded.
+    const std::u16string file = test::kPanelAppDir + u"Language\\Deutsch\\Language.ini";
+    std::vector<uint8_t> bytes = world.files.FileBytes(file);
+    for (std::string_view key : {"ActionPress=", "ActionUncheck="}) {
+        std::vector<uint8_t> wide;  // the key as the UTF-16LE file holds it
+        for (char c : key) wide.insert(wide.end(), {static_cast<uint8_t>(c), 0});
+        const auto at = std::search(bytes.begin(), bytes.end(), wide.begin(), wide.end());
+        ASSERT_NE(at, bytes.end()) << key;
+        const uint8_t lineEnd[] = {'\n', 0};
+        const auto end = std::search(at, bytes.end(), std::begin(lineEnd), std::end(lineEnd));
+        bytes.erase(at, end + 2);
+    }
+    world.files.PutFile(file, bytes);
+    choose(u"English");
+    choose(u"Deutsch");
+    EXPECT_EQ(world.Element(u"Menu1Image").defaultAction, u"Press");
+    EXPECT_EQ(world.Element(u"EQEQENImage").defaultAction, u"Uncheck");
+    EXPECT_EQ(world.Element(u"EQS2Image").defaultAction, u"Aktivieren");
 }
 
 TEST(AccessibleDescription, NamesRolesAndStatesFollowThePanel) {

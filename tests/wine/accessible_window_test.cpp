@@ -72,7 +72,11 @@ class ServedWindow {
 
 std::vector<AccessibleElement> Buttons(int count, int top) {
     std::vector<AccessibleElement> buttons(static_cast<std::size_t>(count));
-    for (AccessibleElement& button : buttons) button.top = top, button.name = u"Press me";
+    for (AccessibleElement& button : buttons) {
+        button.top = top;
+        button.name = u"Press me";
+        button.defaultAction = u"Press";
+    }
     return buttons;
 }
 
@@ -102,6 +106,27 @@ TEST(AccessibleWindow, ServesTheClientAreaOnlyHowEverTheIdIsWidened) {
     for (LONG other : {OBJID_WINDOW, OBJID_VSCROLL, static_cast<LONG>(-25), 1L}) {
         EXPECT_FALSE(served.accessible->HandleMessage(WM_GETOBJECT, 0, other, result)) << other;
     }
+}
+
+TEST(AccessibleWindow, ThePressIsAnnouncedInTheElementsWordsAndOnlyWhereThereIsOne) {
+    ComScope com;
+    ServedWindow served;
+    auto elements = Buttons(2, 0);
+    elements[0].defaultAction = u"Dr\u00fccken";
+    elements[1].role = AccessibleRole::Slider;
+    elements[1].defaultAction.clear();
+    served.accessible->Update(elements);
+    ComRef<IAccessible> client = served.Object(OBJID_CLIENT);
+    ASSERT_TRUE(client);
+    BSTR action = nullptr;
+    ASSERT_EQ(client->get_accDefaultAction(Child(1), &action), S_OK);
+    EXPECT_STREQ(action, L"Dr\u00fccken");
+    SysFreeString(action);
+    EXPECT_EQ(client->get_accDefaultAction(Child(2), &action), S_FALSE);
+    EXPECT_EQ(action, nullptr);
+    EXPECT_EQ(client->accDoDefaultAction(Child(2)), DISP_E_MEMBERNOTFOUND);
+    served.Pump();
+    EXPECT_TRUE(served.presses.empty());
 }
 
 TEST(AccessibleWindow, APressAskedOnControlsThatHaveGoneIsDropped) {

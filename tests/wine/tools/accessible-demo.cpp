@@ -65,6 +65,30 @@ void SoundPage() {
     elements[0].focused = true;
 }
 
+// The elements to readers, each with the press it announces, worded as the panel's English.
+void Publish() {
+    for (AccessibleElement& e : elements) {
+        switch (e.role) {
+            case AccessibleRole::PushButton:
+                e.defaultAction = u"Press";
+                break;
+            case AccessibleRole::CheckButton:
+                e.defaultAction = e.checked ? u"Uncheck" : u"Check";
+                break;
+            case AccessibleRole::RadioButton:
+                e.defaultAction = u"Check";
+                break;
+            case AccessibleRole::PageTab:
+                e.defaultAction = u"Switch";
+                break;
+            case AccessibleRole::Slider:
+                e.defaultAction.clear();
+                break;
+        }
+    }
+    accessible->Update(elements);
+}
+
 void Say(const char* what, std::size_t index) {
     std::string name;
     for (char16_t c : elements[index].name) name += static_cast<char>(c < 128 ? c : '?');
@@ -92,13 +116,13 @@ void Press(std::size_t index) {
     }
     if (name == u"3D" && elements.size() > 4) SoundPage();
     if (name == u"Main" && elements.size() == 4) MainPage();
-    accessible->Update(elements);
+    Publish();
 }
 
 void Focus(std::size_t index) {
     Say("focus", index);
     for (std::size_t i = 0; i < elements.size(); ++i) elements[i].focused = i == index;
-    accessible->Update(elements);
+    Publish();
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -131,7 +155,7 @@ int wmain() {
     accessible = std::make_unique<tonedeck::AccessibleWindow>(
         window, tonedeck::AccessibleWindow::Requests{Press, Focus});
     MainPage();
-    accessible->Update(elements);
+    Publish();
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
