@@ -15,18 +15,14 @@ int ReadProfileString(ProfileStore& store, const std::u16string& file,
                       const std::u16string& section, const std::u16string& key,
                       std::u16string& value);
 
-// The control panel's reader: the file name is 8-bit text in the system code page, the value is
-// cut at 255 characters and a missing key reads as empty text. Always 0.
-int ReadProfileStringToBuffer(ProfileStore& store, const std::string& ansiFile,
+// The control panel's reader: the value is cut at 255 characters and a missing key reads as
+// empty text. Always 0.
+int ReadProfileStringToBuffer(ProfileStore& store, const std::u16string& file,
                               const std::u16string& section, const std::u16string& key,
                               std::u16string& value);
 
-// The installer's writer: 0 on success, 1 on failure.
+// 0 on success, 1 on failure.
 int WriteProfileString(ProfileStore& store, const std::u16string& file,
-                       const std::u16string& section, const std::u16string& key,
-                       const std::u16string& value);
-// The control panel's writer: 8-bit file name; always 0 (failures are silent there).
-int WriteProfileString(ProfileStore& store, const std::string& ansiFile,
                        const std::u16string& section, const std::u16string& key,
                        const std::u16string& value);
 

@@ -41,11 +41,11 @@ LanguageList BuildLanguageList(FileSystem& files, ProfileStore& profiles,
                                const std::u16string& current) {
     LanguageList list;
     const std::u16string marker = languageFolderName + u"\\";
-    const std::string configFile = U16ToAnsi(setupDir + kAudioConfigFileName);
+    const std::u16string configFile = setupDir + kAudioConfigFileName;
     for (const std::u16string& item : FolderListItems(files, setupDir + marker)) {
         const auto at = item.find(marker);
         if (at == std::u16string::npos) continue;
-        std::u16string folder = AnsiToU16(U16ToAnsi(item.substr(at + marker.size())));
+        std::u16string folder = item.substr(at + marker.size());
         if (folder.size() > kFolderNameChars) folder.resize(kFolderNameChars);
         std::u16string display;
         ReadProfileStringToBuffer(profiles, configFile, u"MultiLanguageFolderMap", folder, display);

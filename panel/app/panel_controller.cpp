@@ -36,7 +36,7 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
       controller_(settings_, {hid_, driver_, presence_, ports.clock, *this, mic_, *this}, osClass),
       presence_({ports.files, ports.deviceTree, hid_, driver_, timer1_, controller_},
                 config_.AppDir),
-      profiles_(controller_, {ports.profiles, ports.files, ports.system, ports.dialogs},
+      profiles_(controller_, {ports.files, ports.system, ports.dialogs},
                 config_.AppDir, installFolderName_) {}
 
 PanelController::~PanelController() = default;
@@ -54,6 +54,8 @@ void PanelController::Construct() {
     controller_.LoadLastProfile();
     mic_.ForgetEndpointAndCapture();
     SyncRotationTimer();
+    lastSeenProfile_ = ProfileDocumentOf(settings_).Bytes();
+    constructed_ = true;
 }
 
 void PanelController::SyncRotationTimer() {
@@ -89,26 +91,79 @@ void PanelController::OnDeviceChange(const DeviceChange& change) {
 }
 
 void PanelController::OnExit() {
+    constructed_ = false;
+    if (saveTimerRunning_) ports_.shell.StopSaveTimer();
+    saveTimerRunning_ = false;
     controller_.RestoreDeviceOnExit();
     if (rotationTimerRunning_) ports_.shell.StopTimer();
     rotationTimerRunning_ = false;
 }
 
-void PanelController::LoadLastProfile() {
-    // A damaged last profile must not keep the program from starting: it would never be
-    // rewritten, since that happens only when the program ends.
-    try {
-        profiles_.LoadLastProfile();
-    } catch (const WindowError& error) {
-        ports_.host.ShowError(error.Text());
-    }
+void PanelController::ShowNotice(const FileNotice& notice) {
+    if (notice) ports_.shell.ShowFileNotice(*notice);
 }
 
-void PanelController::SaveLastProfile() { profiles_.SaveLastProfile(); }
+void PanelController::AfterEvent() {
+    if (!constructed_) return;
+    std::vector<uint8_t> now = ProfileDocumentOf(settings_).Bytes();
+    if (now == lastSeenProfile_) return;
+    lastSeenProfile_ = std::move(now);
+    const uint32_t at = ports_.clock.TickCount();
+    if (!saveTimerRunning_) {
+        firstUnsavedChangeAt_ = at;
+    } else if (at - firstUnsavedChangeAt_ >= kSaveLongestWaitMs) {
+        return;  // the running wait ends soon enough
+    }
+    ports_.shell.StartSaveTimer(kSaveQuietMs);
+    saveTimerRunning_ = true;
+}
 
-void PanelController::SaveProfile() { profiles_.SaveButton(); }
+void PanelController::OnSaveTimer() {
+    ports_.shell.StopSaveTimer();
+    saveTimerRunning_ = false;
+    if (!constructed_) return;
+    const uint32_t sinceLastSave = ports_.clock.TickCount() - lastSaveAt_;
+    uint32_t wait = 0;
+    if (pressed_) {
+        wait = kSaveQuietMs;
+    } else if (saved_ && sinceLastSave < kSaveIntervalMs) {
+        wait = kSaveIntervalMs - sinceLastSave;
+    }
+    if (wait != 0) {
+        ports_.shell.StartSaveTimer(wait);
+        saveTimerRunning_ = true;
+        return;
+    }
+    const FileNotice notice = profiles_.SaveLastProfileQuietly();
+    lastSaveAt_ = ports_.clock.TickCount();
+    saved_ = true;
+    if (!notice) {
+        saveFailureShown_ = false;
+        return;
+    }
+    if (saveFailureShown_) return;
+    saveFailureShown_ = true;
+    ShowNotice(notice);
+}
 
-void PanelController::LoadProfile() { profiles_.LoadButton(); }
+bool PanelController::SaveBeforeSessionEnds() {
+    if (!constructed_) return true;
+    return !profiles_.SaveLastProfileQuietly();
+}
+
+void PanelController::LoadLastProfile() {
+    // A damaged last profile must not keep the program from starting; what it cost is told.
+    ShowNotice(profiles_.LoadLastProfile());
+}
+
+void PanelController::SaveLastProfile() {
+    // The device is still put back; the failure is told when the exit is over.
+    if (auto notice = profiles_.SaveLastProfile()) throw FileLoadError(*notice);
+}
+
+void PanelController::SaveProfile() { ShowNotice(profiles_.SaveButton()); }
+
+void PanelController::LoadProfile() { ShowNotice(profiles_.LoadButton()); }
 
 // ---- mouse ----
 

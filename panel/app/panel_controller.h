@@ -52,7 +52,21 @@ class PanelShell {
     virtual void SetUpIconsHintAndTitle() = 0;
     // Device-interface notifications of all interface classes for the main window.
     virtual void RegisterDeviceNotifications() = 0;
+    // The one-shot timer after which changed settings are saved; starting it again restarts
+    // its wait.
+    virtual void StartSaveTimer(uint32_t delayMs) = 0;
+    virtual void StopSaveTimer() = 0;
+    // A file the panel could not read or write, or read only in part: a message box while the
+    // window shows, a notification from the tray icon otherwise.
+    virtual void ShowFileNotice(const std::u16string& text) = 0;
 };
+
+// Changed settings are saved once they have rested this long, and never more often than
+// once a second.
+inline constexpr uint32_t kSaveQuietMs = 2000;
+inline constexpr uint32_t kSaveIntervalMs = 1000;
+// Settings that keep changing (speakers turning) are saved this long after their first change.
+inline constexpr uint32_t kSaveLongestWaitMs = 10000;
 
 struct PanelPorts {
     ProfileStore& profiles;
@@ -92,8 +106,15 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void OnTimer1();  // `Timer1`, the presence poll
     // A device-change broadcast; pending messages run afterwards.
     void OnDeviceChange(const DeviceChange& change);
-    // The main window is being destroyed: last profile, neutral device.
+    // The main window is being destroyed: last profile, neutral device. A failed save leaves
+    // as FileLoadError after the device is put back.
     void OnExit();
+    // After every event the program handles: a change of the settings (re)starts the save timer.
+    void AfterEvent();
+    // The save timer: saves unless a drag is still going on, or the last save was too recent.
+    void OnSaveTimer();
+    // Windows is ending the session: whatever changed is saved now. False when it failed.
+    bool SaveBeforeSessionEnds();
     // A wave-input buffer is full: the level meter.
     void OnWaveData(const WaveCompletion& completion) { mic_.OnBufferFilled(completion); }
 
@@ -221,6 +242,16 @@ class PanelController : private SettingsView, private PageActions, private Profi
     std::optional<ControlId> pressed_;
     KeyboardFocus keyboard_{window_};
     bool rotationTimerRunning_ = false;
+    // The profile file's content as of the last event, to see a change in the next one.
+    std::vector<uint8_t> lastSeenProfile_;
+    uint32_t lastSaveAt_ = 0;
+    uint32_t firstUnsavedChangeAt_ = 0;
+    bool saved_ = false;
+    bool saveTimerRunning_ = false;
+    // A failing save is told once, not after every change, until a save succeeds again.
+    bool saveFailureShown_ = false;
+    bool constructed_ = false;
+    void ShowNotice(const FileNotice& notice);
 };
 
 }  // namespace tonedeck

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/profile_document.h"
 #include "panel/settings/preset_store.h"
 #include "panel/settings/speaker_field.h"
 
@@ -21,6 +22,18 @@ inline constexpr char16_t kProfileLedSection[] = u"LED";
 inline constexpr char16_t kProfileVirtualEnableKey[] = u"7ch1EN";
 inline constexpr char16_t kProfileLedKey[] = u"LEDON";
 inline constexpr char16_t kProfileEffectKey[] = u"CurrentEffect";
+
+struct SoundSettings;
+
+// A value a profile file holds that its key cannot take.
+struct ProfileValueProblem {
+    std::u16string section;
+    std::u16string key;
+    std::u16string value;
+};
+
+// The whole profile file for these settings, in the order a new file receives its keys.
+ProfileDocument ProfileDocumentOf(const SoundSettings& settings);
 
 // "S1" to "S4".
 std::u16string PresetKey(int preset);

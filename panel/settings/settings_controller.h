@@ -9,15 +9,17 @@
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/settings/d3_page.h"
+#include "panel/settings/profile_format.h"
 #include "panel/settings/settings_device.h"
 #include "panel/settings/settings_ports.h"
 #include "panel/settings/sound_settings.h"
 #include "platform/ports/clock.h"
-#include "platform/ports/profile_store.h"
 
 namespace tonedeck {
 
 inline constexpr uint32_t kArrivalSettleMs = 100;
+
+class ProfileReader;
 
 class SettingsController : public PresenceListener {
   public:
@@ -94,11 +96,11 @@ class SettingsController : public PresenceListener {
     // the new centre; nothing is sent and the stored distances stay.
     void RescaleSpeakers(double factor);
 
-    // Profiles (the file names are 8-bit text). Writing sends only idle reports; reading sends
-    // the whole loaded state. A number error (InvalidIntegerError) ends the read at its key,
-    // with everything before it applied.
-    void WriteProfile(ProfileStore& store, const std::string& file);
-    void ReadProfile(ProfileStore& store, const std::string& file);
+    // Profiles. Saving sends only idle reports and gives the file's content; reading sends the
+    // whole loaded state. A key whose value does not convert keeps its setting and is added to
+    // `problems`; a key the file lacks keeps its setting silently.
+    ProfileDocument ProfileForSaving();
+    void ReadProfile(const ProfileDocument& document, std::vector<ProfileValueProblem>& problems);
 
     // Every change of `SyncToDevice` goes through here, so its indicator always tells the truth.
     void StoreSyncToDevice(bool on);
@@ -121,11 +123,11 @@ class SettingsController : public PresenceListener {
     // Open, `Write3DBlock` while `SyncToDevice` is 1, idle report, close.
     void Write3DBlockWithIdle();
     // The loaded state's parts, in the order a profile read sends them.
-    void ReadPresetLines(ProfileStore& store, const std::string& file);
-    void Read3DValues(ProfileStore& store, const std::string& file);
-    void ReadEffect(ProfileStore& store, const std::string& file);
-    void ReadSpeakers(ProfileStore& store, const std::string& file);
-    void ReadLed(ProfileStore& store, const std::string& file);
+    void ReadPresetLines(ProfileReader& reader);
+    void Read3DValues(ProfileReader& reader);
+    void ReadEffect(ProfileReader& reader);
+    void ReadSpeakers(ProfileReader& reader);
+    void ReadLed(ProfileReader& reader);
 
     SoundSettings& settings_;
     Ports ports_;

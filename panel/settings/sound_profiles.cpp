@@ -1,8 +1,7 @@
 #include "panel/settings/sound_profiles.h"
 
 #include "common/audio_config.h"
-#include "common/profile_io.h"
-#include "common/text.h"
+#include "common/user_file.h"
 
 namespace tonedeck {
 
@@ -10,6 +9,15 @@ namespace {
 
 constexpr char16_t kLastIniSection[] = u"LastINI";
 constexpr char16_t kLastIniKey[] = u"Path";
+
+std::u16string NotSaved(const std::u16string& path, const FileError& error) {
+    return u"The sound settings could not be saved to " + FileProblemText(path, error);
+}
+
+std::u16string NotRead(const std::u16string& path, FileReadStatus status) {
+    return u"The sound settings could not be read from " +
+           FileProblemText(path, ReadFailure(status));
+}
 
 }  // namespace
 
@@ -36,11 +44,16 @@ std::u16string SoundProfiles::LastProfilePath() const {
     return UserDataFolder() + u"\\" + kLastProfileFileName;
 }
 
+std::u16string SoundProfiles::UserConfigPath() const {
+    return UserDataFolder() + u"\\" + kAudioConfigFileName;
+}
+
 std::u16string SoundProfiles::LastSavedPath() const {
-    std::u16string path;
-    ReadProfileStringToBuffer(ports_.profiles, U16ToAnsi(appDir_ + kAudioConfigFileName),
-                              kLastIniSection, kLastIniKey, path);
-    return path;
+    for (const std::u16string& file : {UserConfigPath(), appDir_ + kAudioConfigFileName}) {
+        auto path = ReadUserDocument(ports_.files, file).Value(kLastIniSection, kLastIniKey);
+        if (path && !path->empty()) return *path;
+    }
+    return {};
 }
 
 bool SoundProfiles::DeviceOpens() {
@@ -51,31 +64,88 @@ bool SoundProfiles::DeviceOpens() {
     return true;
 }
 
-void SoundProfiles::LoadLastProfile() {
+FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const ProfileDocument& document,
+                                       bool keepDamagedCopy, const std::vector<uint8_t>& asFound) {
+    std::vector<ProfileValueProblem> problems;
+    controller_.ReadProfile(document, problems);
+    if (problems.empty()) return std::nullopt;
+    std::u16string text = u"Some settings in \"" + path + u"\" could not be used and were left as "
+                          u"they were:";
+    for (const ProfileValueProblem& problem : problems) {
+        text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
+    }
+    if (keepDamagedCopy) {
+        if (KeepDamagedCopy(ports_.files, path, asFound)) {
+            text += u"\nThe file as it was is kept as \"" + DamagedPathOf(path) + u"\".";
+        } else {
+            text += u"\nA copy of the file as it was could not be kept.";
+        }
+    }
+    return text;
+}
+
+FileNotice SoundProfiles::LoadLastProfile() {
     const std::u16string path = LastProfilePath();
-    if (!ports_.files.FileExists(path)) return;
-    controller_.ReadProfile(ports_.profiles, U16ToAnsi(path));
+    UserFileRead read = ReadUserFile(ports_.files, path);
+    if (read.status != FileReadStatus::Ok) {
+        const bool missing = read.status == FileReadStatus::OpenFailed &&
+                             !ports_.files.FileExists(path);
+        if (missing) return std::nullopt;
+        return NotRead(path, read.status);
+    }
+    const ProfileDocument document(read.bytes, ProfileMarks::All);
+    auto notice = ApplyProfile(path, document, true, read.bytes);
+    // A file read cleanly needs no new write until something changes.
+    if (!notice && !read.fromBackup) savedLastProfile_ = ProfileDocumentOf(controller_.settings()).Bytes();
+    return notice;
 }
 
-void SoundProfiles::SaveLastProfile() {
+FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document) {
+    const std::u16string path = LastProfilePath();
     ports_.files.CreateFolder(UserDataFolder());
-    controller_.WriteProfile(ports_.profiles, U16ToAnsi(LastProfilePath()));
+    if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
+        return NotSaved(path, *failure);
+    }
+    savedLastProfile_ = document.Bytes();
+    return std::nullopt;
 }
 
-void SoundProfiles::SaveButton() {
-    if (!DeviceOpens()) return;
+FileNotice SoundProfiles::SaveLastProfile() {
+    return WriteLastProfile(controller_.ProfileForSaving());
+}
+
+bool SoundProfiles::LastProfileOutOfDate() const {
+    return ProfileDocumentOf(controller_.settings()).Bytes() != savedLastProfile_;
+}
+
+FileNotice SoundProfiles::SaveLastProfileQuietly() {
+    if (!LastProfileOutOfDate()) return std::nullopt;
+    return WriteLastProfile(ProfileDocumentOf(controller_.settings()));
+}
+
+FileNotice SoundProfiles::SaveButton() {
+    if (!DeviceOpens()) return std::nullopt;
     const std::u16string folder = DialogFolder();
     ports_.files.CreateFolder(folder);
     const auto chosen = ports_.dialogs.RunSaveDialog(folder);
-    if (!chosen) return;
+    if (!chosen) return std::nullopt;
     const std::u16string name = WithProfileExtension(*chosen);
-    controller_.WriteProfile(ports_.profiles, U16ToAnsi(name));
-    WriteProfileString(ports_.profiles, U16ToAnsi(appDir_ + kAudioConfigFileName), kLastIniSection,
-                       kLastIniKey, name);
+    // A complete file of its own: nothing of whatever the name held before is merged in.
+    if (auto failure =
+            WriteUserFile(ports_.files, name, controller_.ProfileForSaving().Bytes())) {
+        return NotSaved(name, *failure);
+    }
+    // Only a profile that was written is remembered.
+    ports_.files.CreateFolder(UserDataFolder());
+    if (auto failure = WriteUserValues(ports_.files, UserConfigPath(),
+                                       {{kLastIniSection, kLastIniKey, name}})) {
+        return NotSaved(UserConfigPath(), *failure);
+    }
+    return std::nullopt;
 }
 
-void SoundProfiles::LoadButton() {
-    if (!DeviceOpens()) return;
+FileNotice SoundProfiles::LoadButton() {
+    if (!DeviceOpens()) return std::nullopt;
     std::u16string folder;
     const std::u16string last = LastSavedPath();
     const std::size_t slash = last.rfind(u'\\');
@@ -86,8 +156,12 @@ void SoundProfiles::LoadButton() {
         if (!ports_.files.DirectoryExists(folder)) ports_.files.CreateFolder(folder);
     }
     const auto chosen = ports_.dialogs.RunOpenDialog(folder);
-    if (!chosen) return;
-    controller_.ReadProfile(ports_.profiles, U16ToAnsi(*chosen));
+    if (!chosen) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (auto status = ports_.files.ReadWholeFile(*chosen, bytes); status != FileReadStatus::Ok) {
+        return NotRead(*chosen, status);
+    }
+    return ApplyProfile(*chosen, ProfileDocument(bytes, ProfileMarks::All), false, bytes);
 }
 
 }  // namespace tonedeck

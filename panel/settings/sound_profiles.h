@@ -7,7 +7,6 @@
 
 #include "panel/settings/settings_controller.h"
 #include "platform/ports/file_system.h"
-#include "platform/ports/profile_store.h"
 #include "platform/ports/system_info.h"
 
 namespace tonedeck {
@@ -27,10 +26,12 @@ class ProfileDialogs {
 // A saved name gets ".ini" unless it holds that text somewhere already (case matters).
 std::u16string WithProfileExtension(const std::u16string& name);
 
+// What a file step has to tell the user; empty when all went well.
+using FileNotice = std::optional<std::u16string>;
+
 class SoundProfiles {
   public:
     struct Ports {
-        ProfileStore& profiles;
         FileSystem& files;
         SystemInfo& system;
         ProfileDialogs& dialogs;
@@ -39,31 +40,44 @@ class SoundProfiles {
     SoundProfiles(SettingsController& controller, Ports ports, std::u16string appDir,
                   std::u16string installFolderName);
 
-    // "LastProfile.ini" in the per-user folder, read when it exists. Number errors leave as
-    // InvalidIntegerError with what came before applied.
-    void LoadLastProfile();
-    // The per-user folder is created first; write failures are silent.
-    void SaveLastProfile();
-    // The Save and Load buttons (on release). Both do nothing when the device does not open;
-    // a number error in the loaded file leaves as InvalidIntegerError.
-    void SaveButton();
-    void LoadButton();
+    // "LastProfile.ini" in the per-user folder (or its last good copy), when there is one. Keys
+    // that cannot be used keep their settings; the file as found is kept aside and the notice
+    // names it with each such key and value.
+    FileNotice LoadLastProfile();
+    // At exit: the save's device traffic, then the whole file swapped in.
+    FileNotice SaveLastProfile();
+    // Between events: the file when the settings differ from what it holds; no device traffic.
+    FileNotice SaveLastProfileQuietly();
+    // The settings differ from what the last profile file holds.
+    bool LastProfileOutOfDate() const;
+    // The Save and Load buttons (on release). Both do nothing when the device does not open.
+    FileNotice SaveButton();
+    FileNotice LoadButton();
 
     std::u16string LastProfilePath() const;
     // The folder the dialogs start in when nothing better is known: USERPROFILE\<install name>.
     std::u16string DialogFolder() const;
-    // `LastINI`/`Path` of AudioConfig.cfg in the program folder.
+    // The per-user AudioConfig.cfg.
+    std::u16string UserConfigPath() const;
+    // The profile saved last (`LastINI`/`Path` of the per-user AudioConfig.cfg, or of the one in
+    // the program folder as older versions kept it).
     std::u16string LastSavedPath() const;
 
   private:
     std::u16string UserDataFolder() const;
     std::u16string EnvironmentFolder(const char16_t* variable) const;
     bool DeviceOpens();
+    FileNotice WriteLastProfile(const ProfileDocument& document);
+    // Reads a profile into the settings; the problems it met, worded.
+    FileNotice ApplyProfile(const std::u16string& path, const ProfileDocument& document,
+                            bool keepDamagedCopy, const std::vector<uint8_t>& asFound);
 
     SettingsController& controller_;
     Ports ports_;
     std::u16string appDir_;
     std::u16string installFolderName_;
+    // What the last profile file holds as far as this run knows.
+    std::vector<uint8_t> savedLastProfile_;
 };
 
 }  // namespace tonedeck

@@ -17,7 +17,7 @@ const std::vector<std::u16string_view>& AccessibleNameKeys() {
     return keys;
 }
 
-void AccessibleNames::Load(ProfileStore& profiles, const std::string& languageFile) {
+void AccessibleNames::Load(ProfileStore& profiles, const std::u16string& languageFile) {
     const auto& keys = AccessibleNameKeys();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         names_[i].clear();

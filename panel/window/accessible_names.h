@@ -18,7 +18,7 @@ const std::vector<std::u16string_view>& AccessibleNameKeys();
 class AccessibleNames {
   public:
     // Reads every key of `languageFile` (8-bit code-page path); an absent key reads empty.
-    void Load(ProfileStore& profiles, const std::string& languageFile);
+    void Load(ProfileStore& profiles, const std::u16string& languageFile);
     // Empty for a key the file does not carry; std::logic_error for a key not in the list.
     const std::u16string& Name(std::u16string_view key) const;
 

@@ -118,7 +118,7 @@ void ParseLabelValue(const std::u16string& value, LabelStyleEntry& entry, bool w
     }
 }
 
-void LoadLanguageTable(ProfileStore& profiles, const std::string& languageFile,
+void LoadLanguageTable(ProfileStore& profiles, const std::u16string& languageFile,
                        LanguageTable& table) {
     table.entries.fill(LabelStyleEntry{});
     auto read = [&](std::u16string_view section, std::u16string_view key) {
@@ -138,7 +138,7 @@ void LoadLanguageTable(ProfileStore& profiles, const std::string& languageFile,
     }
 }
 
-void LoadSkinLabelStyles(ProfileStore& profiles, const std::string& skinSettingsFile,
+void LoadSkinLabelStyles(ProfileStore& profiles, const std::u16string& skinSettingsFile,
                          LanguageTable& table) {
     for (auto key : SkinLabelKeys()) {
         std::u16string value;

@@ -98,10 +98,10 @@ struct LanguageTable {
 void ParseLabelValue(const std::u16string& value, LabelStyleEntry& entry, bool withCaption);
 
 // Reads GlobalFont and the 48 label keys from `languageFile` (8-bit code-page path).
-void LoadLanguageTable(ProfileStore& profiles, const std::string& languageFile,
+void LoadLanguageTable(ProfileStore& profiles, const std::u16string& languageFile,
                        LanguageTable& table);
 // Overlays fields 2 to 9 of the seven MainLable keys of `skinSettingsFile`; nothing is cleared.
-void LoadSkinLabelStyles(ProfileStore& profiles, const std::string& skinSettingsFile,
+void LoadSkinLabelStyles(ProfileStore& profiles, const std::u16string& skinSettingsFile,
                          LanguageTable& table);
 
 }  // namespace tonedeck

@@ -1,6 +1,7 @@
 #include "panel/window/main_window.h"
 
 #include "common/profile_io.h"
+#include "common/user_file.h"
 #include "common/text.h"
 #include "panel/window/button_tags.h"
 #include "panel/window/display_scale.h"
@@ -10,13 +11,6 @@
 #include "panel/window/window_region.h"
 
 namespace tonedeck {
-
-namespace {
-
-// Paths the control panel builds pass through the 8-bit code page.
-std::u16string ThroughCodePage(const std::u16string& path) { return AnsiToU16(U16ToAnsi(path)); }
-
-}  // namespace
 
 MainWindow::MainWindow(WindowPorts ports, const AudioConfig& config, OsClass osClass)
     : ports_(ports),
@@ -42,19 +36,17 @@ std::u16string MainWindow::UserChoicesFile() const {
     return appData + u"\\" + config_.InstallFolderName + u"\\" + kAudioConfigFileName;
 }
 
-std::string MainWindow::SkinSettingsFile() const {
-    return U16ToAnsi(SkinFolder() + u"\\SkinSetting.ini");
-}
+std::u16string MainWindow::SkinSettingsFile() const { return SkinFolder() + u"\\SkinSetting.ini"; }
 
-std::string MainWindow::LanguageFile() const {
-    return U16ToAnsi(LanguageRootFolder() + currentLanguage_ + u"\\Language.ini");
+std::u16string MainWindow::LanguageFile() const {
+    return LanguageRootFolder() + currentLanguage_ + u"\\Language.ini";
 }
 
 std::u16string MainWindow::SkinPicturePath(const std::u16string& fileName,
                                            const std::u16string& subFolder) const {
     std::u16string folder = SkinFolder() + u"\\";
     if (!subFolder.empty()) folder += subFolder + u"\\";
-    return ThroughCodePage(folder + fileName);
+    return folder + fileName;
 }
 
 // ---- user choices and menus ----
@@ -62,25 +54,40 @@ std::u16string MainWindow::SkinPicturePath(const std::u16string& fileName,
 void MainWindow::ReadUserChoices() {
     // An account that has no per-user copy yet (not the one that ran the installer) starts with
     // the shipped defaults instead of with no skin at all.
-    auto readChoices = [this](const std::u16string& file) {
-        const std::string ansi = U16ToAnsi(file);
-        std::u16string language, skin;
-        ReadProfileStringToBuffer(ports_.profiles, ansi, u"Language", u"DefaultLanguage", language);
-        ReadProfileStringToBuffer(ports_.profiles, ansi, u"Skin", u"DefaultSkin", skin);
-        if (!language.empty()) currentLanguage_ = language.substr(0, kChoiceNameChars);
-        if (!skin.empty()) currentSkin_ = skin.substr(0, kChoiceNameChars);
+    auto take = [this](const std::optional<std::u16string>& language,
+                       const std::optional<std::u16string>& skin) {
+        if (language && !language->empty()) currentLanguage_ = language->substr(0, kChoiceNameChars);
+        if (skin && !skin->empty()) currentSkin_ = skin->substr(0, kChoiceNameChars);
     };
-    readChoices(config_.AppDir + kAudioConfigFileName);
+    const std::u16string shipped = config_.AppDir + kAudioConfigFileName;
+    std::u16string language, skin;
+    ReadProfileStringToBuffer(ports_.profiles, shipped, u"Language", u"DefaultLanguage", language);
+    ReadProfileStringToBuffer(ports_.profiles, shipped, u"Skin", u"DefaultSkin", skin);
+    take(language, skin);
     const std::u16string file = UserChoicesFile();
-    if (ports_.files.FileExists(file)) readChoices(file);
+    if (!ports_.files.FileExists(file) && !ports_.files.FileExists(BackupPathOf(file))) {
+        // Every account gets its own file on its first start, so its choices are kept too.
+        const std::u16string folder = file.substr(0, file.rfind(u'\\'));
+        ports_.files.CreateFolder(folder);
+        static_cast<void>(WriteUserValues(ports_.files, file, UserChoiceValues()));
+        return;
+    }
+    const ProfileDocument choices = ReadUserDocument(ports_.files, file);
+    take(choices.Value(u"Language", u"DefaultLanguage"), choices.Value(u"Skin", u"DefaultSkin"));
+}
+
+std::vector<UserValue> MainWindow::UserChoiceValues() const {
+    return {{u"Language", u"DefaultLanguage", currentLanguage_},
+            {u"Skin", u"DefaultSkin", currentSkin_}};
 }
 
 void MainWindow::SaveUserChoices() {
     const std::u16string file = UserChoicesFile();
-    if (!ports_.files.FileExists(file)) return;
-    const std::string ansi = U16ToAnsi(file);
-    WriteProfileString(ports_.profiles, ansi, u"Language", u"DefaultLanguage", currentLanguage_);
-    WriteProfileString(ports_.profiles, ansi, u"Skin", u"DefaultSkin", currentSkin_);
+    ports_.files.CreateFolder(file.substr(0, file.rfind(u'\\')));
+    if (auto failure = WriteUserValues(ports_.files, file, UserChoiceValues())) {
+        throw FileLoadError(u"Your choice of language and skin could not be saved to " +
+                            FileProblemText(file, *failure));
+    }
 }
 
 namespace {
@@ -107,8 +114,8 @@ int MainWindow::BuildLanguageMenu() {
     languageMenu_.clear();
     languageMap_.clear();
     const std::u16string root = LanguageRootFolder();
-    const std::string config = U16ToAnsi(config_.AppDir + kAudioConfigFileName);
-    for (const auto& folder : ListMenuFolders(ports_.files, ThroughCodePage(root))) {
+    const std::u16string config = config_.AppDir + kAudioConfigFileName;
+    for (const auto& folder : ListMenuFolders(ports_.files, root)) {
         std::u16string display;
         ReadProfileStringToBuffer(ports_.profiles, config, u"MultiLanguageFolderMap", folder,
                                   display);
@@ -122,7 +129,7 @@ int MainWindow::BuildLanguageMenu() {
 int MainWindow::BuildSkinMenu() {
     skinMenu_.clear();
     const std::u16string root = SkinRootFolder();
-    std::vector<std::u16string> names = ListMenuFolders(ports_.files, ThroughCodePage(root));
+    std::vector<std::u16string> names = ListMenuFolders(ports_.files, root);
     for (const auto& name : names) skinMenu_.push_back({name, false});
     CheckMatchOrFirst(skinMenu_, names, currentSkin_, u"skin", root);
     return static_cast<int>(skinMenu_.size());
@@ -402,10 +409,10 @@ void MainWindow::StartUp() {
 
 void MainWindow::WindowOutlineStep() {
     std::u16string value;
-    ReadProfileStringToBuffer(ports_.profiles, U16ToAnsi(config_.AppDir + kAudioConfigFileName),
+    ReadProfileStringToBuffer(ports_.profiles, config_.AppDir + kAudioConfigFileName,
                               u"Skin", u"RegionCut", value);
     if (ParseInteger(value) == 0) return;
-    LoadWindowRegion(ThroughCodePage(SkinFolder() + u"\\MainForm_Frame.rgn"));
+    LoadWindowRegion(SkinFolder() + u"\\MainForm_Frame.rgn");
 }
 
 void MainWindow::LoadWindowRegion(const std::u16string& path) {

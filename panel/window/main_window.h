@@ -8,6 +8,7 @@
 
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
+#include "common/user_file.h"
 #include "panel/window/accessible_names.h"
 #include "panel/window/control_model.h"
 #include "panel/window/folder_menu.h"
@@ -52,6 +53,7 @@ class MainWindow {
 
     // Start-up steps; errors leave as exceptions and end the program there.
     void ReadUserChoices();
+    // Throws FileLoadError when the per-user file cannot be written.
     void SaveUserChoices();
     int BuildLanguageMenu();
     int BuildSkinMenu();
@@ -106,10 +108,11 @@ class MainWindow {
     std::u16string SkinFolder() const;
     std::u16string LanguageRootFolder() const;
     std::u16string UserChoicesFile() const;
-    std::string LanguageFile() const;
+    std::vector<UserValue> UserChoiceValues() const;
+    std::u16string LanguageFile() const;
 
   private:
-    std::string SkinSettingsFile() const;
+    std::u16string SkinSettingsFile() const;
     std::u16string SkinPicturePath(const std::u16string& fileName,
                                    const std::u16string& subFolder = {}) const;
     double FontScale();

@@ -64,7 +64,7 @@ void QuickTexts::Set(std::u16string_view key, std::u16string text) {
     texts_.insert_or_assign(std::u16string(key), std::move(text));
 }
 
-QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::string& languageFile) {
+QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::u16string& languageFile) {
     QuickTexts texts;
     const std::u16string section(kQuickTextSection);
     for (const QuickTextKey& entry : QuickTextKeys()) {

@@ -36,7 +36,7 @@ class QuickTexts {
 };
 
 // Reads the section from `languageFile` (8-bit code-page path, as the label keys are read).
-QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::string& languageFile);
+QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::u16string& languageFile);
 
 // `text` with each "{name}" replaced by its value.
 std::u16string FillIn(

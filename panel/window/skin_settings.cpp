@@ -49,7 +49,7 @@ int32_t LayoutField(const std::vector<std::u16string>& fields, std::size_t index
 
 }  // namespace
 
-void LoadSkinSettings(ProfileStore& profiles, const std::string& settingsFile,
+void LoadSkinSettings(ProfileStore& profiles, const std::u16string& settingsFile,
                       SkinSettings& settings, ControlModel& controls) {
     settings.entries.fill(SkinImageEntry{});
     std::size_t slot = 0;

@@ -49,7 +49,7 @@ struct SkinSettings {
 // Fills the entries and the layout from `settingsFile` (a path in the 8-bit code page) and sizes
 // BackNotebook and the page panels of `controls` at once. Number errors raise
 // InvalidIntegerError; what was read before the error stays.
-void LoadSkinSettings(ProfileStore& profiles, const std::string& settingsFile,
+void LoadSkinSettings(ProfileStore& profiles, const std::u16string& settingsFile,
                       SkinSettings& settings, ControlModel& controls);
 
 // One image key's value as an entry. Throws InvalidIntegerError for fields 2 to 5.

@@ -24,7 +24,7 @@ std::u16string ProgramIconPath(const AudioConfig& config) {
 
 std::u16string ReadTrayHint(ProfileStore& profiles, const AudioConfig& config) {
     std::u16string hint;
-    ReadProfileStringToBuffer(profiles, U16ToAnsi(config.AppDir + kAudioConfigFileName),
+    ReadProfileStringToBuffer(profiles, config.AppDir + kAudioConfigFileName,
                               u"TrayIconHint", u"HintName", hint);
     return FitField(hint, kTrayHintFieldChars);
 }

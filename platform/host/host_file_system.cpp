@@ -40,6 +40,32 @@ bool HostFileSystem::WriteWholeFile(const std::u16string& path, const std::vecto
     return static_cast<bool>(out.flush());
 }
 
+std::optional<FileError> HostFileSystem::WriteFileThrough(const std::u16string& path,
+                                                          const std::vector<uint8_t>& bytes) {
+    if (WriteWholeFile(path, bytes)) return std::nullopt;
+    return FileError{5, u"The file cannot be written."};
+}
+
+std::optional<FileError> HostFileSystem::SwapInFile(const std::u16string& target,
+                                                    const std::u16string& replacement,
+                                                    const std::u16string& backup) {
+    std::error_code error;
+    if (std::filesystem::exists(HostPath(target), error)) {
+        std::filesystem::copy_file(HostPath(target), HostPath(backup),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) return FileError{5, Utf8ToU16(error.message())};
+    }
+    std::filesystem::rename(HostPath(replacement), HostPath(target), error);
+    if (error) return FileError{5, Utf8ToU16(error.message())};
+    return std::nullopt;
+}
+
+bool HostFileSystem::DiscardFile(const std::u16string& path) {
+    std::error_code error;
+    std::filesystem::remove(HostPath(path), error);
+    return !error;
+}
+
 bool HostFileSystem::FileExists(const std::u16string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(HostPath(path), error);

@@ -9,6 +9,12 @@ class HostFileSystem : public FileSystem {
   public:
     FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
+    std::optional<FileError> WriteFileThrough(const std::u16string& path,
+                                              const std::vector<uint8_t>& bytes) override;
+    std::optional<FileError> SwapInFile(const std::u16string& target,
+                                        const std::u16string& replacement,
+                                        const std::u16string& backup) override;
+    bool DiscardFile(const std::u16string& path) override;
     bool FileExists(const std::u16string& path) override;
     bool DirectoryExists(const std::u16string& path) override;
     bool CreateFolder(const std::u16string& path) override;

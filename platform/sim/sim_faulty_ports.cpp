@@ -25,6 +25,28 @@ bool FaultyFileSystem::WriteWholeFile(const std::u16string& path,
     return inner_.WriteWholeFile(path, bytes);
 }
 
+std::optional<FileError> FaultyFileSystem::WriteFileThrough(const std::u16string& path,
+                                                            const std::vector<uint8_t>& bytes) {
+    if (plan_.Fails(Kind::kFileWrite, u"WriteFileThrough " + path)) {
+        return FileError{5, u"Access is denied."};
+    }
+    return inner_.WriteFileThrough(path, bytes);
+}
+
+std::optional<FileError> FaultyFileSystem::SwapInFile(const std::u16string& target,
+                                                      const std::u16string& replacement,
+                                                      const std::u16string& backup) {
+    if (plan_.Fails(Kind::kFileWrite, u"SwapInFile " + target)) {
+        return FileError{5, u"Access is denied."};
+    }
+    return inner_.SwapInFile(target, replacement, backup);
+}
+
+bool FaultyFileSystem::DiscardFile(const std::u16string& path) {
+    if (plan_.Fails(Kind::kFileWrite, u"DiscardFile " + path)) return false;
+    return inner_.DiscardFile(path);
+}
+
 bool FaultyFileSystem::FileExists(const std::u16string& path) { return inner_.FileExists(path); }
 
 bool FaultyFileSystem::DirectoryExists(const std::u16string& path) {

@@ -65,13 +65,114 @@ FileReadStatus SimFileSystem::ReadWholeFile(const std::u16string& path,
     return FileReadStatus::Ok;
 }
 
+namespace {
+
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorPathNotFound = 3;
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorDiskFull = 112;
+constexpr uint32_t kErrorInvalidName = 123;
+
+FileError Error(uint32_t code) {
+    switch (code) {
+        case kErrorFileNotFound:
+            return {code, u"The system cannot find the file specified."};
+        case kErrorPathNotFound:
+            return {code, u"The system cannot find the path specified."};
+        case kErrorAccessDenied:
+            return {code, u"Access is denied."};
+        case kErrorDiskFull:
+            return {code, u"There is not enough space on the disk."};
+        default:
+            return {code, u"The filename, directory name, or volume label syntax is incorrect."};
+    }
+}
+
+// Windows refuses these characters in a file or folder name (a drive's colon aside).
+bool ValidName(const std::u16string& key) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i];
+        if (c < 0x20 || c == u'<' || c == u'>' || c == u'"' || c == u'|' || c == u'?' ||
+            c == u'*' || (c == u':' && i != 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FileError> SimFileSystem::WriteRefusal(const std::u16string& key) const {
+    if (!ValidName(key)) return Error(kErrorInvalidName);
+    if (WritesBlocked(key) || directories_.count(key)) return Error(kErrorAccessDenied);
+    auto parent = Parent(key);
+    if (!parent.empty() && parent.size() > 2 && !directories_.count(parent)) {
+        return Error(kErrorPathNotFound);
+    }
+    return std::nullopt;
+}
+
+bool SimFileSystem::StepSurvives() {
+    ++stepsTaken_;
+    if (stepsToPowerCut_ == 0) return true;
+    return --stepsToPowerCut_ != 0;
+}
+
 bool SimFileSystem::WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
     auto key = Key(path);
-    if (WritesBlocked(key) || directories_.count(key)) return false;
-    auto parent = Parent(key);
-    if (!parent.empty() && parent.size() > 2 && !directories_.count(parent)) return false;
+    if (WriteRefusal(key)) return false;
     if (ExceedsLimit(key, bytes.size())) return false;
+    if (!StepSurvives()) {
+        files_[key].assign(bytes.begin(), bytes.begin() + bytes.size() / 2);
+        throw SimPowerCut{};
+    }
     files_[key] = bytes;
+    return true;
+}
+
+std::optional<FileError> SimFileSystem::WriteFileThrough(const std::u16string& path,
+                                                         const std::vector<uint8_t>& bytes) {
+    auto key = Key(path);
+    if (auto refusal = WriteRefusal(key)) return refusal;
+    RememberSpelling(path);
+    auto& stored = files_[key];
+    if (!StepSurvives()) {
+        stored.assign(bytes.begin(), bytes.begin() + bytes.size() / 2);
+        throw SimPowerCut{};
+    }
+    // A full disk takes what still fits and then refuses the rest.
+    std::size_t fits = bytes.size();
+    while (fits > 0 && ExceedsLimit(key, fits)) fits /= 2;
+    stored.assign(bytes.begin(), bytes.begin() + fits);
+    if (fits < bytes.size()) return Error(kErrorDiskFull);
+    return std::nullopt;
+}
+
+std::optional<FileError> SimFileSystem::SwapInFile(const std::u16string& target,
+                                                   const std::u16string& replacement,
+                                                   const std::u16string& backup) {
+    const auto targetKey = Key(target), replacementKey = Key(replacement), backupKey = Key(backup);
+    if (!files_.count(replacementKey)) return Error(kErrorFileNotFound);
+    for (const auto& key : {targetKey, backupKey}) {
+        if (auto refusal = WriteRefusal(key)) return refusal;
+    }
+    if (files_.count(targetKey)) {
+        if (!StepSurvives()) throw SimPowerCut{};
+        files_[backupKey] = std::move(files_[targetKey]);
+        files_.erase(targetKey);
+        RememberSpelling(backup);
+    }
+    if (!StepSurvives()) throw SimPowerCut{};
+    files_[targetKey] = std::move(files_[replacementKey]);
+    files_.erase(replacementKey);
+    RememberSpelling(target);
+    return std::nullopt;
+}
+
+bool SimFileSystem::DiscardFile(const std::u16string& path) {
+    const auto key = Key(path);
+    if (files_.count(key) && WritesBlocked(key)) return false;
+    files_.erase(key);
     return true;
 }
 

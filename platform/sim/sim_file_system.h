@@ -2,6 +2,7 @@
 // In-memory Windows file system: case-insensitive paths, "\" separators, per-path faults.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +11,19 @@
 
 namespace tonedeck {
 
+// Thrown where a simulated power cut ends the program.
+struct SimPowerCut {};
+
 class SimFileSystem : public FileSystem {
   public:
     FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
+    std::optional<FileError> WriteFileThrough(const std::u16string& path,
+                                              const std::vector<uint8_t>& bytes) override;
+    std::optional<FileError> SwapInFile(const std::u16string& target,
+                                        const std::u16string& replacement,
+                                        const std::u16string& backup) override;
+    bool DiscardFile(const std::u16string& path) override;
     bool FileExists(const std::u16string& path) override;
     bool DirectoryExists(const std::u16string& path) override;
     bool CreateFolder(const std::u16string& path) override;
@@ -33,6 +43,12 @@ class SimFileSystem : public FileSystem {
     // A full disk: the files below this folder may hold `capacity` bytes in all; a write that
     // would need more fails and leaves the file as it was, one that needs no more goes through.
     void LimitFolder(const std::u16string& folder, std::size_t capacity);
+    // A power cut: the `steps`-th write or rename from now on is cut short (a write keeps only
+    // the first half of its bytes, a rename does not happen) and SimPowerCut is thrown, as the
+    // program would end there. ReplaceFileW is two renames here, as on Windows.
+    void CutPowerAtStep(std::size_t steps) { stepsToPowerCut_ = steps; }
+    // Writes and renames so far, to plan a cut at each of them.
+    std::size_t StepsTaken() const { return stepsTaken_; }
     // The bytes of all files below a folder.
     std::size_t BytesBelow(const std::u16string& folder) const;
     void ClearFaults();
@@ -40,12 +56,17 @@ class SimFileSystem : public FileSystem {
     void SetFolderAttributes(const std::u16string& path, bool hidden, bool system);
 
   private:
+    // Counts a step; false when the power goes at this one.
+    bool StepSurvives();
+    std::optional<FileError> WriteRefusal(const std::u16string& key) const;
     static std::u16string Key(const std::u16string& path);
     static std::u16string Parent(const std::u16string& key);
     bool WritesBlocked(const std::u16string& key) const;
     bool ExceedsLimit(const std::u16string& key, std::size_t newSize) const;
     static bool Below(const std::u16string& key, const std::u16string& folder);
 
+    std::size_t stepsToPowerCut_ = 0;
+    std::size_t stepsTaken_ = 0;
     std::map<std::u16string, std::vector<uint8_t>> files_;
     std::set<std::u16string> directories_;
     std::map<std::u16string, FileReadStatus> readFaults_;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 #include "platform/win32/failed_calls.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/win32_errors.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -13,13 +17,21 @@ namespace {
 // Whole files are read in pieces a single ReadFile call can take.
 constexpr DWORD kReadChunk = 1 << 20;
 
-DWORD Attributes(const std::u16string& path) { return GetFileAttributesW(ToWide(path).c_str()); }
+// Every path goes in the form that also reaches beyond MAX_PATH.
+std::wstring SystemPath(const std::u16string& path) { return LongPathForm(ToWide(path)); }
+
+DWORD Attributes(const std::u16string& path) { return GetFileAttributesW(SystemPath(path).c_str()); }
+
+FileError LastFileError() {
+    const DWORD code = GetLastError();
+    return {static_cast<uint32_t>(code), Utf8ToU16(SystemErrorText(code))};
+}
 
 }  // namespace
 
 FileReadStatus Win32FileSystem::ReadWholeFile(const std::u16string& path,
                                               std::vector<uint8_t>& bytes) {
-    UniqueHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ,
+    UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return FileReadStatus::OpenFailed;
@@ -43,7 +55,7 @@ FileReadStatus Win32FileSystem::ReadWholeFile(const std::u16string& path,
 
 bool Win32FileSystem::WriteWholeFile(const std::u16string& path,
                                      const std::vector<uint8_t>& bytes) {
-    UniqueHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         RecordFailedCall("CreateFileW", Quoted(path) + ", for writing", GetLastError());
@@ -63,6 +75,46 @@ bool Win32FileSystem::WriteWholeFile(const std::u16string& path,
     return true;
 }
 
+std::optional<FileError> Win32FileSystem::WriteFileThrough(const std::u16string& path,
+                                                           const std::vector<uint8_t>& bytes) {
+    UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return LastFileError();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kReadChunk));
+        DWORD put = 0;
+        if (!WriteFile(file.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
+            return LastFileError();
+        }
+        done += put;
+    }
+    if (!FlushFileBuffers(file.Get())) return LastFileError();
+    return std::nullopt;
+}
+
+std::optional<FileError> Win32FileSystem::SwapInFile(const std::u16string& target,
+                                                     const std::u16string& replacement,
+                                                     const std::u16string& backup) {
+    const std::wstring targetPath = SystemPath(target), replacementPath = SystemPath(replacement);
+    if (FileExists(target)) {
+        if (ReplaceFileW(targetPath.c_str(), replacementPath.c_str(), SystemPath(backup).c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            return std::nullopt;
+        }
+        return LastFileError();
+    }
+    if (MoveFileExW(replacementPath.c_str(), targetPath.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return std::nullopt;
+    }
+    return LastFileError();
+}
+
+bool Win32FileSystem::DiscardFile(const std::u16string& path) {
+    return DeleteFileW(SystemPath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 bool Win32FileSystem::FileExists(const std::u16string& path) {
     DWORD attributes = Attributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -74,7 +126,7 @@ bool Win32FileSystem::DirectoryExists(const std::u16string& path) {
 }
 
 bool Win32FileSystem::CreateFolder(const std::u16string& path) {
-    if (CreateDirectoryW(ToWide(path).c_str(), nullptr)) return true;
+    if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
     const DWORD error = GetLastError();
     if (DirectoryExists(path)) return true;
     RecordFailedCall("CreateDirectoryW", Quoted(path), error);
@@ -87,7 +139,7 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::u16string& folde
     if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    HANDLE search = FindFirstFileW(LongPathForm(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
         std::wstring name = found.cFileName;

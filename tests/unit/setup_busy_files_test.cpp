@@ -28,6 +28,16 @@ class BusyFiles : public FileSystem {
         }
         return files_.WriteWholeFile(path, bytes);
     }
+    std::optional<FileError> WriteFileThrough(const std::u16string& path,
+                                              const std::vector<uint8_t>& bytes) override {
+        return files_.WriteFileThrough(path, bytes);
+    }
+    std::optional<FileError> SwapInFile(const std::u16string& target,
+                                        const std::u16string& replacement,
+                                        const std::u16string& backup) override {
+        return files_.SwapInFile(target, replacement, backup);
+    }
+    bool DiscardFile(const std::u16string& path) override { return files_.DiscardFile(path); }
     bool FileExists(const std::u16string& path) override { return files_.FileExists(path); }
     bool DirectoryExists(const std::u16string& path) override {
         return files_.DirectoryExists(path);

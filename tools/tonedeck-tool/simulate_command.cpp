@@ -160,6 +160,7 @@ int RunSimulate(const std::u16string& file, ToolContext& context) {
                             << panel->LanguageName() << ", speaker field centre " << field.centerX
                             << "," << field.centerY << " radius " << field.radius << "\n";
             }
+            panel->AfterCommand();
             panel->PrintChanges();
         } catch (const std::exception& error) {
             context.out.flush();

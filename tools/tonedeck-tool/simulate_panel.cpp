@@ -291,6 +291,20 @@ void SimulatedPanel::StopTimer1() {
     out_ << "  state    Timer1 stopped\n";
 }
 
+void SimulatedPanel::StartSaveTimer(uint32_t delayMs) {
+    StopSaveTimer();
+    saveTimer_ = clock_.StartTimer(delayMs, [this] { panel_->OnSaveTimer(); });
+}
+
+void SimulatedPanel::StopSaveTimer() {
+    if (saveTimer_ != 0) clock_.StopTimer(saveTimer_);
+    saveTimer_ = 0;
+}
+
+void SimulatedPanel::ShowFileNotice(const std::u16string& text) {
+    out_ << "  error    file notice: " << Text(text) << "\n";
+}
+
 std::optional<std::u16string> SimulatedPanel::RunSaveDialog(const std::u16string& folder) {
     out_ << "  dialog   save in " << Text(folder) << ": "
          << (dialogAnswer_ ? Text(*dialogAnswer_) : "cancelled") << "\n";

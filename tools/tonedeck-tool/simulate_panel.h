@@ -49,6 +49,8 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     // `bytes` as the file.
     void Save(const std::u16string& name);
     void Load(const std::u16string& name, const std::vector<uint8_t>& bytes);
+    // What the program does after every message it handles: the save timer for changed settings.
+    void AfterCommand() { panel_->AfterEvent(); }
     // A file saved in the profile folder during this run.
     bool HasProfile(const std::u16string& name);
     void Exit();
@@ -83,6 +85,9 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     void StopTimer1() override;
     void SetUpIconsHintAndTitle() override {}
     void RegisterDeviceNotifications() override {}
+    void StartSaveTimer(uint32_t delayMs) override;
+    void StopSaveTimer() override;
+    void ShowFileNotice(const std::u16string& text) override;
     // ProfileDialogs.
     std::optional<std::u16string> RunSaveDialog(const std::u16string& folder) override;
     std::optional<std::u16string> RunOpenDialog(const std::u16string& folder) override;
@@ -107,6 +112,7 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     AudioConfig config_;
     int timer1_ = 0;
     int timer_ = 0;
+    int saveTimer_ = 0;
     std::optional<std::u16string> dialogAnswer_;
     std::unique_ptr<PanelController> panel_;
     std::map<std::string, std::string> shown_;

@@ -1,4 +1,7 @@
-#include "platform/sim/profile_text.h"
+#include "common/profile_text.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 #include "common/text.h"
 
@@ -62,13 +65,67 @@ std::optional<std::u16string_view> SectionName(std::u16string_view content) {
 
 }  // namespace
 
-ProfileText ProfileText::Decode(const std::vector<uint8_t>& bytes) {
+namespace {
+
+bool StartsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> mark) {
+    return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+}
+
+// Length of the well-formed UTF-8 sequence at `at` in the Basic Multilingual Plane, 0 if none.
+std::size_t Utf8SequenceLength(const std::vector<uint8_t>& bytes, std::size_t at, char16_t& c) {
+    const uint8_t lead = bytes[at];
+    auto continuation = [&](std::size_t i) {
+        return at + i < bytes.size() && (bytes[at + i] & 0xC0) == 0x80;
+    };
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && continuation(1)) {
+        c = char16_t(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF && continuation(1) && continuation(2)) {
+        const unsigned value =
+            ((lead & 0x0F) << 12) | ((bytes[at + 1] & 0x3F) << 6) | (bytes[at + 2] & 0x3F);
+        if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+        c = char16_t(value);
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+ProfileText ProfileText::Decode(const std::vector<uint8_t>& bytes, ProfileMarks marks) {
     ProfileText result;
-    if (bytes.size() >= kBomBytes && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        result.encoding = ProfileEncoding::Utf16Le;
+    const bool allMarks = marks == ProfileMarks::All;
+    if (StartsWith(bytes, {0xFF, 0xFE}) || (allMarks && StartsWith(bytes, {0xFE, 0xFF}))) {
+        const bool little = bytes[0] == 0xFF;
+        result.encoding = little ? ProfileEncoding::Utf16Le : ProfileEncoding::Utf16Be;
+        result.markBytes_ = kBomBytes;
         for (std::size_t i = kBomBytes; i + 1 < bytes.size(); i += 2) {
-            result.text.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
+            result.text.push_back(little ? char16_t(bytes[i] | (bytes[i + 1] << 8))
+                                         : char16_t((bytes[i] << 8) | bytes[i + 1]));
         }
+    } else if (allMarks && StartsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        // A byte that is no UTF-8 is read as one 8-bit character, so a damaged file still
+        // shows its good lines and every character keeps its place in the bytes.
+        result.encoding = ProfileEncoding::Utf8;
+        result.markBytes_ = 3;
+        std::size_t at = result.markBytes_;
+        while (at < bytes.size()) {
+            char16_t c = 0;
+            std::size_t length = Utf8SequenceLength(bytes, at, c);
+            if (length == 0) {
+                c = AnsiToU16(std::string_view(reinterpret_cast<const char*>(&bytes[at]), 1))[0];
+                length = 1;
+            }
+            result.byteAt_.push_back(at);
+            result.text.push_back(c);
+            at += length;
+        }
+        result.byteAt_.push_back(at);
     } else {
         result.text =
             AnsiToU16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -77,19 +134,32 @@ ProfileText ProfileText::Decode(const std::vector<uint8_t>& bytes) {
 }
 
 std::size_t ProfileText::ByteOffset(std::size_t offset) const {
-    return encoding == ProfileEncoding::Utf16Le ? kBomBytes + 2 * offset : offset;
+    if (!byteAt_.empty()) return byteAt_[std::min(offset, byteAt_.size() - 1)];
+    const bool wide = encoding == ProfileEncoding::Utf16Le || encoding == ProfileEncoding::Utf16Be;
+    return wide ? markBytes_ + 2 * offset : offset;
 }
 
 std::vector<uint8_t> ProfileText::Encode(std::u16string_view piece) const {
     std::vector<uint8_t> out;
-    if (encoding == ProfileEncoding::Utf16Le) {
-        for (char16_t c : piece) {
-            out.push_back(uint8_t(c & 0xFF));
-            out.push_back(uint8_t(c >> 8));
+    switch (encoding) {
+        case ProfileEncoding::Utf16Le:
+        case ProfileEncoding::Utf16Be:
+            for (char16_t c : piece) {
+                const uint8_t low = uint8_t(c & 0xFF), high = uint8_t(c >> 8);
+                out.push_back(encoding == ProfileEncoding::Utf16Le ? low : high);
+                out.push_back(encoding == ProfileEncoding::Utf16Le ? high : low);
+            }
+            break;
+        case ProfileEncoding::Utf8: {
+            const std::string utf8 = U16ToUtf8(piece);
+            out.assign(utf8.begin(), utf8.end());
+            break;
         }
-    } else {
-        std::string ansi = U16ToAnsi(piece);
-        out.assign(ansi.begin(), ansi.end());
+        case ProfileEncoding::Ansi: {
+            const std::string ansi = U16ToAnsi(piece);
+            out.assign(ansi.begin(), ansi.end());
+            break;
+        }
     }
     return out;
 }

@@ -12,18 +12,29 @@
 
 namespace tonedeck {
 
-enum class ProfileEncoding { Ansi, Utf16Le };
+enum class ProfileEncoding { Ansi, Utf16Le, Utf8, Utf16Be };
+
+// Which byte-order marks a reader knows. The private-profile functions know only UTF-16LE's;
+// the program's own files are also read after an editor saved them with another mark.
+enum class ProfileMarks { Utf16LeOnly, All };
 
 struct ProfileText {
     ProfileEncoding encoding = ProfileEncoding::Ansi;
     std::u16string text;
 
-    static ProfileText Decode(const std::vector<uint8_t>& bytes);
+    static ProfileText Decode(const std::vector<uint8_t>& bytes,
+                              ProfileMarks marks = ProfileMarks::Utf16LeOnly);
     // Byte position in the original file of character `offset` of `text`.
     std::size_t ByteOffset(std::size_t offset) const;
     std::vector<uint8_t> Encode(std::u16string_view piece) const;
     // The line break the file already uses, CR LF when it has none.
     std::u16string LineBreak() const;
+
+  private:
+    // Byte position of every character, and one past the last; empty when positions are
+    // linear (8-bit text and UTF-16).
+    std::vector<std::size_t> byteAt_;
+    std::size_t markBytes_ = 0;
 };
 
 // Names compare after trimming blanks, folding case in ASCII, Latin-1, Latin Extended-A, Greek

@@ -1,0 +1,83 @@
+#include "common/user_file.h"
+
+namespace tonedeck {
+
+namespace {
+
+std::u16string TemporaryPathOf(const std::u16string& path) { return path + u".new"; }
+
+}  // namespace
+
+std::u16string BackupPathOf(const std::u16string& path) { return path + u".bak"; }
+
+std::u16string DamagedPathOf(const std::u16string& path) { return path + u".damaged"; }
+
+UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path) {
+    UserFileRead read;
+    read.status = files.ReadWholeFile(path, read.bytes);
+    const bool missing = read.status == FileReadStatus::OpenFailed && !files.FileExists(path);
+    const bool empty = read.status == FileReadStatus::Ok && read.bytes.empty();
+    if (!missing && !empty) return read;
+    // A crash between the two renames of a swap leaves only the previous copy.
+    UserFileRead backup;
+    backup.status = files.ReadWholeFile(BackupPathOf(path), backup.bytes);
+    if (backup.status != FileReadStatus::Ok || backup.bytes.empty()) return read;
+    backup.fromBackup = true;
+    return backup;
+}
+
+std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
+                                       const std::vector<uint8_t>& bytes) {
+    const std::u16string temporary = TemporaryPathOf(path);
+    auto failure = files.WriteFileThrough(temporary, bytes);
+    if (!failure) failure = files.SwapInFile(path, temporary, BackupPathOf(path));
+    if (failure) files.DiscardFile(temporary);
+    return failure;
+}
+
+bool KeepDamagedCopy(FileSystem& files, const std::u16string& path,
+                     const std::vector<uint8_t>& bytes) {
+    const std::u16string damaged = DamagedPathOf(path);
+    const auto failure = files.WriteFileThrough(damaged, bytes);
+    if (failure) files.DiscardFile(damaged);
+    return !failure;
+}
+
+ProfileDocument ReadUserDocument(FileSystem& files, const std::u16string& path) {
+    UserFileRead read = ReadUserFile(files, path);
+    if (read.status != FileReadStatus::Ok) return ProfileDocument();
+    return ProfileDocument(std::move(read.bytes), ProfileMarks::All);
+}
+
+std::optional<FileError> WriteUserValues(FileSystem& files, const std::u16string& path,
+                                         const std::vector<UserValue>& values) {
+    UserFileRead read = ReadUserFile(files, path);
+    const bool missing = read.status == FileReadStatus::OpenFailed && !files.FileExists(path);
+    if (read.status != FileReadStatus::Ok && !missing) return ReadFailure(read.status);
+    ProfileDocument document(missing ? std::vector<uint8_t>() : std::move(read.bytes),
+                             ProfileMarks::All);
+    const std::vector<uint8_t> before = document.Bytes();
+    for (const UserValue& value : values) document.Set(value.section, value.key, value.value);
+    if (!missing && !read.fromBackup && document.Bytes() == before) return std::nullopt;
+    return WriteUserFile(files, path, document.Bytes());
+}
+
+std::u16string FileProblemText(const std::u16string& path, const FileError& error) {
+    return u"\"" + path + u"\": " + error.reason;
+}
+
+FileError ReadFailure(FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::Ok:
+            return {};
+        case FileReadStatus::OpenFailed:
+            return {2, u"The file cannot be opened."};
+        case FileReadStatus::LengthUnknown:
+            return {87, u"The file's length cannot be read."};
+        case FileReadStatus::ReadFailed:
+            return {30, u"The file cannot be read."};
+    }
+    return {};
+}
+
+}  // namespace tonedeck

@@ -1,0 +1,54 @@
+#pragma once
+// The files that hold a user's data: written whole to a temporary file beside them, put on the
+// disk, then swapped in with the previous copy kept; read back from that copy when a crash
+// left no file in its place. A file found damaged is kept aside before anything replaces it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/profile_document.h"
+#include "platform/ports/file_system.h"
+
+namespace tonedeck {
+
+// "<file>.bak": the copy the last successful write replaced.
+std::u16string BackupPathOf(const std::u16string& path);
+// "<file>.damaged": a file the program could not fully read, as it was found.
+std::u16string DamagedPathOf(const std::u16string& path);
+
+struct UserFileRead {
+    FileReadStatus status = FileReadStatus::OpenFailed;
+    std::vector<uint8_t> bytes;
+    bool fromBackup = false;  // the file itself was missing or empty
+};
+UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path);
+
+// Nothing when the new content is in place; else the system's reason, with the file as it was.
+std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
+                                       const std::vector<uint8_t>& bytes);
+
+// Copies `bytes` (the file as read) to DamagedPathOf(path), replacing an older damaged copy.
+bool KeepDamagedCopy(FileSystem& files, const std::u16string& path,
+                     const std::vector<uint8_t>& bytes);
+
+// A user's settings file as the program's readers see it: any byte-order mark, the last good
+// copy when the file is gone. Empty when there is neither.
+ProfileDocument ReadUserDocument(FileSystem& files, const std::u16string& path);
+
+struct UserValue {
+    std::u16string_view section;
+    std::u16string_view key;
+    std::u16string value;
+};
+// Sets the values in the user's file, every other byte kept, and writes it whole; a missing
+// file is created. A file that exists but cannot be read is left alone and reported.
+std::optional<FileError> WriteUserValues(FileSystem& files, const std::u16string& path,
+                                         const std::vector<UserValue>& values);
+
+// "<path>: <reason>" as the user is shown a failed read or write.
+std::u16string FileProblemText(const std::u16string& path, const FileError& error);
+FileError ReadFailure(FileReadStatus status);
+
+}  // namespace tonedeck
