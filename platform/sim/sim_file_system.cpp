@@ -104,11 +104,11 @@ bool ValidName(const std::u16string& key) {
 
 std::optional<FileError> SimFileSystem::WriteRefusal(const std::u16string& key) const {
     if (!ValidName(key)) return Error(kErrorInvalidName);
-    if (WritesBlocked(key) || directories_.count(key)) return Error(kErrorAccessDenied);
     auto parent = Parent(key);
     if (!parent.empty() && parent.size() > 2 && !directories_.count(parent)) {
         return Error(kErrorPathNotFound);
     }
+    if (WritesBlocked(key) || directories_.count(key)) return Error(kErrorAccessDenied);
     return std::nullopt;
 }
 

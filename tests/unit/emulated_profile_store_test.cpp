@@ -231,40 +231,36 @@ TEST_F(ProfileWrapperTest, ReadProfileStringSetsOnlyNonEmptyValues) {
 
 TEST_F(ProfileWrapperTest, ReadToBufferCutsAndClears) {
     std::u16string value = u"before";
-    EXPECT_EQ(ReadProfileStringToBuffer(store, "C:\\cfg\\test.ini", u"S", u"long", value), 0);
+    EXPECT_EQ(ReadProfileStringToBuffer(store, kFile, u"S", u"long", value), 0);
     EXPECT_EQ(value, std::u16string(255, u'x'));
-    EXPECT_EQ(ReadProfileStringToBuffer(store, "C:\\cfg\\test.ini", u"S", u"absent", value), 0);
+    EXPECT_EQ(ReadProfileStringToBuffer(store, kFile, u"S", u"absent", value), 0);
     EXPECT_EQ(value, u"");
 }
 
-TEST_F(ProfileWrapperTest, EightBitFileNamesUseTheCodePage) {
-    files.PutFile(u"C:\\cfg\\caf\u00e9.ini", "[S]\r\nk=1\r\n");
-    std::u16string value;
-    EXPECT_EQ(ReadProfileStringToBuffer(store, "C:\\cfg\\caf\xe9.ini", u"S", u"k", value), 0);
-    EXPECT_EQ(value, u"1");
-    EXPECT_EQ(WriteProfileString(store, std::string("C:\\cfg\\caf\xe9.ini"), u"S", u"k", u"2"), 0);
-    EXPECT_EQ(files.FileBytes(u"C:\\cfg\\caf\u00e9.ini"), Bytes("[S]\r\nk=2\r\n"));
+// Names outside any 8-bit code page, and longer than the old 255-character buffer, reach
+// their own file and no other.
+TEST_F(ProfileWrapperTest, FileNamesStayUnicode) {
+    const std::u16string names[] = {
+        u"C:\\Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439\\t.ini",
+        u"C:\\Users\\\u0141\u00f3d\u017a\\t.ini", u"C:\\Users\\\u674e\u660e\\t.ini",
+        u"C:\\cfg\\" + std::u16string(290, u'n') + u".ini"};
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(U16ToUtf8(name));
+        files.PutFile(name, "[S]\r\nk=1\r\n");
+        std::u16string value;
+        EXPECT_EQ(ReadProfileStringToBuffer(store, name, u"S", u"k", value), 0);
+        EXPECT_EQ(value, u"1");
+        EXPECT_EQ(WriteProfileString(store, name, u"S", u"k", u"2"), 0);
+        EXPECT_EQ(files.FileBytes(name), Bytes("[S]\r\nk=2\r\n"));
+    }
+    EXPECT_FALSE(files.FileExists(u"C:\\Users\\??????\\t.ini"));
 }
 
-TEST_F(ProfileWrapperTest, EightBitFileNameTooLongForItsBufferReachesNoFile) {
-    // Cut to 255 characters it would name another file; such a name is refused instead.
-    std::string name = "C:\\cfg\\" + std::string(250, 'n') + ".ini";
-    ASSERT_GE(name.size(), kProfileBufferChars);
-    files.PutFile(AnsiToU16(name), "[S]\r\nk=1\r\n");
-    std::u16string value = u"before";
-    EXPECT_EQ(ReadProfileStringToBuffer(store, name, u"S", u"k", value), 0);
-    EXPECT_EQ(value, u"");
-    EXPECT_EQ(WriteProfileString(store, name, u"S", u"k", u"2"), 0);
-    EXPECT_EQ(files.FileBytes(AnsiToU16(name)), Bytes("[S]\r\nk=1\r\n"));
-}
-
-TEST_F(ProfileWrapperTest, WritersReportFailureOnlyInTheInstallerVariant) {
+TEST_F(ProfileWrapperTest, WriterReportsFailure) {
     EXPECT_EQ(WriteProfileString(store, kFile, u"S", u"full", u"new"), 0);
     EXPECT_EQ(store.GetString(kFile, u"S", u"full", u"", 1024), u"new");
     files.MakeReadOnly(u"C:\\cfg");
     EXPECT_EQ(WriteProfileString(store, kFile, u"S", u"full", u"newer"), 1);
-    EXPECT_EQ(WriteProfileString(store, std::string("C:\\cfg\\test.ini"), u"S", u"full", u"newer"),
-              0);
     EXPECT_EQ(store.GetString(kFile, u"S", u"full", u"", 1024), u"new");
 }
 

@@ -1,6 +1,6 @@
 // Profiles on a disk that refuses them: the last profile and the Save button writing into a
-// read-only or full folder, and a last profile cut short. Nothing already saved is lost, no error
-// reaches the user where the program cannot help it, and the program always starts.
+// read-only or full folder, and a last profile cut short. Nothing already saved is lost, every
+// failure is told with the file and the system's reason, and the program always starts.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <set>
 
 #include "panel/settings/register_map.h"
+#include "panel/window/window_errors.h"
 #include "panel_world.h"
 
 namespace tonedeck {
@@ -25,15 +26,23 @@ struct FilePanel : PanelWorld {
     void Restart() {
         panel.reset();
         host.errors.clear();
+        shell.notices.clear();
         Panel().Construct();
     }
-    void Exit() {
-        Panel().OnExit();
+    // The exit's failure text, "" when it saved.
+    std::string Exit() {
+        std::string failure;
+        try {
+            Panel().OnExit();
+        } catch (const WindowError& error) {
+            failure = U16ToUtf8(error.Text());
+        }
         panel.reset();
+        return failure;
     }
-    std::string Errors() const {
+    std::string Notices() const {
         std::string text;
-        for (const auto& error : host.errors) text += U16ToUtf8(error) + "; ";
+        for (const auto& notice : shell.notices) text += U16ToUtf8(notice) + "; ";
         return text;
     }
 };
@@ -41,67 +50,63 @@ struct FilePanel : PanelWorld {
 struct WriteFault {
     const char* name;
     std::function<void(SimFileSystem&)> inject;
+    const char* reason;
 };
 
-TEST(FileFaults, ExitIntoAReadOnlyOrFullFolderKeepsTheLastProfileWhole) {
+TEST(FileFaults, ExitIntoAReadOnlyOrFullFolderIsToldAndKeepsTheLastProfileWhole) {
     const std::vector<WriteFault> faults = {
-        {"read-only", [](SimFileSystem& f) { f.MakeReadOnly(kUserFolder); }},
-        {"full", [](SimFileSystem& f) { f.LimitFolder(kUserFolder, f.BytesBelow(kUserFolder)); }},
+        {"read-only", [](SimFileSystem& f) { f.MakeReadOnly(kUserFolder); }, "Access is denied."},
+        {"full", [](SimFileSystem& f) { f.LimitFolder(kUserFolder, f.BytesBelow(kUserFolder)); },
+         "There is not enough space on the disk."},
     };
     for (const WriteFault& fault : faults) {
         FilePanel w;
         w.Panel().Construct();
         w.Click(u"EQEQENImage");
         w.Drag(u"EQ60HzSliderImage", 0, 500);  // band 1 of S1 to code 0
-        w.Exit();
+        ASSERT_EQ(w.Exit(), "");
         const std::vector<uint8_t> saved = w.files.FileBytes(kLastProfile);
 
         w.Restart();
-        w.Click(u"EQEQENImage");                // the equalizer off: the same length in the file
-        w.Drag(u"EQ60HzSliderImage", 0, -500);  // 0x0 to 0xFFF: a longer line
-        w.Click(u"LEDImage");                   // the LED off
+        w.Click(u"EQEQENImage");
+        w.Drag(u"EQ60HzSliderImage", 0, -500);
+        w.Click(u"LEDImage");
         fault.inject(w.files);
-        w.Exit();
-        EXPECT_TRUE(w.host.errors.empty()) << fault.name << ": " << w.Errors();
+        const std::string failure = w.Exit();
+        EXPECT_NE(failure.find(U16ToUtf8(kLastProfile)), std::string::npos) << fault.name;
+        EXPECT_NE(failure.find(fault.reason), std::string::npos) << fault.name << ": " << failure;
         EXPECT_EQ(w.firmware().Register(kRegDspControl), 0) << fault.name << ": exit went on";
         EXPECT_EQ(w.world.OpenHandleCount(), 0u) << fault.name;
-        if (std::string(fault.name) == "read-only") {
-            EXPECT_EQ(w.files.FileBytes(kLastProfile), saved) << fault.name;
-        } else {
-            EXPECT_LE(w.files.FileBytes(kLastProfile).size(), saved.size()) << fault.name;
-        }
+        EXPECT_EQ(w.files.FileBytes(kLastProfile), saved) << fault.name;
+        EXPECT_FALSE(w.files.FileExists(kLastProfile + u".new")) << fault.name;
 
         w.files.ClearFaults();
         w.Restart();
-        EXPECT_TRUE(w.host.errors.empty()) << fault.name << ": " << w.Errors();
+        EXPECT_TRUE(w.shell.notices.empty()) << fault.name << ": " << w.Notices();
         const SoundSettings& s = w.Panel().Settings();
-        // A key is either as saved before or as saved now; a write that needed room kept the
-        // old line (the band), the ones rewritten in place took the new values.
         EXPECT_EQ(s.presets.Load(1).bands[0], 0) << fault.name;
-        const bool inPlace = std::string(fault.name) == "full";
-        EXPECT_EQ(s.eqEnable, !inPlace) << fault.name;
-        EXPECT_EQ(s.ledOn, !inPlace) << fault.name;
+        EXPECT_TRUE(s.eqEnable) << fault.name;
+        EXPECT_TRUE(s.ledOn) << fault.name;
         w.Exit();
     }
 }
 
-TEST(FileFaults, AReadOnlyUserFolderWithoutALastProfileStartsFromTheDefaults) {
+TEST(FileFaults, AReadOnlyUserFolderWithoutALastProfileIsToldAndStartsFromTheDefaults) {
     FilePanel w;
     w.files.RemoveFile(kUserFolder + u"\\AudioConfig.cfg");
     ASSERT_TRUE(w.files.RemoveEmptyFolder(kUserFolder));
     w.files.MakeReadOnly(u"C:\\Users\\user\\AppData\\Roaming");
     w.Panel().Construct();
     w.Click(u"EQEQENImage");
-    w.Exit();
+    EXPECT_NE(w.Exit().find("The system cannot find the path specified."), std::string::npos);
     EXPECT_FALSE(w.files.DirectoryExists(kUserFolder));
-    EXPECT_FALSE(w.files.FileExists(kLastProfile));
     w.Restart();
-    EXPECT_TRUE(w.host.errors.empty()) << w.Errors();
+    EXPECT_TRUE(w.shell.notices.empty()) << w.Notices();
     EXPECT_FALSE(w.Panel().Settings().eqEnable);
     w.Exit();
 }
 
-TEST(FileFaults, SaveIntoAReadOnlyFolderKeepsTheSavedProfileAndTheRememberedPath) {
+TEST(FileFaults, SaveIntoAReadOnlyFolderIsToldAndKeepsTheSavedProfileAndTheRememberedPath) {
     FilePanel w;
     w.Panel().Construct();
     w.Drag(u"EQ60HzSliderImage", 0, -500);
@@ -110,27 +115,47 @@ TEST(FileFaults, SaveIntoAReadOnlyFolderKeepsTheSavedProfileAndTheRememberedPath
     const std::u16string saved = kProfileFolder + u"\\mysound.ini";
     const std::vector<uint8_t> bytes = w.files.FileBytes(saved);
     ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(w.shell.notices.empty()) << w.Notices();
 
-    // The user's own folder refuses: the saved file stays as it was.
+    // The user's own folder refuses: the saved file stays as it was, and the user is told.
     w.files.MakeReadOnly(kProfileFolder);
     w.Drag(u"EQ60HzSliderImage", 0, 500);
-    w.Click(u"LEDImage");
-    w.Click(u"Menu1Label");
-    EXPECT_EQ(w.files.FileBytes(saved), bytes);
-    EXPECT_TRUE(w.host.errors.empty()) << w.Errors();
-
-    // The program folder refuses: the profile is written, the remembered path keeps its value.
-    w.files.ClearFaults();
-    w.files.MakeReadOnly(u"C:\\Program Files\\Tonedeck");
     w.dialogs.answer = kProfileFolder + u"\\other";
     w.Click(u"Menu1Label");
+    EXPECT_EQ(w.files.FileBytes(saved), bytes);
+    ASSERT_EQ(w.shell.notices.size(), 1u);
+    EXPECT_NE(w.Notices().find("other.ini\": Access is denied."), std::string::npos) << w.Notices();
+    EXPECT_EQ(w.Panel().Profiles().LastSavedPath(), saved) << "an unwritten file is not remembered";
+
+    // The program folder is never written: a standard user's save works the same.
+    w.files.ClearFaults();
+    w.files.MakeReadOnly(u"C:\\Program Files\\Tonedeck");
+    w.Click(u"Menu1Label");
     EXPECT_TRUE(w.files.FileExists(kProfileFolder + u"\\other.ini"));
-    EXPECT_EQ(w.Panel().Profiles().LastSavedPath(), saved);
+    EXPECT_EQ(w.Panel().Profiles().LastSavedPath(), kProfileFolder + u"\\other.ini");
     w.Exit();
 }
 
-// The keys in the order a load reads them; a missing one ends the load there (the LED may be
-// missing).
+// A file the user picks in the Save dialog is replaced by a complete profile, not merged into.
+TEST(FileFaults, SaveWritesACompleteFileOverWhatTheNameHeld) {
+    FilePanel w;
+    w.Panel().Construct();
+    const std::u16string target = kProfileFolder + u"\\notes.ini";
+    w.files.PutFile(target, "[Mine]\r\nkeep=me\r\n[EQ]\r\nS9=1\r\n");
+    w.dialogs.answer = target;
+    w.Click(u"Menu1Label");
+    const auto bytes = w.files.FileBytes(target);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("[Mine]"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("[EQ]\r\nS1=", 0), 0u) << text;
+    EXPECT_EQ(w.files.FileBytes(target + u".bak"),
+              std::vector<uint8_t>(std::begin("[Mine]\r\nkeep=me\r\n[EQ]\r\nS9=1\r\n"),
+                                   std::end("[Mine]\r\nkeep=me\r\n[EQ]\r\nS9=1\r\n") - 1))
+        << "the replaced file is kept as the last good copy";
+    w.Exit();
+}
+
+// The keys a profile holds, in the order a load reads them.
 const std::vector<std::string> kReadOrder = {"S1",
                                              "S2",
                                              "S3",
@@ -171,14 +196,14 @@ std::vector<uint8_t> AsUtf16(const std::vector<uint8_t>& ansi) {
     return wide;
 }
 
-TEST(FileFaults, ALastProfileCutShortLoadsUpToTheBrokenKeyAndTheProgramStarts) {
+TEST(FileFaults, ALastProfileCutShortCostsOnlyItsBrokenKeysAndTheProgramStarts) {
     FilePanel w;
     w.Panel().Construct();
     w.Click(u"EQS4Image");
     w.Drag(u"EQ60HzSliderImage", 0, -500);  // S4 band 1 to 0xFFF
     w.Click(u"PageEffectLabel");
     w.Click(u"EffectButtonStoneGalleryImage");
-    w.Exit();
+    ASSERT_EQ(w.Exit(), "");
     const std::vector<uint8_t> whole = w.files.FileBytes(kLastProfile);
     const std::string text(whole.begin(), whole.end());
     ASSERT_EQ(WholeKeys(text).size(), kReadOrder.size());
@@ -196,41 +221,34 @@ TEST(FileFaults, ALastProfileCutShortLoadsUpToTheBrokenKeyAndTheProgramStarts) {
         cuts.push_back({end + 2, false});
         cuts.push_back({2 + 2 * (start + (end - start) / 2) + 1, true});
     }
-    std::size_t broken = 0;
+    std::size_t told = 0;
     for (const Cut& cut : cuts) {
         const std::string what =
             (cut.wide ? "UTF-16 cut at " : "cut at ") + std::to_string(cut.bytes);
         std::vector<uint8_t> bytes = cut.wide ? AsUtf16(whole) : whole;
         bytes.resize(cut.bytes);
         w.files.PutFile(kLastProfile, bytes);
+        w.files.RemoveFile(kLastProfile + u".damaged");
         ASSERT_NO_THROW(w.Restart()) << what;
         EXPECT_TRUE(w.Panel().Settings().devicePresent) << what;
-        ASSERT_LE(w.host.errors.size(), 1u) << what << ": " << w.Errors();
-        if (!w.host.errors.empty()) {
-            ++broken;
-            EXPECT_NE(w.Errors().find("is not a valid integer value"), std::string::npos) << what;
+        ASSERT_LE(w.shell.notices.size(), 1u) << what << ": " << w.Notices();
+        if (!w.shell.notices.empty()) {
+            ++told;
+            EXPECT_NE(w.Notices().find("LastProfile.ini"), std::string::npos) << what;
+            EXPECT_EQ(w.files.FileBytes(kLastProfile + u".damaged"), bytes)
+                << what << ": the file as found is kept aside";
         }
 
         const std::size_t kept = cut.wide ? (cut.bytes - 2) / 2 : cut.bytes;
         const std::set<std::string> wholeKeys = WholeKeys(text.substr(0, kept));
-        std::size_t firstMissing = 0;
-        while (firstMissing < kReadOrder.size() && wholeKeys.count(kReadOrder[firstMissing])) {
-            ++firstMissing;
-        }
         const SoundSettings& s = w.Panel().Settings();
-        // Cut after a line break: the load stops exactly at the first missing key. Cut inside a
-        // line, the broken line may still read as a shorter number.
+        // A cut after a line break loses no key it kept whole, and names none.
         const bool atLineEnd = !cut.wide && text.compare(cut.bytes - 2, 2, "\r\n") == 0;
         if (atLineEnd) {
-            EXPECT_EQ(w.host.errors.empty(), firstMissing >= kReadOrder.size() - 1) << what;
+            EXPECT_TRUE(w.shell.notices.empty()) << what << ": " << w.Notices();
         }
-        if (firstMissing >= 4) {
-            EXPECT_EQ(s.presets.Load(4).bands[0], 0xFFF) << what;
-        }
-        if (firstMissing <= 2) {
-            EXPECT_EQ(s.presets.Load(4).bands[0], 1024) << what;
-        }
-        if (firstMissing > 10) {
+        EXPECT_EQ(s.presets.Load(4).bands[0], wholeKeys.count("S4") ? 0xFFF : 1024) << what;
+        if (wholeKeys.count("CurrentEffect")) {
             EXPECT_EQ(s.currentEffect, 3) << what;
         }
 
@@ -238,17 +256,17 @@ TEST(FileFaults, ALastProfileCutShortLoadsUpToTheBrokenKeyAndTheProgramStarts) {
         const int effect = s.currentEffect;
         std::array<EqBlock, kPresetCount> presets;
         for (int p = 1; p <= kPresetCount; ++p) presets[p - 1] = s.presets.Load(p);
-        w.Exit();
+        ASSERT_EQ(w.Exit(), "") << what;
         w.Restart();
-        EXPECT_TRUE(w.host.errors.empty()) << what << " then restarted: " << w.Errors();
+        EXPECT_TRUE(w.shell.notices.empty()) << what << " then restarted: " << w.Notices();
         EXPECT_EQ(w.Panel().Settings().currentEffect, effect) << what;
         for (int p = 1; p <= kPresetCount; ++p) {
             EXPECT_EQ(w.Panel().Settings().presets.Load(p), presets[p - 1]) << what << " S" << p;
         }
         w.panel.reset();
     }
-    std::printf("[ faults   ] cut last profiles: %zu, of them stopped at a broken key: %zu\n",
-                cuts.size(), broken);
+    std::printf("[ faults   ] cut last profiles: %zu, of them told as damaged: %zu\n", cuts.size(),
+                told);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(LanguageFiles, LoadReplacesGlobalsAndClearsEntries) {
         "[Main]\r\nLabelMenu1=Save,0x10,,Verdana,12,1,2\r\n[EQ]\r\nLabelEQS3=S3\r\n");
     Put("b.ini", "[Main]\r\nLabelMenu2=Load\r\n");
     LanguageTable table;
-    LoadLanguageTable(profiles, "C:\\L\\a.ini", table);
+    LoadLanguageTable(profiles, u"C:\\L\\a.ini", table);
     EXPECT_EQ(table.global.upColor, -1);
     EXPECT_EQ(table.global.downColor, static_cast<int32_t>(0xFF00000F));
     EXPECT_EQ(table.global.fontName, u"Tahoma");
@@ -173,7 +173,7 @@ TEST_F(LanguageFiles, LoadReplacesGlobalsAndClearsEntries) {
     EXPECT_FALSE(menu1.widthGiven);
     EXPECT_EQ(table.Entry(u"LabelEQS3").caption, u"S3");
 
-    LoadLanguageTable(profiles, "C:\\L\\b.ini", table);
+    LoadLanguageTable(profiles, u"C:\\L\\b.ini", table);
     EXPECT_EQ(table.global.downColor, -1) << "a language without GlobalFont sets nothing";
     EXPECT_EQ(table.global.fontName, u"");
     EXPECT_EQ(table.Entry(u"LabelMenu1").caption, u"");
@@ -186,8 +186,8 @@ TEST_F(LanguageFiles, SkinOverlaysStylesOfSevenKeysAndKeepsCaptions) {
     Put("skin.ini",
         "[MainLable]\r\nLabelMenu1=Ignored,,9,,,100\r\nLabelSync=Ignored,5,5,,,100\r\n");
     LanguageTable table;
-    LoadLanguageTable(profiles, "C:\\L\\lang.ini", table);
-    LoadSkinLabelStyles(profiles, "C:\\L\\skin.ini", table);
+    LoadLanguageTable(profiles, u"C:\\L\\lang.ini", table);
+    LoadSkinLabelStyles(profiles, u"C:\\L\\skin.ini", table);
     const LabelStyleEntry& menu1 = table.Entry(u"LabelMenu1");
     EXPECT_EQ(menu1.caption, u"Save");
     EXPECT_EQ(menu1.upColor, 1) << "a field the skin leaves out keeps its value";
@@ -200,7 +200,7 @@ TEST_F(LanguageFiles, NumberErrorInGlobalFontEndsTheLoad) {
     Put("bad.ini", "[GlobalFont]\r\nFontSize=9pt\r\n");
     LanguageTable table;
     try {
-        LoadLanguageTable(profiles, "C:\\L\\bad.ini", table);
+        LoadLanguageTable(profiles, u"C:\\L\\bad.ini", table);
         ADD_FAILURE() << "accepted";
     } catch (const InvalidIntegerError& error) {
         EXPECT_EQ(error.Text(), u"'9pt' is not a valid integer value");

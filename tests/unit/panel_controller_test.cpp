@@ -109,12 +109,17 @@ TEST_F(PanelScenario, SaveAndLoadThroughTheButtons) {
     EXPECT_EQ(dialogs.folders.back(), u"C:\\Users\\user\\Tonedeck") << "the last saved folder";
     EXPECT_EQ(Panel().Settings().presets.Load(2).bands[0], 4095);
 
-    // A broken file: the error box, the program goes on.
-    files.PutFile(u"C:\\Users\\user\\Tonedeck\\bad.ini", "[EQ]\r\nS1=abc\r\n");
+    // A broken file: one notice naming the file, the key and the value; the rest is applied.
+    files.PutFile(u"C:\\Users\\user\\Tonedeck\\bad.ini", "[EQ]\r\nS1=abc\r\n[LED]\r\nLEDON=0\r\n");
     dialogs.answer = u"C:\\Users\\user\\Tonedeck\\bad.ini";
     Click(u"Menu2Image");
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], u"'abc' is not a valid integer value");
+    ASSERT_EQ(shell.notices.size(), 1u);
+    EXPECT_EQ(shell.notices[0],
+              u"Some settings in \"C:\\Users\\user\\Tonedeck\\bad.ini\" could not be used and were "
+              u"left as they were:\n[EQ] S1 = \"abc\"");
+    EXPECT_FALSE(Panel().Settings().ledOn);
+    EXPECT_FALSE(files.FileExists(u"C:\\Users\\user\\Tonedeck\\bad.ini.damaged"))
+        << "a file the user picked is only read";
 }
 
 TEST_F(PanelScenario, TheLastProfileComesBackAtTheNextStartAndABadOneDoesNotStopIt) {
@@ -133,9 +138,10 @@ TEST_F(PanelScenario, TheLastProfileComesBackAtTheNextStartAndABadOneDoesNotStop
 
     files.PutFile(last, "[EQ]\r\nS1=0x7FF,0,0,0,0,1\r\nS2=\r\n");
     Panel().Construct();
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], u"'' is not a valid integer value");
+    ASSERT_EQ(shell.notices.size(), 1u);
+    EXPECT_NE(shell.notices[0].find(u"[EQ] S2 = \"\""), std::u16string::npos);
     EXPECT_EQ(Panel().Settings().presets.Load(1).bands[0], 0x7FF);
+    EXPECT_TRUE(files.FileExists(last + u".damaged"));
 }
 
 TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {

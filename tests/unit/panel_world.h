@@ -40,17 +40,30 @@ class RecordingShell : public PanelShell {
     }
     void SetUpIconsHintAndTitle() override { calls.push_back("icons, hint, title"); }
     void RegisterDeviceNotifications() override { calls.push_back("notifications"); }
+    void StartSaveTimer(uint32_t delayMs) override {
+        StopSaveTimer();
+        saveTimer_ = clock_.StartTimer(delayMs, [this] { onSaveTimer(); });
+    }
+    void StopSaveTimer() override {
+        if (saveTimer_ != 0) clock_.StopTimer(saveTimer_);
+        saveTimer_ = 0;
+    }
+    void ShowFileNotice(const std::u16string& text) override { notices.push_back(text); }
+    bool SaveTimerRunning() const { return saveTimer_ != 0 && clock_.TimerRunning(saveTimer_); }
     bool TimerRunning() const { return timer_ != 0 && clock_.TimerRunning(timer_); }
     bool Timer1Running() const { return timer1_ != 0 && clock_.TimerRunning(timer1_); }
 
     std::function<void()> onTimer;
     std::function<void()> onTimer1;
+    std::function<void()> onSaveTimer;
     std::vector<std::string> calls;
+    std::vector<std::u16string> notices;
 
   private:
     SimClock& clock_;
     int timer_ = 0;
     int timer1_ = 0;
+    int saveTimer_ = 0;
 };
 
 class ScriptedDialogs : public ProfileDialogs {
@@ -106,6 +119,7 @@ struct PanelWorld {
                 config, 6);
             shell.onTimer = [this] { panel->OnTimer(); };
             shell.onTimer1 = [this] { panel->OnTimer1(); };
+            shell.onSaveTimer = [this] { panel->OnSaveTimer(); };
         }
         return *panel;
     }

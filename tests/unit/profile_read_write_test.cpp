@@ -1,5 +1,5 @@
-// Sound profiles: the file a save writes, what a load applies and sends, and loads that stop at
-// a bad key without harm.
+// Sound profiles: the file a save writes, what a load applies and sends, and loads of damaged
+// files that cost only the damaged keys.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ using test::Reports;
 using test::SettingsRig;
 
 const std::u16string kProfile = std::u16string(test::kRigAppDir) + u"mine.ini";
-const std::string kProfileAnsi = U16ToAnsi(kProfile);
 
 constexpr char kFactoryFile[] =
     "[EQ]\r\nS1=0x400,0x400,0x400,0x400,0x400,0\r\nS2=0x400,0x400,0x400,0x400,0x400,0\r\n"
@@ -46,20 +45,24 @@ class Profiles : public ::testing::Test, public SettingsRig {
         for (const auto& [from, to] : changes) text.replace(text.find(from), from.size(), to);
         return text;
     }
-    // The error text of a load, or "" when it went through.
+    // The keys a load could not use, as "[section] key = value; ...", "" when there was none.
     std::string Load() {
-        try {
-            controller.ReadProfile(store, kProfileAnsi);
-        } catch (const InvalidIntegerError& error) {
-            return U16ToUtf8(error.Text());
+        std::vector<uint8_t> bytes = files.FileBytes(kProfile);
+        std::vector<ProfileValueProblem> problems;
+        controller.ReadProfile(ProfileDocument(bytes, ProfileMarks::All), problems);
+        std::string text;
+        for (const auto& problem : problems) {
+            if (!text.empty()) text += "; ";
+            text += "[" + U16ToUtf8(problem.section) + "] " + U16ToUtf8(problem.key) + " = " +
+                    U16ToUtf8(problem.value);
         }
-        return "";
+        return text;
     }
-    EmulatedProfileStore store{files};
+    void Save() { files.PutFile(kProfile, controller.ProfileForSaving().Bytes()); }
 };
 
-TEST_F(Profiles, FactoryStateIsWrittenKeyByKeyWithOnlyIdleReports) {
-    controller.WriteProfile(store, kProfileAnsi);
+TEST_F(Profiles, FactoryStateIsWrittenInKeyOrderWithOnlyIdleReports) {
+    Save();
     EXPECT_EQ(FileText(), kFactoryFile);
     EXPECT_EQ(firmware().SentReports(), Reports().I().I().I().I().I().list)
         << "four presets and the current one: no register while saving";
@@ -67,7 +70,7 @@ TEST_F(Profiles, FactoryStateIsWrittenKeyByKeyWithOnlyIdleReports) {
 }
 
 TEST_F(Profiles, FactoryRoundTripChangesNothingAndResendsEveryPreset) {
-    controller.WriteProfile(store, kProfileAnsi);
+    Save();
     const SoundSettings before = settings;
     ClearLogs();
     EXPECT_EQ(Load(), "");
@@ -139,10 +142,10 @@ TEST_F(Profiles, WithoutTheLedSectionTheLedStaysAsItWas) {
 struct BadRow {
     const char* what;
     std::string text;
-    std::string error;
+    std::string problems;
 };
 
-TEST_F(Profiles, BadFilesStopAtTheBadKeyAndKeepWhatCameBefore) {
+TEST_F(Profiles, ADamagedKeyKeepsItsSettingAndTheOthersAreStillRead) {
     std::string factory = kFactoryFile;
     auto with = [&](const std::string& from, const std::string& to) {
         std::string text = factory;
@@ -153,38 +156,37 @@ TEST_F(Profiles, BadFilesStopAtTheBadKeyAndKeepWhatCameBefore) {
     std::string garbage;
     for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
     const std::vector<BadRow> rows = {
-        {"empty file", "", "'' is not a valid integer value"},
-        {"binary garbage", garbage, "'' is not a valid integer value"},
-        {"60,000 characters", longLine,
-         "'" + std::string(255, '7') + "' is not a valid integer value"},
-        {"abc", with("LeftBeta=3", "LeftBeta=abc"), "'abc' is not a valid integer value"},
+        {"empty file", "", ""},
+        {"binary garbage", garbage, ""},
+        {"60,000 characters", longLine, "[EQ] S1 = " + std::string(255, '7')},
+        {"abc", with("LeftBeta=3", "LeftBeta=abc"), "[3D] LeftBeta = abc"},
         {"too large", with("RightAlpha=10", "RightAlpha=999999999999"),
-         "'999999999999' is not a valid integer value"},
-        {"missing key", with("SUB=200,100\r\n", ""), "'' is not a valid integer value"},
+         "[3D] RightAlpha = 999999999999"},
+        {"missing key", with("SUB=200,100\r\n", ""), ""},
         {"short preset", with("S3=0x400,0x400,0x400,0x400,0x400,0", "S3=0x123,0x400"),
-         "'' is not a valid integer value"},
+         "[EQ] S3 = 0x123,0x400"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + with("LeftBeta=3", "LeftBeta=x"), "[3D] LeftBeta = x"},
     };
     for (const BadRow& row : rows) {
         Put(row.text);
-        EXPECT_EQ(Load(), row.error) << row.what;
+        EXPECT_EQ(Load(), row.problems) << row.what;
     }
 
-    // What came before the bad key stays applied; the bad line itself changes nothing.
+    // Keys before and after the bad one are applied; the bad line itself changes nothing.
     controller.ResetEqualizer();
     std::string text = with("S1=0x400", "S1=0x7FF");
     text.replace(text.find("S3=0x400,0x400,0x400,0x400,0x400,0"), 34, "S3=0x123,zz");
-    Put(text);
-    EXPECT_EQ(Load(), "'zz' is not a valid integer value");
-    EXPECT_EQ(settings.presets.Load(1).bands[0], 0x7FF);
-    EXPECT_EQ(settings.presets.Load(3).bands[0], 0x400);
-
-    text = with("LeftBeta=3", "LeftBeta=7");
+    text.replace(text.find("LeftBeta=3"), 10, "LeftBeta=7");
     text.replace(text.find("C=200,70"), 8, "C=999,999");
     text.replace(text.find("SUB=200,100"), 11, "SUB=1");
+    const SpeakerPoint subBefore = settings.speakerPlaces[kSpeakerSub];
     Put(text);
-    EXPECT_EQ(Load(), "'' is not a valid integer value");
+    EXPECT_EQ(Load(), "[EQ] S3 = 0x123,zz; [Virtual7ch1] SUB = 1");
+    EXPECT_EQ(settings.presets.Load(1).bands[0], 0x7FF);
+    EXPECT_EQ(settings.presets.Load(3).bands[0], 0x400);
     EXPECT_EQ(settings.d3.leftBeta, 7);
     EXPECT_EQ(settings.speakerPlaces[kSpeakerC], (SpeakerPoint{999, 999})) << "no clamping";
+    EXPECT_EQ(settings.speakerPlaces[kSpeakerSub], subBefore);
 }
 
 TEST_F(Profiles, ValuesOutsideTheirRangeAreHeldSafely) {
@@ -203,7 +205,7 @@ TEST_F(Profiles, ValuesOutsideTheirRangeAreHeldSafely) {
 TEST_F(Profiles, SavingAfterAPresetSwitchKeepsTheEqualizerOnTheDevice) {
     controller.ToggleEqEnable();  // stored into S1 with Bypass 0
     controller.SelectPreset(2);   // S2's record still has Bypass 1
-    controller.WriteProfile(store, kProfileAnsi);
+    Save();
     EXPECT_FALSE(settings.eqBlock.bypass);
     controller.PageShown(SettingsPage::kEq);  // writes the whole block
     EXPECT_EQ(firmware().Register(297) & kEqBypassBit, 0);

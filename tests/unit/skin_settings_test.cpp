@@ -134,7 +134,7 @@ TEST(SkinLoad, MicSliderAfterEqSliderDecidesTheRange) {
     world.AddSkin(skin);
     SkinSettings settings;
     ControlModel controls = MainWindowDefinition();
-    LoadSkinSettings(world.profiles, "C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini",
+    LoadSkinSettings(world.profiles, u"C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini",
                      settings, controls);
     EXPECT_EQ(settings.layout.SliderRange, 120);
     EXPECT_EQ(settings.layout.EqSliderTop, 40);
@@ -154,7 +154,7 @@ TEST(SkinLoad, MissingLayoutKeyIsANumberErrorWithAnEmptyField) {
     SkinSettings settings;
     ControlModel controls = MainWindowDefinition();
     try {
-        LoadSkinSettings(world.profiles, "C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini",
+        LoadSkinSettings(world.profiles, u"C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini",
                          settings, controls);
         ADD_FAILURE() << "accepted";
     } catch (const InvalidIntegerError& error) {

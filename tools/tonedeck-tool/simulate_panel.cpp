@@ -302,7 +302,12 @@ void SimulatedPanel::StopSaveTimer() {
 }
 
 void SimulatedPanel::ShowFileNotice(const std::u16string& text) {
-    out_ << "  error    file notice: " << Text(text) << "\n";
+    std::string lines = Text(text);
+    for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at)) {
+        lines.replace(at, 1, "\n           ");
+        at += 12;
+    }
+    out_ << "  error    file notice: " << lines << "\n";
 }
 
 std::optional<std::u16string> SimulatedPanel::RunSaveDialog(const std::u16string& folder) {
