@@ -55,8 +55,7 @@ void ProfileDocument::Set(std::u16string_view section, std::u16string_view key,
         } else {
             const auto name = TrimTrailingBlanks(std::u16string_view(text).substr(
                 found.line.begin, found.line.end - found.line.begin));
-            Splice(found.line.begin + name.size(), found.line.end,
-                   u"=" + std::u16string(written));
+            Splice(found.line.begin + name.size(), found.line.end, u"=" + std::u16string(written));
         }
         return;
     }

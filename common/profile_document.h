@@ -21,8 +21,7 @@ class ProfileDocument {
 
     // What GetPrivateProfileStringW hands out for the key (blanks and one pair of quotes
     // removed); nullopt when the first section of that name has no such key with a "=".
-    std::optional<std::u16string> Value(std::u16string_view section,
-                                        std::u16string_view key) const;
+    std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
     // As WritePrivateProfileStringW: the value replaced in place, or the key appended to the
     // first section of that name, or a new section at the end.
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);

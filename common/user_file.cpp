@@ -35,6 +35,18 @@ std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& 
     return failure;
 }
 
+bool RestoreFromBackup(FileSystem& files, const std::u16string& path) {
+    if (files.FileExists(path)) return true;
+    std::vector<uint8_t> bytes;
+    if (files.ReadWholeFile(BackupPathOf(path), bytes) != FileReadStatus::Ok) return false;
+    const std::u16string temporary = TemporaryPathOf(path);
+    auto failure = files.WriteFileThrough(temporary, bytes);
+    // No backup of "nothing": the old last good copy stays what it is.
+    if (!failure) failure = files.SwapInFile(path, temporary, BackupPathOf(path));
+    if (failure) files.DiscardFile(temporary);
+    return !failure;
+}
+
 bool KeepDamagedCopy(FileSystem& files, const std::u16string& path,
                      const std::vector<uint8_t>& bytes) {
     const std::u16string damaged = DamagedPathOf(path);

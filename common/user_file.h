@@ -25,6 +25,10 @@ struct UserFileRead {
 };
 UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path);
 
+// A crash between the two renames of a swap leaves no file, only its last good copy: the copy
+// is put back in its place. False when the file is missing and could not be restored.
+bool RestoreFromBackup(FileSystem& files, const std::u16string& path);
+
 // Nothing when the new content is in place; else the system's reason, with the file as it was.
 std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
                                        const std::vector<uint8_t>& bytes);

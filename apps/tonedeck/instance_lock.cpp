@@ -19,6 +19,10 @@ LockOutcome CreateInstanceLock(const std::u16string& name) {
     return LockOutcome::Created;
 }
 
+bool RunningInstanceFound(const std::u16string& title) {
+    return FindWindowW(L"TApplication", ToWide(title).c_str()) != nullptr;
+}
+
 void ActivateRunningInstance(const std::u16string& title) {
     HWND running = FindWindowW(L"TApplication", ToWide(title).c_str());
     if (!running) return;

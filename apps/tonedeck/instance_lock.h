@@ -11,6 +11,9 @@ namespace tonedeck {
 // Makes the lock, not owned; a lock made here stays open until the process ends.
 LockOutcome CreateInstanceLock(const std::u16string& name);
 
+// A running copy's application window is there.
+bool RunningInstanceFound(const std::u16string& title);
+
 // Restores the running copy's application window when minimised and brings it to the front.
 void ActivateRunningInstance(const std::u16string& title);
 

@@ -34,6 +34,7 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerIntervalMs = 20;
 constexpr UINT_PTR kTimer1Id = 2;
 constexpr UINT kTimer1IntervalMs = 3000;
+constexpr UINT_PTR kSaveTimerId = 3;
 constexpr UINT kCloseMenuId = 100;
 // Items of the Language and Skin menus: first id plus the item's index.
 constexpr UINT kLanguageMenuFirstId = 1000;
@@ -147,7 +148,9 @@ void TAudioMainForm::LoadConfiguration() {
 
 bool TAudioMainForm::ClaimSingleInstance() {
     const std::u16string title = ApplicationTitle(audioConfig_);
-    if (!AnotherInstanceRuns(CreateInstanceLock(title))) return true;
+    const LockOutcome lock = CreateInstanceLock(title);
+    const bool windowFound = lock == LockOutcome::Failed && RunningInstanceFound(title);
+    if (!AnotherInstanceRuns(lock, windowFound)) return true;
     ActivateRunningInstance(title);
     return false;
 }
@@ -270,6 +273,7 @@ void TAudioMainForm::BuildPopupMenu() {
 LRESULT TAudioMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = HandleFormMessage(message, wParam, lParam);
     devices_.MessageHandled(panel_ ? &panel_->Window().Controls() : nullptr);
+    if (constructed_) panel_->AfterEvent();
     return result;
 }
 
@@ -317,6 +321,7 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_TIMER:
             if (wParam == timer_.Id()) TimerTimer();
             if (wParam == timer1_.Id()) Timer1Timer();
+            if (wParam == kSaveTimerId && constructed_) panel_->OnSaveTimer();
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -327,9 +332,11 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             OnDpiChanged(*reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_QUERYENDSESSION:
+            // Saved already here: some shut-downs end the program before WM_ENDSESSION.
+            if (constructed_) panel_->SaveBeforeSessionEnds();
             return TRUE;
         case WM_ENDSESSION:
-            if (wParam) trayIcon_.Remove();
+            if (wParam) EndSession();
             return 0;
         case WM_CLOSE:
             state_ = FormState::Ending;
@@ -390,8 +397,42 @@ void TAudioMainForm::FormDestroy() {
     trayIcon_.Remove();
     timer_.Stop();
     timer1_.Stop();
+    StopSaveTimer();
     application_.Terminate();
     if (exitFailure) application_.ShowError(*exitFailure);
+}
+
+void TAudioMainForm::EndSession() {
+    state_ = FormState::Ending;
+    // The same end as Close: the last profile, then the device back to neutral. Nobody is left
+    // to read a message now; the next start shows what the last profile holds.
+    if (constructed_) {
+        constructed_ = false;
+        try {
+            panel_->OnExit();
+        } catch (...) {
+        }
+    }
+    quick_.UnregisterHotkeys();
+    trayIcon_.Remove();
+}
+
+void TAudioMainForm::StartSaveTimer(uint32_t delayMs) {
+    if (!Handle()) return;
+    saveTimerSet_ = SetTimer(Handle(), kSaveTimerId, delayMs, nullptr) != 0;
+}
+
+void TAudioMainForm::StopSaveTimer() {
+    if (saveTimerSet_) KillTimer(Handle(), kSaveTimerId);
+    saveTimerSet_ = false;
+}
+
+void TAudioMainForm::ShowFileNotice(const std::u16string& text) {
+    if (state_ == FormState::Shown) {
+        ShowError(text);
+    } else {
+        trayIcon_.ShowNotification(application_.MessageCaption(), text);
+    }
 }
 
 void TAudioMainForm::OnTrayMouse(UINT mouseMessage) {

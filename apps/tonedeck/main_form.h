@@ -137,6 +137,11 @@ class TAudioMainForm : public WindowBase,
     void StopTimer1() override;
     void SetUpIconsHintAndTitle() override;
     void RegisterDeviceNotifications() override;
+    void StartSaveTimer(uint32_t delayMs) override;
+    void StopSaveTimer() override;
+    void ShowFileNotice(const std::u16string& text) override;
+    // Log-off or shut-down: Windows ends the process after WM_ENDSESSION, without WM_DESTROY.
+    void EndSession();
 
     // DeviceEventSink
     void DeliverDeviceChange(const DeviceChange& change) override;
@@ -176,6 +181,7 @@ class TAudioMainForm : public WindowBase,
     std::unique_ptr<AccessibleWindow> accessible_;
     WindowTimer timer_;
     WindowTimer timer1_;
+    bool saveTimerSet_ = false;
     // What the skin last asked for, in 96-dpi units, for a change of density.
     SIZE clientSize_{0, 0};
     std::vector<uint8_t> regionData_;

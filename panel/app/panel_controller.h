@@ -66,7 +66,7 @@ class PanelShell {
 inline constexpr uint32_t kSaveQuietMs = 2000;
 inline constexpr uint32_t kSaveIntervalMs = 1000;
 // Settings that keep changing (speakers turning) are saved this long after their first change.
-inline constexpr uint32_t kSaveLongestWaitMs = 10000;
+inline constexpr uint32_t kSaveLongestWaitMs = 5000;
 
 struct PanelPorts {
     ProfileStore& profiles;

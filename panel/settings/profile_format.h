@@ -35,6 +35,9 @@ struct ProfileValueProblem {
 // The whole profile file for these settings, in the order a new file receives its keys.
 ProfileDocument ProfileDocumentOf(const SoundSettings& settings);
 
+// Whether the file holds any key of a sound profile.
+bool HoldsAnyProfileKey(const ProfileDocument& document);
+
 // "S1" to "S4".
 std::u16string PresetKey(int preset);
 

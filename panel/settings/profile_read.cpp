@@ -126,8 +126,8 @@ void SettingsController::ReadSpeakers(ProfileReader& reader) {
 void SettingsController::ReadLed(ProfileReader& reader) {
     const auto value = reader.Raw(kProfileLedSection, kProfileLedKey);
     if (!value || value->empty()) return;
-    settings_.ledOn = reader.Read<bool>(kProfileLedSection, kProfileLedKey, settings_.ledOn,
-                                        ParseProfileSwitch);
+    settings_.ledOn =
+        reader.Read<bool>(kProfileLedSection, kProfileLedKey, settings_.ledOn, ParseProfileSwitch);
     ports_.view.ShowLed();
     device_.ApplyLed(settings_.ledOn);
 }

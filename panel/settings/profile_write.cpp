@@ -31,6 +31,24 @@ ProfileDocument ProfileDocumentOf(const SoundSettings& settings) {
     return document;
 }
 
+bool HoldsAnyProfileKey(const ProfileDocument& document) {
+    // The keys a profile has are the keys a new one is written with.
+    const ProfileDocument every = ProfileDocumentOf(SoundSettings{});
+    const std::u16string& text = every.Text().text;
+    std::u16string section;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(u"\r\n", start);
+        const std::u16string line = text.substr(start, end - start);
+        start = end + 2;
+        if (line.front() == u'[') {
+            section = line.substr(1, line.size() - 2);
+        } else if (document.Value(section, line.substr(0, line.find(u'=')))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ProfileDocument SettingsController::ProfileForSaving() {
     // Each preset passes through the live block on its way out, as it always has: the device
     // sees the idle report of every one.

@@ -68,9 +68,11 @@ FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const Profile
                                        bool keepDamagedCopy, const std::vector<uint8_t>& asFound) {
     std::vector<ProfileValueProblem> problems;
     controller_.ReadProfile(document, problems);
-    if (problems.empty()) return std::nullopt;
-    std::u16string text = u"Some settings in \"" + path + u"\" could not be used and were left as "
-                          u"they were:";
+    const bool noSettings = !asFound.empty() && !HoldsAnyProfileKey(document);
+    if (problems.empty() && !noSettings) return std::nullopt;
+    std::u16string text = noSettings ? u"\"" + path + u"\" holds no sound settings."
+                                     : u"Some settings in \"" + path +
+                                           u"\" could not be used and were left as they were:";
     for (const ProfileValueProblem& problem : problems) {
         text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
     }
@@ -88,15 +90,16 @@ FileNotice SoundProfiles::LoadLastProfile() {
     const std::u16string path = LastProfilePath();
     UserFileRead read = ReadUserFile(ports_.files, path);
     if (read.status != FileReadStatus::Ok) {
-        const bool missing = read.status == FileReadStatus::OpenFailed &&
-                             !ports_.files.FileExists(path);
+        const bool missing =
+            read.status == FileReadStatus::OpenFailed && !ports_.files.FileExists(path);
         if (missing) return std::nullopt;
         return NotRead(path, read.status);
     }
     const ProfileDocument document(read.bytes, ProfileMarks::All);
     auto notice = ApplyProfile(path, document, true, read.bytes);
     // A file read cleanly needs no new write until something changes.
-    if (!notice && !read.fromBackup) savedLastProfile_ = ProfileDocumentOf(controller_.settings()).Bytes();
+    if (!notice && !read.fromBackup)
+        savedLastProfile_ = ProfileDocumentOf(controller_.settings()).Bytes();
     return notice;
 }
 
@@ -131,8 +134,7 @@ FileNotice SoundProfiles::SaveButton() {
     if (!chosen) return std::nullopt;
     const std::u16string name = WithProfileExtension(*chosen);
     // A complete file of its own: nothing of whatever the name held before is merged in.
-    if (auto failure =
-            WriteUserFile(ports_.files, name, controller_.ProfileForSaving().Bytes())) {
+    if (auto failure = WriteUserFile(ports_.files, name, controller_.ProfileForSaving().Bytes())) {
         return NotSaved(name, *failure);
     }
     // Only a profile that was written is remembered.

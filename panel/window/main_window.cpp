@@ -1,8 +1,8 @@
 #include "panel/window/main_window.h"
 
 #include "common/profile_io.h"
-#include "common/user_file.h"
 #include "common/text.h"
+#include "common/user_file.h"
 #include "panel/window/button_tags.h"
 #include "panel/window/display_scale.h"
 #include "panel/window/label_style.h"
@@ -56,7 +56,8 @@ void MainWindow::ReadUserChoices() {
     // the shipped defaults instead of with no skin at all.
     auto take = [this](const std::optional<std::u16string>& language,
                        const std::optional<std::u16string>& skin) {
-        if (language && !language->empty()) currentLanguage_ = language->substr(0, kChoiceNameChars);
+        if (language && !language->empty())
+            currentLanguage_ = language->substr(0, kChoiceNameChars);
         if (skin && !skin->empty()) currentSkin_ = skin->substr(0, kChoiceNameChars);
     };
     const std::u16string shipped = config_.AppDir + kAudioConfigFileName;
@@ -65,7 +66,7 @@ void MainWindow::ReadUserChoices() {
     ReadProfileStringToBuffer(ports_.profiles, shipped, u"Skin", u"DefaultSkin", skin);
     take(language, skin);
     const std::u16string file = UserChoicesFile();
-    if (!ports_.files.FileExists(file) && !ports_.files.FileExists(BackupPathOf(file))) {
+    if (!RestoreFromBackup(ports_.files, file)) {
         // Every account gets its own file on its first start, so its choices are kept too.
         const std::u16string folder = file.substr(0, file.rfind(u'\\'));
         ports_.files.CreateFolder(folder);
@@ -409,8 +410,8 @@ void MainWindow::StartUp() {
 
 void MainWindow::WindowOutlineStep() {
     std::u16string value;
-    ReadProfileStringToBuffer(ports_.profiles, config_.AppDir + kAudioConfigFileName,
-                              u"Skin", u"RegionCut", value);
+    ReadProfileStringToBuffer(ports_.profiles, config_.AppDir + kAudioConfigFileName, u"Skin",
+                              u"RegionCut", value);
     if (ParseInteger(value) == 0) return;
     LoadWindowRegion(SkinFolder() + u"\\MainForm_Frame.rgn");
 }

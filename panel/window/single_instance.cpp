@@ -2,9 +2,18 @@
 
 namespace tonedeck {
 
-bool AnotherInstanceRuns(LockOutcome outcome) {
-    // A lock that cannot be made at all must not keep the program from running.
-    return outcome == LockOutcome::AlreadyExists || outcome == LockOutcome::AccessDenied;
+bool AnotherInstanceRuns(LockOutcome outcome, bool runningWindowFound) {
+    switch (outcome) {
+        case LockOutcome::Created:
+            return false;
+        case LockOutcome::AlreadyExists:
+        case LockOutcome::AccessDenied:
+            return true;
+        case LockOutcome::Failed:
+            // A lock the system refuses must not keep the only copy from running.
+            return runningWindowFound;
+    }
+    return true;
 }
 
 }  // namespace tonedeck

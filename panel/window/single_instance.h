@@ -10,6 +10,8 @@ enum class LockOutcome {
     Failed,         // no lock could be made (for example a name the system refuses)
 };
 
-bool AnotherInstanceRuns(LockOutcome outcome);
+// `runningWindowFound`: a window of a running copy was found. Without a lock it is the only
+// sign of another copy, and two copies would write the same files.
+bool AnotherInstanceRuns(LockOutcome outcome, bool runningWindowFound);
 
 }  // namespace tonedeck

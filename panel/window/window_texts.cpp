@@ -24,8 +24,8 @@ std::u16string ProgramIconPath(const AudioConfig& config) {
 
 std::u16string ReadTrayHint(ProfileStore& profiles, const AudioConfig& config) {
     std::u16string hint;
-    ReadProfileStringToBuffer(profiles, config.AppDir + kAudioConfigFileName,
-                              u"TrayIconHint", u"HintName", hint);
+    ReadProfileStringToBuffer(profiles, config.AppDir + kAudioConfigFileName, u"TrayIconHint",
+                              u"HintName", hint);
     return FitField(hint, kTrayHintFieldChars);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/sim/emulated_profile_store.h"
 
-#include "common/text.h"
 #include "common/profile_document.h"
+#include "common/text.h"
 
 namespace tonedeck {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "common/text.h"
-
 #include "platform/win32/failed_calls.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/long_path.h"
-#include "platform/win32/win32_errors.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
 
 namespace tonedeck {
 
@@ -20,7 +19,9 @@ constexpr DWORD kReadChunk = 1 << 20;
 // Every path goes in the form that also reaches beyond MAX_PATH.
 std::wstring SystemPath(const std::u16string& path) { return LongPathForm(ToWide(path)); }
 
-DWORD Attributes(const std::u16string& path) { return GetFileAttributesW(SystemPath(path).c_str()); }
+DWORD Attributes(const std::u16string& path) {
+    return GetFileAttributesW(SystemPath(path).c_str());
+}
 
 FileError LastFileError() {
     const DWORD code = GetLastError();
@@ -55,8 +56,8 @@ FileReadStatus Win32FileSystem::ReadWholeFile(const std::u16string& path,
 
 bool Win32FileSystem::WriteWholeFile(const std::u16string& path,
                                      const std::vector<uint8_t>& bytes) {
-    UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         RecordFailedCall("CreateFileW", Quoted(path) + ", for writing", GetLastError());
         return false;

@@ -3,10 +3,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "common/profile_text.h"
 #include "common/text.h"
 #include "fuzz_check.h"
 #include "platform/sim/emulated_profile_store.h"
-#include "common/profile_text.h"
 #include "platform/sim/sim_file_system.h"
 
 using namespace tonedeck;

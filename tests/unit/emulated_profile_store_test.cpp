@@ -240,10 +240,10 @@ TEST_F(ProfileWrapperTest, ReadToBufferCutsAndClears) {
 // Names outside any 8-bit code page, and longer than the old 255-character buffer, reach
 // their own file and no other.
 TEST_F(ProfileWrapperTest, FileNamesStayUnicode) {
-    const std::u16string names[] = {
-        u"C:\\Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439\\t.ini",
-        u"C:\\Users\\\u0141\u00f3d\u017a\\t.ini", u"C:\\Users\\\u674e\u660e\\t.ini",
-        u"C:\\cfg\\" + std::u16string(290, u'n') + u".ini"};
+    const std::u16string names[] = {u"C:\\Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439\\t.ini",
+                                    u"C:\\Users\\\u0141\u00f3d\u017a\\t.ini",
+                                    u"C:\\Users\\\u674e\u660e\\t.ini",
+                                    u"C:\\cfg\\" + std::u16string(290, u'n') + u".ini"};
     for (const std::u16string& name : names) {
         SCOPED_TRACE(U16ToUtf8(name));
         files.PutFile(name, "[S]\r\nk=1\r\n");

@@ -242,10 +242,11 @@ TEST(FileFaults, ALastProfileCutShortCostsOnlyItsBrokenKeysAndTheProgramStarts) 
         const std::size_t kept = cut.wide ? (cut.bytes - 2) / 2 : cut.bytes;
         const std::set<std::string> wholeKeys = WholeKeys(text.substr(0, kept));
         const SoundSettings& s = w.Panel().Settings();
-        // A cut after a line break loses no key it kept whole, and names none.
+        // A cut after a line break loses no key it kept whole and names none; only a file
+        // left with no key at all is told.
         const bool atLineEnd = !cut.wide && text.compare(cut.bytes - 2, 2, "\r\n") == 0;
         if (atLineEnd) {
-            EXPECT_TRUE(w.shell.notices.empty()) << what << ": " << w.Notices();
+            EXPECT_EQ(w.shell.notices.empty(), !wholeKeys.empty()) << what << ": " << w.Notices();
         }
         EXPECT_EQ(s.presets.Load(4).bands[0], wholeKeys.count("S4") ? 0xFFF : 1024) << what;
         if (wholeKeys.count("CurrentEffect")) {

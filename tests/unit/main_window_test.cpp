@@ -91,13 +91,16 @@ TEST(TrayActionsTest, DoubleClickRestoresAndRightReleaseOpensTheMenu) {
     for (const auto& c : cases) EXPECT_EQ(TrayActionFor(c.event), c.expected) << c.what;
 }
 
-TEST(SingleInstanceTest, OnlyALockHeldElsewhereStopsTheStart) {
-    EXPECT_FALSE(AnotherInstanceRuns(LockOutcome::Created));
-    EXPECT_TRUE(AnotherInstanceRuns(LockOutcome::AlreadyExists));
+TEST(SingleInstanceTest, ALockHeldElsewhereOrARunningCopysWindowStopsTheStart) {
+    EXPECT_FALSE(AnotherInstanceRuns(LockOutcome::Created, false));
+    EXPECT_FALSE(AnotherInstanceRuns(LockOutcome::Created, true)) << "the lock decides";
+    EXPECT_TRUE(AnotherInstanceRuns(LockOutcome::AlreadyExists, false));
     // A copy started with administrator rights holds a lock this one may not open.
-    EXPECT_TRUE(AnotherInstanceRuns(LockOutcome::AccessDenied));
-    // A title the system refuses as a lock name must not keep the program from starting.
-    EXPECT_FALSE(AnotherInstanceRuns(LockOutcome::Failed));
+    EXPECT_TRUE(AnotherInstanceRuns(LockOutcome::AccessDenied, false));
+    // A title the system refuses as a lock name must not keep the only copy from starting,
+    // but without the lock a running copy's window still refuses a second one.
+    EXPECT_FALSE(AnotherInstanceRuns(LockOutcome::Failed, false));
+    EXPECT_TRUE(AnotherInstanceRuns(LockOutcome::Failed, true));
 }
 
 }  // namespace

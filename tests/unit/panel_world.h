@@ -132,17 +132,22 @@ struct PanelWorld {
         const Point client = Middle(name);
         Panel().HookLeftPress(client, client);
         Panel().LeftButtonDown(client);
+        Panel().AfterEvent();
         Panel().HookLeftRelease();
         Panel().LeftButtonUp(client);
+        Panel().AfterEvent();
     }
     // A press on a control, a move by dx,dy and the release.
     void Drag(std::u16string_view name, int dx, int dy) {
         const Point client = Middle(name);
         Panel().HookLeftPress(client, client);
         Panel().LeftButtonDown(client);
+        Panel().AfterEvent();
         Panel().HookMove({client.x + dx, client.y + dy});
+        Panel().AfterEvent();
         Panel().HookLeftRelease();
         Panel().LeftButtonUp({client.x + dx, client.y + dy});
+        Panel().AfterEvent();
     }
     Point Middle(std::u16string_view name) {
         const ControlModel& controls = Panel().Window().Controls();

@@ -154,8 +154,9 @@ TEST(SkinLoad, MissingLayoutKeyIsANumberErrorWithAnEmptyField) {
     SkinSettings settings;
     ControlModel controls = MainWindowDefinition();
     try {
-        LoadSkinSettings(world.profiles, u"C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini",
-                         settings, controls);
+        LoadSkinSettings(world.profiles,
+                         u"C:\\Program Files\\Tonedeck\\Skin\\Blue\\SkinSetting.ini", settings,
+                         controls);
         ADD_FAILURE() << "accepted";
     } catch (const InvalidIntegerError& error) {
         EXPECT_EQ(error.Text(), u"'' is not a valid integer value");

@@ -28,8 +28,7 @@ std::u16string SkinFolder(const char16_t* skin) {
 std::u16string SkinField(ProfileStore& profiles, const std::u16string& folder,
                          const char16_t* section, const char16_t* key, std::size_t index) {
     std::u16string value;
-    ReadProfileStringToBuffer(profiles, U16ToAnsi(folder + u"SkinSetting.ini"), section, key,
-                              value);
+    ReadProfileStringToBuffer(profiles, folder + u"SkinSetting.ini", section, key, value);
     const std::vector<std::u16string> fields = SplitFields(value);
     return index < fields.size() ? fields[index] : std::u16string();
 }
