@@ -34,7 +34,8 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerIntervalMs = 20;
 constexpr UINT_PTR kTimer1Id = 2;
 constexpr UINT kTimer1IntervalMs = 3000;
-constexpr UINT_PTR kSaveTimerId = 3;
+// Apart from the device side's timers on the same window.
+constexpr UINT_PTR kSaveTimerId = 11;
 constexpr UINT kCloseMenuId = 100;
 // Items of the Language and Skin menus: first id plus the item's index.
 constexpr UINT kLanguageMenuFirstId = 1000;

@@ -24,6 +24,7 @@ bool SimFileSystem::Below(const std::u16string& key, const std::u16string& folde
 }
 
 bool SimFileSystem::WritesBlocked(const std::u16string& key) const {
+    if (readOnlyFiles_.count(key)) return true;
     for (const auto& folder : readOnly_) {
         if (Below(key, folder)) return true;
     }
@@ -279,6 +280,7 @@ std::vector<FolderEntry> SimFileSystem::ListFolder(const std::u16string& folder)
 void SimFileSystem::ClearFaults() {
     readFaults_.clear();
     readOnly_.clear();
+    readOnlyFiles_.clear();
     limits_.clear();
 }
 

@@ -38,6 +38,9 @@ class SimFileSystem : public FileSystem {
     std::vector<uint8_t> FileBytes(const std::u16string& path) const;
     // The next reads of `path` stop with `status`, until cleared.
     void FailReads(const std::u16string& path, FileReadStatus status);
+    // The file keeps its bytes: writes to it and swaps over it fail, as with the read-only
+    // attribute.
+    void MakeFileReadOnly(const std::u16string& path) { readOnlyFiles_.insert(Key(path)); }
     // Writes into this folder (and below) fail, like a read-only or full folder.
     void MakeReadOnly(const std::u16string& folder);
     // A full disk: the files below this folder may hold `capacity` bytes in all; a write that
@@ -71,6 +74,7 @@ class SimFileSystem : public FileSystem {
     std::set<std::u16string> directories_;
     std::map<std::u16string, FileReadStatus> readFaults_;
     std::set<std::u16string> readOnly_;
+    std::set<std::u16string> readOnlyFiles_;
     std::map<std::u16string, std::size_t> limits_;
     void RememberSpelling(const std::u16string& path);
     // Listings show names as they were first written.

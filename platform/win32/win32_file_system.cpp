@@ -98,6 +98,12 @@ std::optional<FileError> Win32FileSystem::SwapInFile(const std::u16string& targe
                                                      const std::u16string& replacement,
                                                      const std::u16string& backup) {
     const std::wstring targetPath = SystemPath(target), replacementPath = SystemPath(replacement);
+    const DWORD attributes = Attributes(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        // A file the user made read-only is not replaced behind the attribute's back.
+        SetLastError(ERROR_ACCESS_DENIED);
+        return LastFileError();
+    }
     if (FileExists(target)) {
         if (ReplaceFileW(targetPath.c_str(), replacementPath.c_str(), SystemPath(backup).c_str(),
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {

@@ -142,8 +142,9 @@ std::string Reading(UserPanel& w, const std::u16string& file) {
 }
 
 TEST(PowerCuts, AtEveryWriteAndRenameTheFileIsWhollyOldOrWhollyNew) {
-    const std::string hotkeys = "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n[Skin]\r\n"
-                                "DefaultSkin=Graphite\r\n[Hotkeys]\r\n; mine\r\nMicMute=Ctrl+Alt+M\r\n";
+    const std::string hotkeys =
+        "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n[Skin]\r\n"
+        "DefaultSkin=Graphite\r\n[Hotkeys]\r\n; mine\r\nMicMute=Ctrl+Alt+M\r\n";
     const std::vector<SaveKind> kinds = {
         {"exit", kLastProfile,
          [](UserPanel& w) {
@@ -153,7 +154,8 @@ TEST(PowerCuts, AtEveryWriteAndRenameTheFileIsWhollyOldOrWhollyNew) {
          [](UserPanel& w) { w.Panel().OnExit(); }},
         {"quiet save", kLastProfile, [](UserPanel& w) { w.Drag(u"EQ60HzSliderImage", 0, -500); },
          [](UserPanel& w) { w.Advance(kSaveQuietMs + 10); }},
-        {"language switch", kUserConfig, [](UserPanel& w) { SwitchLanguage(w); }, [](UserPanel&) {}},
+        {"language switch", kUserConfig, [](UserPanel& w) { SwitchLanguage(w); },
+         [](UserPanel&) {}},
     };
     // A panel started on saved settings, and what it holds before and after the change.
     struct Run {
@@ -188,7 +190,8 @@ TEST(PowerCuts, AtEveryWriteAndRenameTheFileIsWhollyOldOrWhollyNew) {
         ASSERT_NE(whole.before, whole.changed) << kind.name;
         ASSERT_EQ(Reading(*whole.w, kind.file), whole.changed) << kind.name << ": uncut";
         for (std::size_t step = 1;; ++step) {
-            const std::string what = std::string(kind.name) + ", cut at step " + std::to_string(step);
+            const std::string what =
+                std::string(kind.name) + ", cut at step " + std::to_string(step);
             Run run = prepare(kind, step, cut);
             if (!cut) break;
             ++cuts;
@@ -199,7 +202,8 @@ TEST(PowerCuts, AtEveryWriteAndRenameTheFileIsWhollyOldOrWhollyNew) {
                 << what << ": neither the old nor the new settings";
             const auto configBytes = w.files.FileBytes(kUserConfig);
             const std::string config(configBytes.begin(), configBytes.end());
-            EXPECT_NE(config.find("[Hotkeys]\r\n; mine\r\nMicMute=Ctrl+Alt+M\r\n"), std::string::npos)
+            EXPECT_NE(config.find("[Hotkeys]\r\n; mine\r\nMicMute=Ctrl+Alt+M\r\n"),
+                      std::string::npos)
                 << what << ": the user's own section";
         }
     }
@@ -210,8 +214,8 @@ TEST(PowerCuts, AtEveryWriteAndRenameTheFileIsWhollyOldOrWhollyNew) {
 // restart the settings are those of a moment no older than the save delay allows, and every
 // file reads cleanly.
 TEST(PowerCuts, RandomCutsLoseNothingOlderThanTheLastFewSeconds) {
-    const std::vector<std::u16string> controls = {
-        u"EQEQENImage", u"LEDImage", u"EQS1Image", u"EQS2Image", u"EQS3Image", u"EQS4Image"};
+    const std::vector<std::u16string> controls = {u"EQEQENImage", u"LEDImage",  u"EQS1Image",
+                                                  u"EQS2Image",   u"EQS3Image", u"EQS4Image"};
     // A change stays unsaved at most this long: the longest wait of changes that keep coming,
     // its quiet period and the once-a-second rule. A cut in the middle of that save keeps
     // what the file held before it.
@@ -253,9 +257,10 @@ TEST(PowerCuts, RandomCutsLoseNothingOlderThanTheLastFewSeconds) {
         }
         if (!acceptable) ++lost;
     }
-    std::printf("[ faults   ] random power cuts: %d of %d runs; changes lost beyond %u ms: %d; "
-                "files unreadable after restart: %d\n",
-                cutsMet, kRuns, kMayLoseMs, lost, unreadable);
+    std::printf(
+        "[ faults   ] random power cuts: %d of %d runs; changes lost beyond %u ms: %d; "
+        "files unreadable after restart: %d\n",
+        cutsMet, kRuns, kMayLoseMs, lost, unreadable);
     EXPECT_GT(cutsMet, kRuns / 2);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(unreadable, 0);
@@ -313,14 +318,14 @@ TEST(Accounts, ANameInAnyScriptOrOfAnyLengthKeepsItsSettings) {
 struct Damage {
     const char* what;
     std::vector<uint8_t> bytes;
-    bool told;               // one notice naming the file (and the key, if there is one)
-    const char* key;         // the damaged key the notice names, "" for none
-    bool ledOffKept;         // the good "LEDON=0" line was read
+    bool told;        // one notice naming the file (and the key, if there is one)
+    const char* key;  // the damaged key the notice names, "" for none
+    bool ledOffKept;  // the good "LEDON=0" line was read
 };
 
 std::vector<uint8_t> Utf16(const std::string& text, bool bigEndian) {
-    std::vector<uint8_t> out = bigEndian ? std::vector<uint8_t>{0xFE, 0xFF}
-                                         : std::vector<uint8_t>{0xFF, 0xFE};
+    std::vector<uint8_t> out =
+        bigEndian ? std::vector<uint8_t>{0xFE, 0xFF} : std::vector<uint8_t>{0xFF, 0xFE};
     for (char c : text) {
         out.push_back(bigEndian ? 0 : static_cast<uint8_t>(c));
         out.push_back(bigEndian ? static_cast<uint8_t>(c) : 0);
@@ -352,7 +357,8 @@ TEST(DamagedFiles, OnlyTheDamagedPartIsLostAndTheFileIsKeptAside) {
         UserPanel w;
         w.files.PutFile(kLastProfile, damage.bytes);
         w.Panel().Construct();
-        EXPECT_EQ(w.shell.notices.size(), damage.told ? 1u : 0u) << damage.what << ": " << w.Notices();
+        EXPECT_EQ(w.shell.notices.size(), damage.told ? 1u : 0u)
+            << damage.what << ": " << w.Notices();
         EXPECT_EQ(w.files.FileExists(kLastProfile + u".damaged"), damage.told) << damage.what;
         if (damage.told) {
             EXPECT_NE(w.Notices().find("LastProfile.ini"), std::string::npos) << damage.what;
@@ -374,8 +380,9 @@ TEST(DamagedFiles, OnlyTheDamagedPartIsLostAndTheFileIsKeptAside) {
 
 TEST(UserChoices, TheUsersOwnSectionsStayByteForByteAndThePathIsPerUser) {
     UserPanel w;
-    const std::string mine = "[Hotkeys]\r\n; my keys\r\nMicMute = Ctrl+Alt+M   ; mute\r\n\r\n"
-                             "[Notes]\r\nx=\"quoted\"\r\n";
+    const std::string mine =
+        "[Hotkeys]\r\n; my keys\r\nMicMute = Ctrl+Alt+M   ; mute\r\n\r\n"
+        "[Notes]\r\nx=\"quoted\"\r\n";
     w.files.PutFile(kUserConfig, "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n" + mine);
     w.Panel().Construct();
     SwitchLanguage(w);
@@ -395,8 +402,9 @@ TEST(UserChoices, TheUsersOwnSectionsStayByteForByteAndThePathIsPerUser) {
               u"C:\\Users\\user\\Tonedeck\\\u041c\u043e\u0439.ini");
     bytes = w.files.FileBytes(kUserConfig);
     text.assign(bytes.begin(), bytes.end());
-    EXPECT_NE(text.find("[LastINI]\r\nPath=C:\\Users\\user\\Tonedeck\\\xD0\x9C\xD0\xBE\xD0\xB9.ini"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[LastINI]\r\nPath=C:\\Users\\user\\Tonedeck\\\xD0\x9C\xD0\xBE\xD0\xB9.ini"),
+        std::string::npos)
         << "UTF-8 in a UTF-8 file: " << text;
     EXPECT_NE(text.find(mine), std::string::npos) << text;
 }

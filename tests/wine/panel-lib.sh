@@ -120,12 +120,12 @@ wakeups() {  # pid: context switches of all its threads so far
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # pid: user + system clock ticks
 
-install_panel() {  # exe: the shipped data and the program in a folder of the prefix
+install_panel() {  # exe [per-user folder]: the shipped data and the program in a folder of the prefix
     title="Tonedeck Audio Center"  # InstallAppTitle of the shipped AudioConfig.cfg
     sim_folder=$WINEPREFIX/drive_c/device/Tonedeck
     # A fresh install: the scenarios share the prefix, and an earlier one's last profile or
     # device state would be this one's start.
-    peruser=$(user_appdata)/Tonedeck
+    peruser=${2:-$(user_appdata)/Tonedeck}
     rm -rf "$sim_folder" "$peruser"
     mkdir -p "$sim_folder"
     cp -r "$TONEDECK_SOURCE/data/." "$sim_folder/"
