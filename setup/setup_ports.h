@@ -13,6 +13,7 @@
 #include "platform/ports/service_manager.h"
 #include "platform/ports/shell.h"
 #include "platform/ports/system_info.h"
+#include "setup/file_swap.h"
 
 namespace tonedeck {
 
@@ -29,6 +30,7 @@ struct SetupPorts {
     DeviceTree& devices;
     IoControl& io;
     Clock& clock;
+    FileSwap& swap;
 };
 
 }  // namespace tonedeck

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,27 @@ inline std::vector<uint8_t> Bytes(const std::string& text) {
 
 inline std::u16string U(const std::string& text) { return Utf8ToU16(text); }
 
+// MoveOver on the simulated files: the target's bytes are replaced and the source goes.
+class SimFileSwap : public FileSwap {
+  public:
+    explicit SimFileSwap(SimFileSystem& files) : files_(files) {}
+    bool MoveOver(const std::u16string& source, const std::u16string& target) override {
+        if (fails || !files_.FileExists(source) || files_.DirectoryExists(target)) return false;
+        if (!files_.WriteWholeFile(target, files_.FileBytes(source))) return false;
+        files_.RemoveFile(source);
+        moves.push_back({source, target});
+        return true;
+    }
+    bool fails = false;
+    std::vector<std::pair<std::u16string, std::u16string>> moves;
+
+  private:
+    SimFileSystem& files_;
+};
+
 struct SetupWorld {
     SimFileSystem files;
+    SimFileSwap swap{files};
     SimFileOperations fileOps{files};
     EmulatedProfileStore profiles{files};
     SimSystemInfo system;
@@ -147,8 +167,10 @@ struct SetupWorld {
     RecordingWizardView view;
     RecordingReporter reporter;
     QueuedLauncher launcher;
+    std::u16string setupDir;
 
-    SetupWorld() {
+    // `setupFolder` ends with a backslash; the installer runs from it.
+    explicit SetupWorld(std::u16string setupFolder = kSetupDir) : setupDir(std::move(setupFolder)) {
         system.environment[u"APPDATA"] = u"C:\\Users\\user\\AppData\\Roaming";
         files.CreateFolder(u"C:\\Users");
         files.CreateFolder(u"C:\\Users\\user");
@@ -181,12 +203,13 @@ struct SetupWorld {
                           shell,
                           devices.deviceTree(),
                           devices.ioControl(),
-                          clock};
+                          clock,
+                          swap};
     }
 
     std::unique_ptr<TMainForm> MakeForm(bool programIs64Bit = false) {
-        return std::make_unique<TMainForm>(Ports(), view, reporter, launcher, kSetupProgram,
-                                           programIs64Bit);
+        return std::make_unique<TMainForm>(Ports(), view, reporter, launcher,
+                                           setupDir + u"TonedeckSetup.exe", programIs64Bit);
     }
 
     // The form as the program shows it: constructed and shown.
@@ -219,7 +242,7 @@ struct SetupWorld {
     void WriteSetupFolder() {
         const std::string usb = "USB\\VID_0C76&PID_16XX&REV_0100&MI_03";
         const std::string hid = "HID\\VID_0C76&PID_16XX&MI_02";
-        files.PutFile(std::u16string(kSetupDir) + u"AudioConfig.cfg",
+        files.PutFile(setupDir + u"AudioConfig.cfg",
                       "[Language]\r\nLanguageFolderName=Language\r\n"
                       "[Skin]\r\nSkinFolderName=Skin\r\n"
                       "[Install]\r\nInstallAppTitle=Tonedeck Setup\r\n"
@@ -237,8 +260,8 @@ struct SetupWorld {
                           "\r\n"
                           "[HID_VID_PID]\r\nHID1=" +
                           hid + "," + MakeEntryCode(hid) + "\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Setup.ico", "icon");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\English\\Language.ini",
+        files.PutFile(setupDir + u"Setup.ico", "icon");
+        files.PutFile(setupDir + u"Language\\English\\Language.ini",
                       "[Setup]\r\nLabelBackBtn=< Back\r\nLabelNextBtn=Next >\r\n"
                       "LabelFinishBtn=Finish\r\nLabelCancelBtn=Cancel\r\n"
                       "LabelSelectLang=Select Language :\r\nLabelVersion=(null)\r\n"
@@ -249,13 +272,13 @@ struct SetupWorld {
                       "LabelWarning2=Installation failed.\r\n"
                       "LabelWarning3=The driver did not start.\r\n"
                       "LabelWarning4=Windows needs an update.\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\Deutsch\\Language.ini",
+        files.PutFile(setupDir + u"Language\\Deutsch\\Language.ini",
                       "[Setup]\r\nLabelNextBtn=Weiter >\r\nLabelInstall=Installiere...\r\n"
                       "LabelTitle=Tonedeck Installation\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\Klingon\\Language.ini", "");
-        files.PutFile(std::u16string(kSetupDir) + u"Skin\\Blue\\SkinSetting.ini", "[Skin]");
-        files.PutFile(std::u16string(kSetupDir) + u"Skin\\Blue\\Pictures\\Back.png", "png");
-        files.PutFile(std::u16string(kSetupDir) + u"Manual\\English\\Manual.pdf", "pdf");
+        files.PutFile(setupDir + u"Language\\Klingon\\Language.ini", "");
+        files.PutFile(setupDir + u"Skin\\Blue\\SkinSetting.ini", "[Skin]");
+        files.PutFile(setupDir + u"Skin\\Blue\\Pictures\\Back.png", "png");
+        files.PutFile(setupDir + u"Manual\\English\\Manual.pdf", "pdf");
     }
 
     void PutPayloads(const std::string& version) {
@@ -292,6 +315,29 @@ struct SetupWorld {
     std::optional<std::u16string> MachineText(const std::u16string& key, const std::u16string& name,
                                               SimRegistryView inView = SimRegistryView::kNative) {
         return registry.Text(RegistryRoot::kLocalMachine, inView, key, name);
+    }
+
+    // Everything below `folder`, relative to it, folders with a final backslash, sorted.
+    std::set<std::u16string> TreeBelow(const std::u16string& folder) {
+        std::set<std::u16string> tree;
+        const std::function<void(const std::u16string&)> walk = [&](const std::u16string& at) {
+            for (const FolderEntry& entry : files.ListFolder(folder + at)) {
+                const std::u16string name = at + entry.name;
+                tree.insert(entry.isDirectory ? name + u"\\" : name);
+                if (entry.isDirectory) walk(name + u"\\");
+            }
+        };
+        walk(u"");
+        return tree;
+    }
+
+    // What the setup folder carries for the install folder, as the build lists data/.
+    std::vector<std::u16string> SetupFolderFiles() {
+        std::vector<std::u16string> shipped;
+        for (const std::u16string& name : TreeBelow(setupDir)) {
+            if (name.back() != u'\\') shipped.push_back(name);
+        }
+        return shipped;
     }
 
     std::string FileText(const std::u16string& path) const {
