@@ -37,7 +37,7 @@ void TMainForm::KeepInstalledList() {
     const std::u16string& folder = config_.InstallFolderPath;
     InstalledList list = ReadInstalledList(ports_.files, folder).value_or(InstalledList{});
     MergeInstalledList(list, placed_);
-    if (!SaveInstalledList(ports_.files, ports_.swap, folder, list)) {
+    if (!SaveInstalledList(ports_.files, folder, list)) {
         system_.Trace(u"***** Save installed list FAIL! " + folder + kInstalledListFileName +
                       u" *****\n");
     }

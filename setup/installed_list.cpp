@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/text.h"
+#include "common/user_file.h"
 
 namespace tonedeck {
 
@@ -81,18 +82,25 @@ void MergeInstalledList(InstalledList& list, const InstalledList& more) {
 
 std::optional<InstalledList> ReadInstalledList(FileSystem& files,
                                                const std::u16string& installFolder) {
-    const std::u16string path = installFolder + kInstalledListFileName;
-    if (!files.FileExists(path)) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    if (files.ReadWholeFile(path, bytes) != FileReadStatus::Ok) return std::nullopt;
-    return ParseInstalledList(bytes);
+    const UserFileRead read = ReadUserFile(files, installFolder + kInstalledListFileName);
+    if (read.status != FileReadStatus::Ok || read.bytes.empty()) return std::nullopt;
+    return ParseInstalledList(read.bytes);
 }
 
-bool SaveInstalledList(FileSystem& files, FileSwap& swap, const std::u16string& installFolder,
+bool SaveInstalledList(FileSystem& files, const std::u16string& installFolder,
                        const InstalledList& list) {
-    const std::u16string temp = installFolder + kInstalledListTempName;
-    if (!files.WriteWholeFile(temp, FormatInstalledList(list))) return false;
-    return swap.MoveOver(temp, installFolder + kInstalledListFileName);
+    const std::u16string path = installFolder + kInstalledListFileName;
+    if (WriteUserFile(files, path, FormatInstalledList(list))) return false;
+    // The earlier list is kept only for a save cut short; once the new one stands it would be
+    // one more file to leave behind.
+    files.DiscardFile(BackupPathOf(path));
+    return true;
+}
+
+std::vector<std::u16string> InstalledListFiles(const std::u16string& installFolder) {
+    const std::u16string path = installFolder + kInstalledListFileName;
+    // ".new" is WriteUserFile's temporary name: a cut-short save leaves it.
+    return {path, BackupPathOf(path), path + u".new"};
 }
 
 std::optional<std::u16string> RelativeToFolder(const std::u16string& installFolder,

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "platform/ports/file_system.h"
-#include "setup/file_swap.h"
 
 namespace tonedeck {
 
 inline constexpr char16_t kInstalledListFileName[] = u"Installed.lst";
-inline constexpr char16_t kInstalledListTempName[] = u"Installed.lst.new";
 
 struct InstalledList {
     std::vector<std::u16string> files;    // relative to the install folder
@@ -33,13 +31,18 @@ InstalledList ParseInstalledList(std::span<const uint8_t> bytes);
 // both parts so the same installation always writes the same text.
 void MergeInstalledList(InstalledList& list, const InstalledList& more);
 
-// The list in `installFolder` (ending in a backslash); nothing when there is none to read.
+// The list in `installFolder` (ending in a backslash), or the copy a save cut short left;
+// nothing when there is none to read.
 std::optional<InstalledList> ReadInstalledList(FileSystem& files,
                                                const std::u16string& installFolder);
 
-// Written whole beside the old list, then moved over it. False when the old list stays.
-bool SaveInstalledList(FileSystem& files, FileSwap& swap, const std::u16string& installFolder,
+// Written as a user's file is (whole beside the old list, then swapped in), so the old list
+// or the new one is there at every moment. False when the old list stays.
+bool SaveInstalledList(FileSystem& files, const std::u16string& installFolder,
                        const InstalledList& list);
+
+// The list and the files a save makes beside it, as full paths.
+std::vector<std::u16string> InstalledListFiles(const std::u16string& installFolder);
 
 // What the installer records of a path it placed: the path relative to `installFolder`, or
 // nothing when it lies elsewhere.

@@ -13,7 +13,6 @@
 #include "platform/ports/service_manager.h"
 #include "platform/ports/shell.h"
 #include "platform/ports/system_info.h"
-#include "setup/file_swap.h"
 
 namespace tonedeck {
 
@@ -30,7 +29,6 @@ struct SetupPorts {
     DeviceTree& devices;
     IoControl& io;
     Clock& clock;
-    FileSwap& swap;
 };
 
 }  // namespace tonedeck

@@ -184,8 +184,7 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
     const InstalledList ours = ReadInstalledList(ports.files, install)
                                    .value_or(WhatThisReleasePlaces(config, shippedDataFiles));
     for (const std::u16string& file : ours.files) remove.File(install + file);
-    remove.File(install + kInstalledListFileName);
-    remove.File(install + kInstalledListTempName);
+    for (const std::u16string& file : InstalledListFiles(install)) remove.File(file);
     std::vector<std::u16string> folders = ours.folders;
     std::stable_sort(folders.begin(), folders.end(),
                      [](const auto& a, const auto& b) { return Depth(a) > Depth(b); });

@@ -7,7 +7,6 @@
 
 #include "apps/tonedeck-setup/background_window.h"
 #include "apps/tonedeck-setup/install_worker.h"
-#include "apps/tonedeck-setup/win32_file_swap.h"
 #include "apps/tonedeck-setup/wizard_window.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
@@ -68,9 +67,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32DeviceTree devices;
     Win32IoControl io;
     Win32Clock clock;
-    Win32FileSwap swap;
-    const SetupPorts ports{files,    fileOps, profiles, system, registry, services, processes,
-                           payloads, shell,   devices,  io,     clock,    swap};
+    const SetupPorts ports{files,     fileOps,  profiles, system,  registry, services,
+                           processes, payloads, shell,    devices, io,       clock};
     const std::u16string programPath = ModuleFilePath();
 
     ThreadLauncher launcher;

@@ -80,11 +80,11 @@ TEST(SetupBusyFiles, ProgramFilesAreTriedAgainForABoundedWhile) {
         BusyFiles files(world.files);
         files.busyPath = c.path;
         files.busyWrites = c.busyWrites;
-        TMainForm form(SetupPorts{files, world.fileOps, world.profiles, world.system,
-                                  world.registry, world.services, world.processes, world.payloads,
-                                  world.shell, world.devices.deviceTree(),
-                                  world.devices.ioControl(), world.clock, world.swap},
-                       world.view, world.reporter, world.launcher, kSetupProgram, false);
+        TMainForm form(
+            SetupPorts{files, world.fileOps, world.profiles, world.system, world.registry,
+                       world.services, world.processes, world.payloads, world.shell,
+                       world.devices.deviceTree(), world.devices.ioControl(), world.clock},
+            world.view, world.reporter, world.launcher, kSetupProgram, false);
         form.FormShow(800, 600);
 
         EXPECT_EQ((form.*c.step)(), c.expected);

@@ -53,7 +53,7 @@ struct FaultRig {
         auto form = std::make_unique<TMainForm>(
             SetupPorts{files, fileOps, world.profiles, world.system, registry, services, processes,
                        world.payloads, shell, world.devices.deviceTree(), world.devices.ioControl(),
-                       world.clock, world.swap},
+                       world.clock},
             world.view, world.reporter, world.launcher, kSetupProgram, false);
         form->FormShow(800, 600);
         const auto& folders = form->languageFolders();

@@ -51,9 +51,11 @@ TEST(SetupUnicodePaths, LanguagesAreListedAndLoadedAndEverythingIsPlacedAndRemov
         world.system.environment[u"APPDATA"] = appData;
 
         std::u16string config = U(world.FileText(place.setupDir + u"AudioConfig.cfg"));
-        Replace(config, u"InstallFolderName=Tonedeck", u"InstallFolderName=" + place.installFolderName);
-        Replace(config, u"English=English\r\n",
-                u"English=English\r\nРусский=Русский\r\n中文=中文（简体）\r\nPolski=Język polski\r\n");
+        Replace(config, u"InstallFolderName=Tonedeck",
+                u"InstallFolderName=" + place.installFolderName);
+        Replace(
+            config, u"English=English\r\n",
+            u"English=English\r\nРусский=Русский\r\n中文=中文（简体）\r\nPolski=Język polski\r\n");
         world.files.PutFile(place.setupDir + u"AudioConfig.cfg", Utf16File(config));
         for (const auto& [folder, title] :
              {std::pair<std::u16string, std::u16string>{u"Русский", u"Установка"},
@@ -82,15 +84,16 @@ TEST(SetupUnicodePaths, LanguagesAreListedAndLoadedAndEverythingIsPlacedAndRemov
         EXPECT_EQ(form->config().InstallFolderPath, install);
         EXPECT_EQ(world.FileText(install + u"Tonedeck.exe"), "APP107-v1");
         for (const std::u16string& folder : folders) {
-            EXPECT_EQ(world.files.FileBytes(install + u"Language\\" + folder + u"\\Language.ini"),
-                      world.files.FileBytes(place.setupDir + u"Language\\" + folder +
-                                            u"\\Language.ini"))
+            EXPECT_EQ(
+                world.files.FileBytes(install + u"Language\\" + folder + u"\\Language.ini"),
+                world.files.FileBytes(place.setupDir + u"Language\\" + folder + u"\\Language.ini"))
                 << U16ToUtf8(folder);
         }
         const auto list = ReadInstalledList(world.files, install);
         ASSERT_TRUE(list);
-        EXPECT_NE(std::find(list->files.begin(), list->files.end(), u"Language\\中文\\Language.ini"),
-                  list->files.end());
+        EXPECT_NE(
+            std::find(list->files.begin(), list->files.end(), u"Language\\中文\\Language.ini"),
+            list->files.end());
         EXPECT_EQ(form->perUserFolder(), appData + u"\\" + place.installFolderName + u"\\");
 
         SimFileRemoval removal{world.files};

@@ -224,7 +224,10 @@ TEST_F(UninstallTest, TheListNamesWhatThisInstallationPlacedInItsFolder) {
               (std::vector<std::u16string>{u"Language", u"Language\\Deutsch", u"Language\\English",
                                            u"Language\\Klingon", u"Manual", u"Manual\\English",
                                            u"Skin", u"Skin\\Blue", u"Skin\\Blue\\Pictures"}));
-    EXPECT_FALSE(world.files.FileExists(InInstall(kInstalledListTempName)));
+    const auto beside = InstalledListFiles(kInstallDir);
+    for (auto other = beside.begin() + 1; other != beside.end(); ++other) {
+        EXPECT_FALSE(world.files.FileExists(*other)) << U16ToUtf8(*other);
+    }
 }
 
 // An upgrade carries a new picture and no longer the old one; what the user added meanwhile
@@ -278,43 +281,51 @@ TEST_F(UninstallTest, ListLinesThatLeaveTheInstallFolderAreNotFollowed) {
     EXPECT_FALSE(world.files.FileExists(InInstall(u"Tonedeck.exe")));
 }
 
-// The list is never seen half written: until the new one is moved over it, the old one stands.
-TEST(InstalledListSave, TheOldListStaysWholeUntilTheNewOneIsInPlace) {
+// The list is never seen half written: wherever the power goes during a save, the old list
+// or the new one is read back whole.
+TEST(InstalledListSave, APowerCutAtAnyStepLeavesTheOldListOrTheNewOne) {
     const std::u16string folder = kInstallDir;
     const InstalledList old{{u"Tonedeck.exe"}, {u"Skin"}};
     const InstalledList next{{u"Skin\\Blue\\New.png", u"Tonedeck.exe"}, {u"Skin", u"Skin\\Blue"}};
-    struct Case {
-        const char* name;
-        std::function<void(SimFileSystem&, SimFileSwap&)> fault;
-        bool saved;
-    };
-    const Case cases[] = {
-        {"saved", [](SimFileSystem&, SimFileSwap&) {}, true},
-        {"the new list cannot be written",
-         [&folder](SimFileSystem& files, SimFileSwap&) {
-             files.CreateFolder(folder + kInstalledListTempName);
-         },
-         false},
-        {"the new list cannot be moved over the old one",
-         [](SimFileSystem&, SimFileSwap& swap) { swap.fails = true; }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SimFileSystem files;
-        SimFileSwap swap{files};
+    const auto prepare = [&](SimFileSystem& files) {
         files.PutFile(folder + kInstalledListFileName, FormatInstalledList(old));
-        c.fault(files, swap);
-
-        EXPECT_EQ(SaveInstalledList(files, swap, folder, next), c.saved);
+    };
+    std::size_t steps = 0;
+    {
+        SimFileSystem files;
+        prepare(files);
+        const std::size_t before = files.StepsTaken();
+        ASSERT_TRUE(SaveInstalledList(files, folder, next));
+        steps = files.StepsTaken() - before;
+    }
+    ASSERT_GE(steps, 2u) << "written beside the list, then swapped in";
+    for (std::size_t cut = 1; cut <= steps; ++cut) {
+        SCOPED_TRACE("power cut at step " + std::to_string(cut));
+        SimFileSystem files;
+        prepare(files);
+        files.CutPowerAtStep(cut);
+        EXPECT_THROW(SaveInstalledList(files, folder, next), SimPowerCut);
+        files.ClearFaults();
 
         const auto read = ReadInstalledList(files, folder);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->files, (c.saved ? next : old).files);
-        EXPECT_EQ(read->folders, (c.saved ? next : old).folders);
-        if (c.saved) {
-            EXPECT_EQ(swap.moves.size(), 1u) << "written beside it, then moved over it";
-        }
+        const bool isOld = read->files == old.files && read->folders == old.folders;
+        const bool isNew = read->files == next.files && read->folders == next.folders;
+        EXPECT_TRUE(isOld || isNew);
     }
+}
+
+TEST(InstalledListSave, AListThatCannotBeWrittenLeavesTheOldOne) {
+    const std::u16string folder = kInstallDir;
+    SimFileSystem files;
+    files.PutFile(folder + kInstalledListFileName, "Tonedeck.exe\r\n");
+    files.MakeReadOnly(u"C:\\Program Files\\Tonedeck");
+
+    EXPECT_FALSE(SaveInstalledList(files, folder, InstalledList{{u"Other.exe"}, {}}));
+
+    const auto read = ReadInstalledList(files, folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->files, std::vector<std::u16string>{u"Tonedeck.exe"});
 }
 
 // A configuration beside a copied uninstaller must not steer it outside its own folder.

@@ -133,27 +133,8 @@ inline std::vector<uint8_t> Bytes(const std::string& text) {
 
 inline std::u16string U(const std::string& text) { return Utf8ToU16(text); }
 
-// MoveOver on the simulated files: the target's bytes are replaced and the source goes.
-class SimFileSwap : public FileSwap {
-  public:
-    explicit SimFileSwap(SimFileSystem& files) : files_(files) {}
-    bool MoveOver(const std::u16string& source, const std::u16string& target) override {
-        if (fails || !files_.FileExists(source) || files_.DirectoryExists(target)) return false;
-        if (!files_.WriteWholeFile(target, files_.FileBytes(source))) return false;
-        files_.RemoveFile(source);
-        moves.push_back({source, target});
-        return true;
-    }
-    bool fails = false;
-    std::vector<std::pair<std::u16string, std::u16string>> moves;
-
-  private:
-    SimFileSystem& files_;
-};
-
 struct SetupWorld {
     SimFileSystem files;
-    SimFileSwap swap{files};
     SimFileOperations fileOps{files};
     EmulatedProfileStore profiles{files};
     SimSystemInfo system;
@@ -203,8 +184,7 @@ struct SetupWorld {
                           shell,
                           devices.deviceTree(),
                           devices.ioControl(),
-                          clock,
-                          swap};
+                          clock};
     }
 
     std::unique_ptr<TMainForm> MakeForm(bool programIs64Bit = false) {
