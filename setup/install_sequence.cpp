@@ -1,5 +1,6 @@
 #include "common/shared_names.h"
 #include "setup/device_setup.h"
+#include "setup/installed_list.h"
 #include "setup/main_form.h"
 #include "setup/service_control.h"
 #include "setup/setup_trace.h"
@@ -17,6 +18,30 @@ std::u16string StepCode(uint32_t step) {
 }
 
 }  // namespace
+
+void TMainForm::RecordPlaced(const std::u16string& path, bool isFolder) {
+    const auto relative = RelativeToFolder(config_.InstallFolderPath, path);
+    if (!relative) return;
+    (isFolder ? placed_.folders : placed_.files).push_back(*relative);
+}
+
+void TMainForm::RecordPlaced(const PlacedPaths& placed) {
+    for (const auto& folder : placed.folders) RecordPlaced(folder, true);
+    for (const auto& file : placed.files) RecordPlaced(file);
+}
+
+// What an earlier installation listed stays listed: a file it placed that this one no longer
+// carries is still ours to remove.
+void TMainForm::KeepInstalledList() {
+    if (placed_.files.empty() && placed_.folders.empty()) return;
+    const std::u16string& folder = config_.InstallFolderPath;
+    InstalledList list = ReadInstalledList(ports_.files, folder).value_or(InstalledList{});
+    MergeInstalledList(list, placed_);
+    if (!SaveInstalledList(ports_.files, folder, list)) {
+        system_.Trace(u"***** Save installed list FAIL! " + folder + kInstalledListFileName +
+                      u" *****\n");
+    }
+}
 
 uint32_t TMainForm::InstallThread() {
     Install();
@@ -68,6 +93,7 @@ void TMainForm::Install() {
         system_.Trace(u"===== Install STEP" +
                       std::u16string(1, static_cast<char16_t>(u'0' + step)) + u" =====\n");
         if ((this->*run)() != kStepDone) {
+            KeepInstalledList();
             ShowInstallMessage(failureText + StepCode(step));
             return;
         }
@@ -77,6 +103,8 @@ void TMainForm::Install() {
     system_.Trace(u"===== Install STEP6 =====\n");
     // The manual is a convenience: without it the installation is still whole.
     static_cast<void>(Copy_UserManual());
+    // Before step 8, which may wait on the update for as long as it takes.
+    KeepInstalledList();
 
     system_.Trace(u"===== Install STEP7 =====\n");
     ports_.clock.Sleep(kDeviceSettleMs);

@@ -76,6 +76,7 @@ uint32_t TMainForm::Install_Application() {
     if (!app) return kAppPayloadMissing;
     ports_.files.CreateFolder(config_.InstallFolderPath);
     const std::u16string program = AppProgramPath();
+    RecordPlaced(program);
     // A control panel asked to close in step 2 may still be ending and holding its file.
     if (WriteProgramFile(ports_.files, ports_.clock, program, *app) != 0) return kAppNotWritten;
     if (SetRunAtLogon(ports_.registry, config_.APPFileName, u"\"" + program + u"\" -start") != 0) {
@@ -91,6 +92,7 @@ uint32_t TMainForm::Install_Uninstaller() {
     const auto uninstaller = LockPayload(ports_.payloads, u"UNINSTALL", kUninstallerId);
     if (!uninstaller) return kUninstallerPayloadMissing;
     const std::u16string program = config_.InstallFolderPath + config_.UninstallFileName + u".exe";
+    RecordPlaced(program);
     if (WriteBufferToFile(ports_.files, program, *uninstaller) != 0) return kUninstallerNotWritten;
     CreateShortcut(ports_.shell, ports_.files, system_, config_.ShortcutFolderName, program,
                    config_.UninstallShortcutName);
@@ -102,18 +104,21 @@ uint32_t TMainForm::Install_Uninstaller() {
 uint32_t TMainForm::Copy_DataFiles() {
     const std::u16string& setup = config_.AppDir;
     const std::u16string& target = config_.InstallFolderPath;
+    PlacedPaths placed;
     // The data copies trace their failures and do not fail the step.
     static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_,
-                                     setup + config_.SkinFolderName + u"\\", target));
+                                     setup + config_.SkinFolderName + u"\\", target, &placed));
     ports_.fileOps.SetNormalAttributes(target);
     static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_,
-                                     setup + config_.LanguageFolderName + u"\\", target));
+                                     setup + config_.LanguageFolderName + u"\\", target, &placed));
     ports_.fileOps.SetNormalAttributes(target);
     for (const std::u16string& name :
          {std::u16string(kAudioConfigFileName), config_.InstallIconFileName}) {
+        placed.files.push_back(target + name);
         static_cast<void>(CopyOneFile(ports_.fileOps, setup + name, target + name));
         ports_.fileOps.SetNormalAttributes(target + name);
     }
+    RecordPlaced(placed);
     Copy_KB3033929();
     PostProgress(90);
     return kStepDone;
@@ -126,7 +131,11 @@ uint32_t TMainForm::Copy_UserManual() {
     std::u16string firstFile;
     if (FindFirstPlainFile(ports_.files, source, firstFile) == 0) return kStepDone;
     ports_.files.CreateFolder(target);
-    static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_, source, target));
+    PlacedPaths placed;
+    placed.folders.push_back(target);
+    static_cast<void>(
+        CopyFolderTree(ports_.files, ports_.fileOps, system_, source, target, &placed));
+    RecordPlaced(placed);
     ports_.fileOps.SetNormalAttributes(target);
     CreateShortcut(ports_.shell, ports_.files, system_, config_.ShortcutFolderName,
                    target + language + u"\\" + firstFile, config_.UserManualShortcutName);

@@ -47,8 +47,8 @@ LanguageList BuildLanguageList(FileSystem& files, ProfileStore& profiles,
         if (at == std::u16string::npos) continue;
         std::u16string folder = item.substr(at + marker.size());
         if (folder.size() > kFolderNameChars) folder.resize(kFolderNameChars);
-        std::u16string display;
-        ReadProfileStringToBuffer(profiles, configFile, u"MultiLanguageFolderMap", folder, display);
+        const std::u16string display = profiles.GetString(configFile, u"MultiLanguageFolderMap",
+                                                          folder, u"", kProfileBufferChars);
         if (display.empty()) continue;
         list.folderNames.push_back(folder);
         list.displayNames.push_back(display);

@@ -10,6 +10,8 @@
 #include "common/device_id_mgr.h"
 #include "common/shared_names.h"
 #include "setup/device_setup.h"
+#include "setup/installed_list.h"
+#include "setup/payload_files.h"
 #include "setup/registration.h"
 #include "setup/setup_labels.h"
 #include "setup/setup_ports.h"
@@ -91,6 +93,9 @@ class TMainForm {
     void MakePerUserCopy();
     void UpdateTitle();
     std::u16string AppProgramPath() const;
+    void RecordPlaced(const std::u16string& path, bool isFolder = false);
+    void RecordPlaced(const PlacedPaths& placed);
+    void KeepInstalledList();
     std::u16string Caption(SetupLabel label) const;
     DeviceSelection UsbSelection() const;
 
@@ -107,6 +112,7 @@ class TMainForm {
     SetupLabelTable labels_{};
     std::vector<std::u16string> languageFolders_;  // parallel to the language list
     std::u16string perUserFolder_;
+    InstalledList placed_;  // what this run put in the install folder
     WizardPage page_ = WizardPage::kLanguage;
     std::atomic<int> installSucceeded_{0};
 };

@@ -66,7 +66,8 @@ std::u16string JoinPath(const std::u16string& a, const std::u16string& b) {
 }
 
 int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& system,
-                   const std::u16string& source, const std::u16string& target) {
+                   const std::u16string& source, const std::u16string& target,
+                   PlacedPaths* placed) {
     const auto sourceName = LastName(source);
     if (!sourceName) return 0;
     const auto targetName = LastName(target);
@@ -76,6 +77,7 @@ int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& syste
     if (*sourceName != *targetName) destination = JoinPath(target, *sourceName);
     destination = WithoutFinalBackslash(destination);
     TraceCreateDirectory(system, destination, CreateDirectoryOnce(files, destination));
+    if (placed) placed->folders.push_back(destination);
 
     for (const FolderEntry& entry : files.ListFolder(source)) {
         if (entry.name == u"." || entry.name == u"..") continue;
@@ -86,8 +88,9 @@ int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& syste
             fileOps.SetNormalAttributes(to);
             TraceCreateDirectory(system, to, created);
             // A subfolder that fails leaves its trace; its siblings are still copied.
-            static_cast<void>(CopyFolderTree(files, fileOps, system, from, to));
+            static_cast<void>(CopyFolderTree(files, fileOps, system, from, to, placed));
         } else {
+            if (placed) placed->files.push_back(to);
             fileOps.CopyFile(from, to);
             fileOps.SetNormalAttributes(to);
         }

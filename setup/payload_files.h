@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ports/clock.h"
 #include "platform/ports/file_operations.h"
@@ -39,10 +40,18 @@ bool CreateDirectoryOnce(FileSystem& files, const std::u16string& path);
 // `a` and `b` joined by exactly one backslash.
 std::u16string JoinPath(const std::u16string& a, const std::u16string& b);
 
+// What a copy put in place: full paths of the files and of the folders they went into.
+struct PlacedPaths {
+    std::vector<std::u16string> files;
+    std::vector<std::u16string> folders;
+};
+
 // Copies the tree `source` into `target`, or into target + the source's last name when the
-// two last names differ. 1 when it ran, 0 when either path has no usable backslash.
+// two last names differ. 1 when it ran, 0 when either path has no usable backslash. Each
+// folder and file it copies to is added to `placed`, when given, whether the copy worked or not.
 [[nodiscard]] int CopyFolderTree(FileSystem& files, FileOperations& fileOps, SystemInfo& system,
-                                 const std::u16string& source, const std::u16string& target);
+                                 const std::u16string& source, const std::u16string& target,
+                                 PlacedPaths* placed = nullptr);
 
 // 1 and the name of the first entry of `folder` that is a file whose name does not begin with
 // "."; 0 when there is none.

@@ -1,8 +1,11 @@
 #include "setup/uninstall.h"
 
+#include <algorithm>
+
 #include "common/audio_config.h"
 #include "common/text.h"
 #include "setup/device_setup.h"
+#include "setup/installed_list.h"
 #include "setup/main_form.h"
 #include "setup/payload_files.h"
 #include "setup/redirection_off.h"
@@ -18,26 +21,6 @@ namespace {
 constexpr char16_t kUninstallParentKey[] =
     u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char16_t kUninstallEntryName[] = u"HVN16xxAudioExt";
-
-// A folder name from the configuration that stays inside the folder it is joined to.
-bool IsPlainRelativeName(const std::u16string& name) {
-    if (name.empty() || name.front() == u'\\' || name.find(u':') != std::u16string::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find(u'\\', start), name.size());
-        const std::u16string part = name.substr(start, end - start);
-        if (part.empty() || part == u"." || part == u"..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::u16string LastComponent(const std::u16string& name) {
-    const auto slash = name.rfind(u'\\');
-    return slash == std::u16string::npos ? name : name.substr(slash + 1);
-}
 
 class Remover {
   public:
@@ -56,26 +39,6 @@ class Remover {
             if (attempt < kRemoveAttempts) ports_.clock.Sleep(kRemoveRetryMs);
         }
         Leave(path);
-    }
-
-    // A link to a folder goes as a link: only a real folder is entered.
-    void Tree(const std::u16string& folder) {
-        if (!ports_.files.DirectoryExists(folder)) return;
-        if (ports_.removal.RemoveFolder(folder)) {
-            Trace(u"##### Remove = " + folder + u"\n");
-            return;
-        }
-        for (const FolderEntry& entry : ports_.files.ListFolder(folder)) {
-            const std::u16string path = JoinPath(folder, entry.name);
-            if (entry.isDirectory) {
-                Tree(path);
-            } else if (ports_.removal.RemoveFile(path)) {
-                Trace(u"##### Remove = " + path + u"\n");
-            } else {
-                Leave(path);
-            }
-        }
-        EmptyFolder(folder);
     }
 
     // Goes only when nothing is left in it; what the user put there stays.
@@ -148,6 +111,32 @@ void DeleteDeviceService(ServiceManager& services, Clock& clock) {
     services.Close(manager);
 }
 
+std::size_t Depth(const std::u16string& path) {
+    return static_cast<std::size_t>(std::count(path.begin(), path.end(), u'\\'));
+}
+
+// An installation made before the installer kept its list: what this release's installer
+// places there, and the folders those files lie in. Never a whole tree, since the user's own
+// skins and languages live beside ours.
+InstalledList WhatThisReleasePlaces(const AudioConfig& config,
+                                    const std::vector<std::u16string>& shippedDataFiles) {
+    InstalledList list;
+    list.files = {config.APPFileName + u".exe", config.UninstallFileName + u".exe",
+                  kAudioConfigFileName, config.InstallIconFileName};
+    list.files.insert(list.files.end(), shippedDataFiles.begin(), shippedDataFiles.end());
+    std::erase_if(list.files,
+                  [](const std::u16string& name) { return !IsPlainRelativeName(name); });
+    InstalledList folders;
+    for (const std::u16string& file : list.files) {
+        for (auto slash = file.find(u'\\'); slash != std::u16string::npos;
+             slash = file.find(u'\\', slash + 1)) {
+            folders.folders.push_back(file.substr(0, slash));
+        }
+    }
+    MergeInstalledList(list, folders);
+    return list;
+}
+
 bool UsableConfig(const AudioConfig& config) {
     return !config.ProgramFilesPath.empty() && IsPlainRelativeName(config.InstallFolderName) &&
            !config.APPFileName.empty() && !config.UninstallFileName.empty() &&
@@ -157,7 +146,8 @@ bool UsableConfig(const AudioConfig& config) {
 }  // namespace
 
 UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string& uninstallerPath,
-                              bool programIs64Bit) {
+                              bool programIs64Bit,
+                              const std::vector<std::u16string>& shippedDataFiles) {
     UninstallOutcome outcome;
     ports.system.Trace(u"==> Uninstall\n");
     const bool is64BitWindows = Is64BitWindows(ports.system, programIs64Bit);
@@ -191,14 +181,14 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
     if (!config.System32BitPath.empty())
         remove.File(config.System32BitPath + kUpdatePackageFileName);
 
-    remove.File(program);
-    remove.File(install + config.UninstallFileName + u".exe");
-    remove.File(install + kAudioConfigFileName);
-    if (!config.InstallIconFileName.empty()) remove.File(install + config.InstallIconFileName);
-    for (const std::u16string& tree : {config.SkinFolderName, config.LanguageFolderName}) {
-        if (IsPlainRelativeName(tree)) remove.Tree(install + LastComponent(tree));
-    }
-    remove.Tree(install + u"Manual");
+    const InstalledList ours = ReadInstalledList(ports.files, install)
+                                   .value_or(WhatThisReleasePlaces(config, shippedDataFiles));
+    for (const std::u16string& file : ours.files) remove.File(install + file);
+    for (const std::u16string& file : InstalledListFiles(install)) remove.File(file);
+    std::vector<std::u16string> folders = ours.folders;
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const auto& a, const auto& b) { return Depth(a) > Depth(b); });
+    for (const std::u16string& name : folders) remove.EmptyFolder(install + name);
     remove.EmptyFolder(install.substr(0, install.size() - 1));
 
     const std::u16string programs = ports.shell.CommonProgramsFolder();

@@ -1,6 +1,7 @@
 #pragma once
 // The uninstaller's work: everything the installer placed and registered goes again, in the
-// reverse order of installing; the user's own folder under APPDATA stays.
+// reverse order of installing; the user's own folder under APPDATA stays, and so does every file
+// in the install folder that is not on the installer's list (a skin or language of the user's).
 
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ inline constexpr int kRemoveAttempts = 20;
 inline constexpr uint32_t kRemoveRetryMs = 250;
 
 // `uninstallerPath` is the installed uninstaller's path: its folder holds the configuration
-// the installer copied, which names everything to remove.
+// the installer copied, which names everything to remove, and the installer's list of what it
+// placed there. `shippedDataFiles` (relative to the install folder) stand in for that list
+// when an older installer kept none.
 UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string& uninstallerPath,
-                              bool programIs64Bit);
+                              bool programIs64Bit,
+                              const std::vector<std::u16string>& shippedDataFiles);
 
 }  // namespace tonedeck

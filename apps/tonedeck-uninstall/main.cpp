@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/tonedeck-uninstall/shipped_files.h"
 #include "common/audio_config.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
@@ -92,7 +93,8 @@ int Work(const std::wstring& installed, bool quiet) {
                                services, processes, shell,    clock};
     const std::u16string installedPath = FromWide(installed);
     const std::wstring title = DisplayName(installedPath);
-    const UninstallOutcome outcome = RunUninstall(ports, installedPath, sizeof(void*) == 8);
+    const UninstallOutcome outcome =
+        RunUninstall(ports, installedPath, sizeof(void*) == 8, ShippedDataFiles());
 
     const std::u16string self = ModuleFilePath();
     if (self != installedPath) removal.RemoveAtReboot(self);

@@ -1,11 +1,15 @@
 // The uninstaller on the simulated world, after a real install there: what goes, what stays,
-// files in use, and configurations it must not trust.
+// files in use, the installer's list of what it placed, and configurations and lists it must
+// not trust.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "platform/sim/sim_file_removal.h"
+#include "setup/installed_list.h"
 #include "setup/uninstall.h"
 #include "tests/unit/setup_world.h"
 
@@ -17,19 +21,28 @@ constexpr char16_t kRunKeyPath[] = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 constexpr char16_t kLinks[] =
     u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Tonedeck";
 
+void InstallIn(SetupWorld& world) {
+    auto form = world.ShowFormInEnglish();
+    world.RunInstall(*form);
+    ASSERT_EQ(form->InstallSucceeded(), 1);
+}
+
+UninstallOutcome UninstallIn(SetupWorld& world, FileRemoval& removal,
+                             const std::u16string& program = kUninstaller) {
+    const UninstallPorts ports{world.files,     removal,        world.profiles,
+                               world.system,    world.registry, world.services,
+                               world.processes, world.shell,    world.clock};
+    return RunUninstall(ports, program, false, world.SetupFolderFiles());
+}
+
+std::u16string InInstall(const std::u16string& name) { return kInstallDir + name; }
+
 class UninstallTest : public ::testing::Test {
   protected:
-    void Install() {
-        auto form = world.ShowFormInEnglish();
-        world.RunInstall(*form);
-        ASSERT_EQ(form->InstallSucceeded(), 1);
-    }
+    void Install() { InstallIn(world); }
 
     UninstallOutcome Uninstall(const std::u16string& program = kUninstaller) {
-        const UninstallPorts ports{world.files,     removal,        world.profiles,
-                                   world.system,    world.registry, world.services,
-                                   world.processes, world.shell,    world.clock};
-        return RunUninstall(ports, program, false);
+        return UninstallIn(world, removal, program);
     }
 
     bool MachineKey(const std::u16string& path) {
@@ -138,6 +151,181 @@ TEST_F(UninstallTest, WithoutItsConfigurationNothingIsTouched) {
     EXPECT_TRUE(world.services.Exists(u"Tonewarden"));
     EXPECT_TRUE(world.files.FileExists(std::u16string(kInstallDir) + u"Tonedeck.exe"));
     EXPECT_TRUE(world.MachineText(kRunKeyPath, u"Tonedeck"));
+}
+
+// The user's own things beside ours: a skin and a language of their own, a picture added to a
+// shipped skin and a note in the manual folder.
+const std::pair<const char16_t*, const char*> kUsersFiles[] = {
+    {u"Skin\\Mine\\SkinSetting.ini", "[Skin]"}, {u"Skin\\Mine\\Pictures\\Back.png", "mine"},
+    {u"Skin\\Blue\\Extra.png", "mine"},         {u"Language\\Русский\\Language.ini", "[Setup]"},
+    {u"Manual\\English\\Notes.txt", "mine"},
+};
+
+// Those files, with the folders they need, as TreeBelow lists them.
+std::set<std::u16string> UsersTree() {
+    std::set<std::u16string> tree;
+    for (const auto& [name, text] : kUsersFiles) {
+        const std::u16string path = name;
+        tree.insert(path);
+        for (auto slash = path.find(u'\\'); slash != std::u16string::npos;
+             slash = path.find(u'\\', slash + 1)) {
+            tree.insert(path.substr(0, slash + 1));
+        }
+    }
+    return tree;
+}
+
+TEST(UninstallList, OnlyWhatTheInstallerPlacedGoesWithOrWithoutItsList) {
+    struct Case {
+        const char* name;
+        std::function<void(SetupWorld&)> before;
+    };
+    const Case cases[] = {
+        {"the installer's list", [](SetupWorld&) {}},
+        {"no list: an installation from before the list was kept",
+         [](SetupWorld& w) { w.files.RemoveFile(std::u16string(kInstallDir) + u"Installed.lst"); }},
+        {"a list the user partly deleted the files of",
+         [](SetupWorld& w) {
+             w.files.RemoveFile(std::u16string(kInstallDir) + u"Language\\Deutsch\\Language.ini");
+             w.files.RemoveFile(std::u16string(kInstallDir) + u"Skin\\Blue\\Pictures\\Back.png");
+             w.files.RemoveEmptyFolder(std::u16string(kInstallDir) + u"Skin\\Blue\\Pictures");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupWorld world;
+        SimFileRemoval removal{world.files};
+        InstallIn(world);
+        for (const auto& [name, text] : kUsersFiles) world.files.PutFile(InInstall(name), text);
+        c.before(world);
+
+        const UninstallOutcome outcome = UninstallIn(world, removal);
+
+        EXPECT_EQ(outcome.result, UninstallResult::kRemoved);
+        EXPECT_TRUE(outcome.left.empty());
+        EXPECT_EQ(world.TreeBelow(kInstallDir), UsersTree());
+        for (const auto& [name, text] : kUsersFiles) {
+            EXPECT_EQ(world.FileText(InInstall(name)), text) << U16ToUtf8(name);
+        }
+    }
+}
+
+TEST_F(UninstallTest, TheListNamesWhatThisInstallationPlacedInItsFolder) {
+    Install();
+    const auto list = ReadInstalledList(world.files, kInstallDir);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->files,
+              (std::vector<std::u16string>{
+                  u"AudioConfig.cfg", u"Language\\Deutsch\\Language.ini",
+                  u"Language\\English\\Language.ini", u"Language\\Klingon\\Language.ini",
+                  u"Manual\\English\\Manual.pdf", u"Setup.ico", u"Skin\\Blue\\Pictures\\Back.png",
+                  u"Skin\\Blue\\SkinSetting.ini", u"Tonedeck.exe", u"Uninstall.exe"}));
+    EXPECT_EQ(list->folders,
+              (std::vector<std::u16string>{u"Language", u"Language\\Deutsch", u"Language\\English",
+                                           u"Language\\Klingon", u"Manual", u"Manual\\English",
+                                           u"Skin", u"Skin\\Blue", u"Skin\\Blue\\Pictures"}));
+    const auto beside = InstalledListFiles(kInstallDir);
+    for (auto other = beside.begin() + 1; other != beside.end(); ++other) {
+        EXPECT_FALSE(world.files.FileExists(*other)) << U16ToUtf8(*other);
+    }
+}
+
+// An upgrade carries a new picture and no longer the old one; what the user added meanwhile
+// survives it, and the uninstaller still knows the old picture as ours.
+TEST_F(UninstallTest, AReinstallKeepsTheUsersFilesAndItsListKeepsWhatTheFirstPlaced) {
+    Install();
+    for (const auto& [name, text] : kUsersFiles) world.files.PutFile(InInstall(name), text);
+    world.files.PutFile(kPerUserConfig, world.FileText(kPerUserConfig) +
+                                            "[Hotkeys]\r\nMicMute=Ctrl+Alt+M\r\n"
+                                            "[Mine]\r\nNote=kept\r\n");
+    const auto perUserBefore = world.files.FileBytes(kPerUserConfig);
+    world.files.RemoveFile(world.setupDir + u"Skin\\Blue\\Pictures\\Back.png");
+    world.files.PutFile(world.setupDir + u"Skin\\Blue\\New.png", "png v2");
+    world.PutPayloads("v2");
+
+    Install();
+
+    for (const auto& [name, text] : kUsersFiles) {
+        EXPECT_EQ(world.FileText(InInstall(name)), text) << U16ToUtf8(name);
+    }
+    EXPECT_EQ(world.files.FileBytes(kPerUserConfig), perUserBefore);
+    EXPECT_EQ(world.FileText(InInstall(u"Skin\\Blue\\New.png")), "png v2");
+    EXPECT_EQ(world.FileText(InInstall(u"Tonedeck.exe")), "APP107-v2");
+
+    EXPECT_EQ(Uninstall().result, UninstallResult::kRemoved);
+    EXPECT_EQ(world.TreeBelow(kInstallDir), UsersTree());
+    EXPECT_EQ(world.files.FileBytes(kPerUserConfig), perUserBefore);
+}
+
+// A list beside a copied uninstaller must not steer it outside the install folder.
+TEST_F(UninstallTest, ListLinesThatLeaveTheInstallFolderAreNotFollowed) {
+    Install();
+    world.files.PutFile(u"C:\\Windows\\explorer.exe", "system");
+    world.files.CreateFolder(u"C:\\Program Files\\Other");
+    for (const char* line :
+         {"..\\..\\Windows\\explorer.exe", "C:\\Windows\\explorer.exe", "\\Windows\\explorer.exe",
+          "Skin\\..\\..\\..\\Windows\\explorer.exe", "..\\Other\\", "\\\\server\\share\\x"}) {
+        SCOPED_TRACE(line);
+        const InstalledList parsed =
+            ParseInstalledList(Bytes(std::string("Tonedeck.exe\r\n") + line + "\r\n"));
+        EXPECT_EQ(parsed.files, std::vector<std::u16string>{u"Tonedeck.exe"});
+        EXPECT_TRUE(parsed.folders.empty());
+    }
+    world.files.PutFile(InInstall(u"Installed.lst"),
+                        "Tonedeck.exe\r\n..\\..\\Windows\\explorer.exe\r\n..\\Other\\\r\n");
+
+    Uninstall();
+
+    EXPECT_TRUE(world.files.FileExists(u"C:\\Windows\\explorer.exe"));
+    EXPECT_TRUE(world.files.DirectoryExists(u"C:\\Program Files\\Other"));
+    EXPECT_FALSE(world.files.FileExists(InInstall(u"Tonedeck.exe")));
+}
+
+// The list is never seen half written: wherever the power goes during a save, the old list
+// or the new one is read back whole.
+TEST(InstalledListSave, APowerCutAtAnyStepLeavesTheOldListOrTheNewOne) {
+    const std::u16string folder = kInstallDir;
+    const InstalledList old{{u"Tonedeck.exe"}, {u"Skin"}};
+    const InstalledList next{{u"Skin\\Blue\\New.png", u"Tonedeck.exe"}, {u"Skin", u"Skin\\Blue"}};
+    const auto prepare = [&](SimFileSystem& files) {
+        files.PutFile(folder + kInstalledListFileName, FormatInstalledList(old));
+    };
+    std::size_t steps = 0;
+    {
+        SimFileSystem files;
+        prepare(files);
+        const std::size_t before = files.StepsTaken();
+        ASSERT_TRUE(SaveInstalledList(files, folder, next));
+        steps = files.StepsTaken() - before;
+    }
+    ASSERT_GE(steps, 2u) << "written beside the list, then swapped in";
+    for (std::size_t cut = 1; cut <= steps; ++cut) {
+        SCOPED_TRACE("power cut at step " + std::to_string(cut));
+        SimFileSystem files;
+        prepare(files);
+        files.CutPowerAtStep(cut);
+        EXPECT_THROW(SaveInstalledList(files, folder, next), SimPowerCut);
+        files.ClearFaults();
+
+        const auto read = ReadInstalledList(files, folder);
+        ASSERT_TRUE(read);
+        const bool isOld = read->files == old.files && read->folders == old.folders;
+        const bool isNew = read->files == next.files && read->folders == next.folders;
+        EXPECT_TRUE(isOld || isNew);
+    }
+}
+
+TEST(InstalledListSave, AListThatCannotBeWrittenLeavesTheOldOne) {
+    const std::u16string folder = kInstallDir;
+    SimFileSystem files;
+    files.PutFile(folder + kInstalledListFileName, "Tonedeck.exe\r\n");
+    files.MakeReadOnly(u"C:\\Program Files\\Tonedeck");
+
+    EXPECT_FALSE(SaveInstalledList(files, folder, InstalledList{{u"Other.exe"}, {}}));
+
+    const auto read = ReadInstalledList(files, folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->files, std::vector<std::u16string>{u"Tonedeck.exe"});
 }
 
 // A configuration beside a copied uninstaller must not steer it outside its own folder.

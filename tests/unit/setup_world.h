@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,10 @@ struct SetupWorld {
     RecordingWizardView view;
     RecordingReporter reporter;
     QueuedLauncher launcher;
+    std::u16string setupDir;
 
-    SetupWorld() {
+    // `setupFolder` ends with a backslash; the installer runs from it.
+    explicit SetupWorld(std::u16string setupFolder = kSetupDir) : setupDir(std::move(setupFolder)) {
         system.environment[u"APPDATA"] = u"C:\\Users\\user\\AppData\\Roaming";
         files.CreateFolder(u"C:\\Users");
         files.CreateFolder(u"C:\\Users\\user");
@@ -185,8 +188,8 @@ struct SetupWorld {
     }
 
     std::unique_ptr<TMainForm> MakeForm(bool programIs64Bit = false) {
-        return std::make_unique<TMainForm>(Ports(), view, reporter, launcher, kSetupProgram,
-                                           programIs64Bit);
+        return std::make_unique<TMainForm>(Ports(), view, reporter, launcher,
+                                           setupDir + u"TonedeckSetup.exe", programIs64Bit);
     }
 
     // The form as the program shows it: constructed and shown.
@@ -219,7 +222,7 @@ struct SetupWorld {
     void WriteSetupFolder() {
         const std::string usb = "USB\\VID_0C76&PID_16XX&REV_0100&MI_03";
         const std::string hid = "HID\\VID_0C76&PID_16XX&MI_02";
-        files.PutFile(std::u16string(kSetupDir) + u"AudioConfig.cfg",
+        files.PutFile(setupDir + u"AudioConfig.cfg",
                       "[Language]\r\nLanguageFolderName=Language\r\n"
                       "[Skin]\r\nSkinFolderName=Skin\r\n"
                       "[Install]\r\nInstallAppTitle=Tonedeck Setup\r\n"
@@ -237,8 +240,8 @@ struct SetupWorld {
                           "\r\n"
                           "[HID_VID_PID]\r\nHID1=" +
                           hid + "," + MakeEntryCode(hid) + "\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Setup.ico", "icon");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\English\\Language.ini",
+        files.PutFile(setupDir + u"Setup.ico", "icon");
+        files.PutFile(setupDir + u"Language\\English\\Language.ini",
                       "[Setup]\r\nLabelBackBtn=< Back\r\nLabelNextBtn=Next >\r\n"
                       "LabelFinishBtn=Finish\r\nLabelCancelBtn=Cancel\r\n"
                       "LabelSelectLang=Select Language :\r\nLabelVersion=(null)\r\n"
@@ -249,13 +252,13 @@ struct SetupWorld {
                       "LabelWarning2=Installation failed.\r\n"
                       "LabelWarning3=The driver did not start.\r\n"
                       "LabelWarning4=Windows needs an update.\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\Deutsch\\Language.ini",
+        files.PutFile(setupDir + u"Language\\Deutsch\\Language.ini",
                       "[Setup]\r\nLabelNextBtn=Weiter >\r\nLabelInstall=Installiere...\r\n"
                       "LabelTitle=Tonedeck Installation\r\n");
-        files.PutFile(std::u16string(kSetupDir) + u"Language\\Klingon\\Language.ini", "");
-        files.PutFile(std::u16string(kSetupDir) + u"Skin\\Blue\\SkinSetting.ini", "[Skin]");
-        files.PutFile(std::u16string(kSetupDir) + u"Skin\\Blue\\Pictures\\Back.png", "png");
-        files.PutFile(std::u16string(kSetupDir) + u"Manual\\English\\Manual.pdf", "pdf");
+        files.PutFile(setupDir + u"Language\\Klingon\\Language.ini", "");
+        files.PutFile(setupDir + u"Skin\\Blue\\SkinSetting.ini", "[Skin]");
+        files.PutFile(setupDir + u"Skin\\Blue\\Pictures\\Back.png", "png");
+        files.PutFile(setupDir + u"Manual\\English\\Manual.pdf", "pdf");
     }
 
     void PutPayloads(const std::string& version) {
@@ -292,6 +295,29 @@ struct SetupWorld {
     std::optional<std::u16string> MachineText(const std::u16string& key, const std::u16string& name,
                                               SimRegistryView inView = SimRegistryView::kNative) {
         return registry.Text(RegistryRoot::kLocalMachine, inView, key, name);
+    }
+
+    // Everything below `folder`, relative to it, folders with a final backslash, sorted.
+    std::set<std::u16string> TreeBelow(const std::u16string& folder) {
+        std::set<std::u16string> tree;
+        const std::function<void(const std::u16string&)> walk = [&](const std::u16string& at) {
+            for (const FolderEntry& entry : files.ListFolder(folder + at)) {
+                const std::u16string name = at + entry.name;
+                tree.insert(entry.isDirectory ? name + u"\\" : name);
+                if (entry.isDirectory) walk(name + u"\\");
+            }
+        };
+        walk(u"");
+        return tree;
+    }
+
+    // What the setup folder carries for the install folder, as the build lists data/.
+    std::vector<std::u16string> SetupFolderFiles() {
+        std::vector<std::u16string> shipped;
+        for (const std::u16string& name : TreeBelow(setupDir)) {
+            if (name.back() != u'\\') shipped.push_back(name);
+        }
+        return shipped;
     }
 
     std::string FileText(const std::u16string& path) const {

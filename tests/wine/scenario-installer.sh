@@ -3,8 +3,11 @@
 # (TONEDECK_WINE_MACHINE): the wizard is driven with the mouse and keys, then what it placed is
 # checked (files in their folders, both registry views, which payload went where, the trace
 # lines, the services, the started control panel) and listed. A second run over the first
-# replaces everything; the uninstaller then takes it all away again, and a comparison of the
-# whole prefix before and after shows that nothing but the user's own folder is left.
+# replaces everything; the uninstaller then takes it all away again but for a skin and a language
+# the user added in the install folder, and a comparison of the whole prefix before and after
+# shows that nothing but those and the user's own folder is left. The installer's list of what it
+# placed names every file of the install folder; on the 64-bit machine's Windows 10 run the list
+# is taken away first, so the uninstaller falls back to what this release carries.
 #
 # 32-bit Windows: step 8 has nothing to do. 64-bit Windows 7 SP1 (Wine's default): the first run
 # finds the update missing, shows the warning and hands the package to the ".msu" handler (a
@@ -235,6 +238,12 @@ check_installed() {  # trace-file language manual-file
         [[ -s "$links/$link.lnk" ]] || fail "shortcut '$link' missing"
     done
     [[ $(per_user_language) == "$language" ]] || fail "per-user language is '$(per_user_language)'"
+    echo "-- the installer's list names every file and folder it placed in the install folder"
+    local listed placed
+    listed=$(sed '1s/^\xEF\xBB\xBF//' "$install/Installed.lst" | tr -d '\r' | sort)
+    placed=$(cd "$install" && find . -mindepth 1 ! -name Installed.lst \( \( -type d -printf '%P\\\n' \) -o -printf '%P\n' \) |
+        tr / '\\' | sort)
+    [[ $listed == "$placed" ]] || fail "the list and the install folder differ: $(diff <(echo "$placed") <(echo "$listed") | head -5)"
     echo "-- trace lines"
     local step
     for step in 1 2 3 4 5 6 7 8; do
@@ -246,10 +255,19 @@ check_installed() {  # trace-file language manual-file
     wait_until 20 "the control panel runs" panel_running
 }
 
-uninstall() {  # the uninstaller, quiet, as the uninstall entry starts it; waits until all is gone
+# The uninstaller, quiet, as the uninstall entry starts it; waits until all is gone but the
+# user's own files named (paths relative to the install folder).
+uninstall() {  # [kept-path...]
+    local kept=""
+    if (($#)); then
+        kept=$(cd "$install" && find "$@" | while read -r path; do
+            while [[ $path == */* ]]; do echo "$path"; path=${path%/*}; done; echo "$path"
+        done | sort -u)
+    fi
     wine "$program_files\\Tonedeck\\TonedeckUninstall.exe" /Quiet
-    gone() { [[ ! -e $install ]]; }
-    wait_until 60 "the install folder is gone" gone
+    left_in_install() { [[ -e $install ]] && (cd "$install" && find . -mindepth 1 -printf '%P\n' | sort); }
+    gone() { [[ $(left_in_install) == "$kept" ]]; }
+    wait_until 60 "nothing of ours is left in the install folder" gone
     wait_until 20 "the control panel ends" panel_gone
     wait_until 20 "the uninstall entry is gone" no_key 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\HVN16xxAudioExt'
     wait_until 20 "the device service is gone" is missing service_state
@@ -313,8 +331,16 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     [[ $(handler_runs) == 1 ]] || fail "the registered update was run again"
 fi
 
-echo "== uninstall (${SECONDS} s): everything goes but the user's own folder"
-uninstall
+echo "== uninstall (${SECONDS} s): everything goes but the user's own folder, skin and language"
+cp -r "$install/Skin/Graphite" "$install/Skin/Mine"
+cp -r "$install/Language/English" "$install/Language/Mine"
+uninstall Skin/Mine Language/Mine
+for shipped in Skin/Graphite Skin/Porcelain Language/English Manual; do
+    [[ ! -e $install/$shipped ]] || fail "$shipped is still there"
+done
+diff -r "$setup/Skin/Graphite" "$install/Skin/Mine" >/dev/null || fail "the user's skin changed"
+diff -r "$setup/Language/English" "$install/Language/Mine" >/dev/null || fail "the user's language changed"
+rm -rf "$install"
 snapshot uninstalled
 check_residue clean uninstalled
 
@@ -327,7 +353,11 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     check_installed "$work/trace3" English "Tonedeck User Manual.html"
     traced "$work/trace3" '##### The OS is not Win7 #####' || fail "step 8 did not see Windows 10"
     [[ $(handler_runs) == 1 ]] || fail "the update was run on Windows 10"
-    uninstall
+    echo "-- without the installer's list, only what this release carries goes"
+    rm "$install/Installed.lst"
+    cp -r "$install/Skin/Porcelain" "$install/Skin/Mine"
+    uninstall Skin/Mine
+    rm -rf "$install"
     snapshot uninstalled10
     check_residue before10 uninstalled10
 fi
