@@ -2,11 +2,7 @@
 
 namespace tonedeck {
 
-namespace {
-
 std::u16string TemporaryPathOf(const std::u16string& path) { return path + u".new"; }
-
-}  // namespace
 
 std::u16string BackupPathOf(const std::u16string& path) { return path + u".bak"; }
 

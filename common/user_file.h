@@ -13,6 +13,8 @@
 
 namespace tonedeck {
 
+// "<file>.new": where a write puts the new content before it is swapped in.
+std::u16string TemporaryPathOf(const std::u16string& path);
 // "<file>.bak": the copy the last successful write replaced.
 std::u16string BackupPathOf(const std::u16string& path);
 // "<file>.damaged": a file the program could not fully read, as it was found.

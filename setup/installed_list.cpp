@@ -99,8 +99,8 @@ bool SaveInstalledList(FileSystem& files, const std::u16string& installFolder,
 
 std::vector<std::u16string> InstalledListFiles(const std::u16string& installFolder) {
     const std::u16string path = installFolder + kInstalledListFileName;
-    // ".new" is WriteUserFile's temporary name: a cut-short save leaves it.
-    return {path, BackupPathOf(path), path + u".new"};
+    // A cut-short save leaves its temporary file.
+    return {path, BackupPathOf(path), TemporaryPathOf(path)};
 }
 
 std::optional<std::u16string> RelativeToFolder(const std::u16string& installFolder,
