@@ -1,6 +1,7 @@
 #include "setup/main_form.h"
 
 #include "common/profile_io.h"
+#include "common/user_file.h"
 #include "setup/language_list.h"
 #include "setup/payload_files.h"
 #include "setup/setup_error.h"
@@ -116,13 +117,20 @@ void TMainForm::MakePerUserCopy() {
 }
 
 std::u16string TMainForm::ReadDefaultLanguage() {
-    return ports_.profiles.GetString(perUserFolder_ + kAudioConfigFileName, u"Language",
-                                     u"DefaultLanguage", u"", kProfileBufferChars);
+    // Read as the control panel reads the user's file, whatever editor saved it last.
+    const auto language = ReadUserDocument(ports_.files, perUserFolder_ + kAudioConfigFileName)
+                              .Value(u"Language", u"DefaultLanguage");
+    return language ? language->substr(0, kProfileBufferChars - 1) : std::u16string();
 }
 
 void TMainForm::SaveDefaultLanguage(const std::u16string& language) {
-    WriteProfileString(ports_.profiles, perUserFolder_ + kAudioConfigFileName, u"Language",
-                       u"DefaultLanguage", language);
+    // The whole file swapped in, the user's other sections (hotkeys) byte for byte.
+    const std::u16string file = perUserFolder_ + kAudioConfigFileName;
+    if (auto failure =
+            WriteUserValues(ports_.files, file, {{u"Language", u"DefaultLanguage", language}})) {
+        throw SetupError(u"Your choice of language could not be saved to " +
+                         FileProblemText(file, *failure));
+    }
 }
 
 int TMainForm::FillLanguageList(const std::u16string& current) {

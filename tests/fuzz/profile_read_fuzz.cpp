@@ -1,11 +1,10 @@
-// SettingsController::ReadProfile on any sound-profile file, with the device plugged in so the
-// loaded state goes out as reports and driver requests. A profile that loads is saved and loaded
-// again: the second load must land on the same settings.
+// SettingsController::ReadProfile on any sound-profile file (any byte-order mark), with the device
+// plugged in so the loaded state goes out as reports and driver requests. Whatever loaded is
+// saved and loaded again: the second load meets no problem and lands on the same settings.
 
 #include "common/text.h"
 #include "fuzz_check.h"
-#include "panel/window/window_errors.h"
-#include "platform/sim/emulated_profile_store.h"
+#include "panel/settings/profile_format.h"
 #include "tests/unit/settings_rig.h"
 
 using namespace tonedeck;
@@ -25,22 +24,18 @@ bool SameProfileState(const SoundSettings& a, const SoundSettings& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::u16string file = std::u16string(test::kRigAppDir) + u"mine.ini";
-    const std::u16string saved = std::u16string(test::kRigAppDir) + u"saved.ini";
     test::SettingsRig rig;
     rig.sound = rig.world.AddSoundDevice();
     rig.Start();
-    rig.files.PutFile(file, fuzz::Bytes(data, size));
-    EmulatedProfileStore store(rig.files);
 
-    try {
-        rig.controller.ReadProfile(store, U16ToAnsi(file));
-    } catch (const InvalidIntegerError&) {
-        return 0;
-    }
+    std::vector<ProfileValueProblem> problems;
+    rig.controller.ReadProfile(ProfileDocument(fuzz::Bytes(data, size), ProfileMarks::All),
+                               problems);
+    for (const ProfileValueProblem& problem : problems) FUZZ_CHECK(!problem.key.empty());
     const SoundSettings loaded = rig.settings;
-    rig.controller.WriteProfile(store, U16ToAnsi(saved));
-    rig.controller.ReadProfile(store, U16ToAnsi(saved));
+    std::vector<ProfileValueProblem> again;
+    rig.controller.ReadProfile(ProfileDocument(rig.controller.ProfileForSaving().Bytes()), again);
+    FUZZ_CHECK(again.empty());
     FUZZ_CHECK(SameProfileState(loaded, rig.settings));
     return 0;
 }

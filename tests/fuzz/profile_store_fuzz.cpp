@@ -3,7 +3,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "common/profile_text.h"
+#include "common/profile_document.h"
 #include "common/text.h"
 #include "fuzz_check.h"
 #include "platform/sim/emulated_profile_store.h"
@@ -59,5 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ProfileNamesEqual(key, otherKey)) {
         FUZZ_CHECK(store.GetString(file, section, otherKey, u"", 1024) == otherBefore);
     }
+
+    // The program's own files also take UTF-8 and big-endian marks: a write there reads back
+    // too, and leaves the other key as it was.
+    ProfileDocument own(fileBytes, ProfileMarks::All);
+    const auto ownBefore = own.Value(section, otherKey);
+    own.Set(section, key, value);
+    const ProfileEncoding encoding = own.Text().encoding;
+    const bool holdsAll = encoding != ProfileEncoding::Ansi;
+    const std::u16string ownStored = holdsAll ? value : AnsiToU16(U16ToAnsi(value));
+    const ProfileDocument reread(own.Bytes(), ProfileMarks::All);
+    // Unpaired surrogates have no UTF-8 form; the rest must come back as written.
+    if (encoding != ProfileEncoding::Utf8 || Utf8ToU16(U16ToUtf8(value)) == value) {
+        FUZZ_CHECK(reread.Value(section, key) ==
+                   std::u16string(UnquoteProfileValue(TrimBlanks(ownStored))));
+    }
+    if (!ProfileNamesEqual(key, otherKey)) FUZZ_CHECK(reread.Value(section, otherKey) == ownBefore);
     return 0;
 }

@@ -118,6 +118,28 @@ TEST(SetupWizard, LanguageChangeRetranslatesKeepsEarlierFieldsAndRecordsTheChoic
               u"Deutsch");
 }
 
+// The user's file may have been saved by an editor with a UTF-8 mark and holds sections the
+// wizard does not own: they stay byte for byte, and a file that cannot be written is told.
+TEST(SetupWizard, TheLanguageChoiceKeepsTheUsersOwnSectionsAndToldWhenItCannotBeSaved) {
+    SetupWorld w;
+    const std::string hotkeys = "[Hotkeys]\r\n; mine\r\nMicMute = Ctrl+Alt+M\r\n";
+    w.files.PutFile(kPerUserConfig,
+                    "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n" + hotkeys);
+    auto form = w.ShowForm();
+    EXPECT_EQ(form->ReadDefaultLanguage(), u"English") << "read through the UTF-8 mark";
+    form->ComboBoxChange(0);  // Deutsch
+    EXPECT_EQ(w.FileText(kPerUserConfig),
+              "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys);
+    EXPECT_TRUE(w.view.errors.empty());
+
+    w.files.MakeFileReadOnly(kPerUserConfig);
+    form->ComboBoxChange(1);  // English
+    ASSERT_EQ(w.view.errors.size(), 1u);
+    EXPECT_NE(w.view.errors[0].find(u"Access is denied."), std::u16string::npos);
+    EXPECT_EQ(w.FileText(kPerUserConfig),
+              "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys);
+}
+
 TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
     SetupWorld w;
     w.files.PutFile(u"D:\\Setup\\Language\\Deutsch\\Language.ini",
