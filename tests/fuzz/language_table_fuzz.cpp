@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LanguageTable table;
     try {
-        LoadLanguageTable(profiles, "C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
+        LoadLanguageTable(profiles, u"C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
                           table);
         // The same bytes as a skin's settings restyle the seven skin keys.
-        LoadSkinLabelStyles(profiles, "C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
+        LoadSkinLabelStyles(profiles, u"C:\\Program Files\\Tonedeck\\Language\\Fuzz\\Language.ini",
                             table);
     } catch (const InvalidIntegerError&) {
         return 0;

@@ -11,10 +11,11 @@ using namespace tonedeck;
 
 namespace {
 
-// What a profile carries.
+// What a profile carries: of the presets, their bands (the switches in a stored record follow
+// the global EqEnable and D3Enable whenever it is loaded).
 bool SameProfileState(const SoundSettings& a, const SoundSettings& b) {
     for (int preset = 1; preset <= kPresetCount; ++preset) {
-        if (a.presets.Record(preset) != b.presets.Record(preset)) return false;
+        if (a.presets.Load(preset).bands != b.presets.Load(preset).bands) return false;
     }
     return a.eqEnable == b.eqEnable && a.d3 == b.d3 && a.d3Enable == b.d3Enable &&
            a.currentEffect == b.currentEffect && a.virtualEnable == b.virtualEnable &&

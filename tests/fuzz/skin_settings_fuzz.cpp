@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SkinSettings settings;
     ControlModel controls = kWindow;
     try {
-        LoadSkinSettings(profiles, "C:\\Program Files\\Tonedeck\\Skin\\Fuzz\\SkinSetting.ini",
+        LoadSkinSettings(profiles, u"C:\\Program Files\\Tonedeck\\Skin\\Fuzz\\SkinSetting.ini",
                          settings, controls);
     } catch (const InvalidIntegerError&) {
         return 0;
