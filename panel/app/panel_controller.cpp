@@ -54,8 +54,18 @@ void PanelController::Construct() {
     controller_.LoadLastProfile();
     mic_.ForgetEndpointAndCapture();
     SyncRotationTimer();
+    profiles_.LoadRememberedPreset();
+    ApplyRememberedPreset();
     lastSeenProfile_ = ProfileDocumentOf(settings_).Bytes();
+    lastSeenPreset_ = settings_.currentPreset;
     constructed_ = true;
+}
+
+void PanelController::ApplyRememberedPreset() {
+    const int wanted = profiles_.RememberedPreset();
+    if (wanted == settings_.currentPreset || !settings_.devicePresent) return;
+    // As the tray menu picks it: the window's own press, pictures and traffic.
+    RunQuickAction(static_cast<QuickAction>(static_cast<int>(QuickAction::Preset1) + wanted - 1));
 }
 
 void PanelController::SyncRotationTimer() {
@@ -87,10 +97,12 @@ void PanelController::OnDeviceChange(const DeviceChange& change) {
     hid_.ForgetInterfaces();
     presence_.OnDeviceChange(change);
     SyncRotationTimer();
+    if (constructed_) ApplyRememberedPreset();
     ports_.host.ProcessPendingMessages();
 }
 
 void PanelController::OnExit() {
+    if (constructed_) NoteChanges();
     constructed_ = false;
     if (saveTimerRunning_) ports_.shell.StopSaveTimer();
     saveTimerRunning_ = false;
@@ -103,11 +115,23 @@ void PanelController::ShowNotice(const FileNotice& notice) {
     if (notice) ports_.shell.ShowFileNotice(*notice);
 }
 
-void PanelController::AfterEvent() {
-    if (!constructed_) return;
+bool PanelController::NoteChanges() {
+    bool changed = false;
+    if (settings_.currentPreset != lastSeenPreset_) {
+        lastSeenPreset_ = settings_.currentPreset;
+        profiles_.RememberPreset(lastSeenPreset_);
+        changed = true;
+    }
     std::vector<uint8_t> now = ProfileDocumentOf(settings_).Bytes();
-    if (now == lastSeenProfile_) return;
-    lastSeenProfile_ = std::move(now);
+    if (now != lastSeenProfile_) {
+        lastSeenProfile_ = std::move(now);
+        changed = true;
+    }
+    return changed;
+}
+
+void PanelController::AfterEvent() {
+    if (!constructed_ || !NoteChanges()) return;
     const uint32_t at = ports_.clock.TickCount();
     if (!saveTimerRunning_) {
         firstUnsavedChangeAt_ = at;
@@ -148,6 +172,7 @@ void PanelController::OnSaveTimer() {
 
 bool PanelController::SaveBeforeSessionEnds() {
     if (!constructed_) return true;
+    NoteChanges();
     return !profiles_.SaveLastProfileQuietly();
 }
 

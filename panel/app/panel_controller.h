@@ -242,8 +242,13 @@ class PanelController : private SettingsView, private PageActions, private Profi
     std::optional<ControlId> pressed_;
     KeyboardFocus keyboard_{window_};
     bool rotationTimerRunning_ = false;
-    // The profile file's content as of the last event, to see a change in the next one.
+    // The preset the user left last time, once the device is there to take it.
+    void ApplyRememberedPreset();
+    // Takes note of what changed since the last event; true when anything did.
+    bool NoteChanges();
+    // The profile file's content and the preset as of the last event, to see a change.
     std::vector<uint8_t> lastSeenProfile_;
+    int lastSeenPreset_ = 1;
     uint32_t lastSaveAt_ = 0;
     uint32_t firstUnsavedChangeAt_ = 0;
     bool saved_ = false;

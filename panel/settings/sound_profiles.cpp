@@ -9,6 +9,8 @@ namespace {
 
 constexpr char16_t kLastIniSection[] = u"LastINI";
 constexpr char16_t kLastIniKey[] = u"Path";
+constexpr char16_t kSoundSection[] = u"Sound";
+constexpr char16_t kCurrentPresetKey[] = u"CurrentPreset";
 
 std::u16string NotSaved(const std::u16string& path, const FileError& error) {
     return u"The sound settings could not be saved to " + FileProblemText(path, error);
@@ -106,11 +108,33 @@ FileNotice SoundProfiles::LoadLastProfile() {
 FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document) {
     const std::u16string path = LastProfilePath();
     ports_.files.CreateFolder(UserDataFolder());
-    if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
-        return NotSaved(path, *failure);
+    if (document.Bytes() != savedLastProfile_) {
+        if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
+            return NotSaved(path, *failure);
+        }
+        savedLastProfile_ = document.Bytes();
     }
-    savedLastProfile_ = document.Bytes();
+    if (rememberedPreset_ != savedPreset_) {
+        if (auto failure = WriteUserValues(
+                ports_.files, UserConfigPath(),
+                {{kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)}})) {
+            return NotSaved(UserConfigPath(), *failure);
+        }
+        savedPreset_ = rememberedPreset_;
+    }
     return std::nullopt;
+}
+
+int SoundProfiles::LoadRememberedPreset() {
+    const auto value =
+        ReadUserDocument(ports_.files, UserConfigPath()).Value(kSoundSection, kCurrentPresetKey);
+    int preset = 1;
+    // A value that is no preset number is not worth a message: the start is on S1 as before.
+    if (value && value->size() == 1 && (*value)[0] >= u'1' && (*value)[0] <= u'0' + kPresetCount) {
+        preset = (*value)[0] - u'0';
+    }
+    rememberedPreset_ = savedPreset_ = preset;
+    return preset;
 }
 
 FileNotice SoundProfiles::SaveLastProfile() {
@@ -118,7 +142,8 @@ FileNotice SoundProfiles::SaveLastProfile() {
 }
 
 bool SoundProfiles::LastProfileOutOfDate() const {
-    return ProfileDocumentOf(controller_.settings()).Bytes() != savedLastProfile_;
+    return ProfileDocumentOf(controller_.settings()).Bytes() != savedLastProfile_ ||
+           rememberedPreset_ != savedPreset_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {

@@ -48,8 +48,13 @@ class SoundProfiles {
     FileNotice SaveLastProfile();
     // Between events: the file when the settings differ from what it holds; no device traffic.
     FileNotice SaveLastProfileQuietly();
-    // The settings differ from what the last profile file holds.
+    // The settings (or the remembered preset) differ from what the files hold.
     bool LastProfileOutOfDate() const;
+    // The preset the user left, kept per user in AudioConfig.cfg ([Sound] CurrentPreset) rather
+    // than in the profile, which carries no preset number; 1 when none is kept.
+    int LoadRememberedPreset();
+    void RememberPreset(int preset) { rememberedPreset_ = preset; }
+    int RememberedPreset() const { return rememberedPreset_; }
     // The Save and Load buttons (on release). Both do nothing when the device does not open.
     FileNotice SaveButton();
     FileNotice LoadButton();
@@ -76,8 +81,10 @@ class SoundProfiles {
     Ports ports_;
     std::u16string appDir_;
     std::u16string installFolderName_;
-    // What the last profile file holds as far as this run knows.
+    // What the files hold as far as this run knows.
     std::vector<uint8_t> savedLastProfile_;
+    int rememberedPreset_ = 1;
+    int savedPreset_ = 1;
 };
 
 }  // namespace tonedeck

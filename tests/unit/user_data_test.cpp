@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "common/user_file.h"
 #include "panel/settings/profile_format.h"
 #include "panel/window/window_errors.h"
 #include "panel_world.h"
@@ -376,6 +377,43 @@ TEST(DamagedFiles, OnlyTheDamagedPartIsLostAndTheFileIsKeptAside) {
         EXPECT_TRUE(w.shell.notices.empty()) << damage.what << ": " << w.Notices();
         EXPECT_EQ(w.files.FileExists(kLastProfile + u".damaged"), damage.told) << damage.what;
     }
+}
+
+TEST(UserChoices, ThePresetTheUserLeftComesBackAtStartAndOnArrival) {
+    UserPanel w;
+    w.Panel().Construct();
+    w.Click(u"EQS3Image");
+    w.Drag(u"EQ60HzSliderImage", 0, -500);  // S3's first band to 0xFFF
+    w.Click(u"EQS1Image");
+    w.Click(u"EQS3Image");
+    w.Panel().OnExit();
+    w.Restart();
+    EXPECT_EQ(w.Panel().Settings().currentPreset, 3);
+    EXPECT_EQ(w.firmware().Register(288), 0xFF) << "S3's bands are on the device";
+    EXPECT_TRUE(w.host.warnings.empty());
+
+    // Started without the device: S1 shows until the device arrives; a save meanwhile keeps S3.
+    w.Panel().OnExit();
+    w.panel.reset();
+    w.world.Unplug(w.sound);
+    w.world.TakeNotices();
+    w.Restart();
+    EXPECT_EQ(w.Panel().Settings().currentPreset, 1);
+    EXPECT_TRUE(w.host.warnings.empty()) << "no warning for a preset the device cannot take yet";
+    w.Click(u"LEDImage");
+    w.Advance(kSaveQuietMs + 10);
+    w.world.Plug(w.sound);
+    for (const DeviceChange& change : w.world.TakeNotices()) w.Panel().OnDeviceChange(change);
+    EXPECT_EQ(w.Panel().Settings().currentPreset, 3);
+    EXPECT_EQ(w.firmware().Register(288), 0xFF);
+
+    // A preset number that is none starts on S1 without a word.
+    w.Panel().OnExit();
+    EXPECT_EQ(ReadUserDocument(w.files, kUserConfig).Value(u"Sound", u"CurrentPreset"), u"3");
+    ASSERT_FALSE(WriteUserValues(w.files, kUserConfig, {{u"Sound", u"CurrentPreset", u"9"}}));
+    w.Restart();
+    EXPECT_EQ(w.Panel().Settings().currentPreset, 1);
+    EXPECT_TRUE(w.shell.notices.empty()) << w.Notices();
 }
 
 TEST(UserChoices, TheUsersOwnSectionsStayByteForByteAndThePathIsPerUser) {
