@@ -36,8 +36,9 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
       controller_(settings_, {hid_, driver_, presence_, ports.clock, *this, mic_, *this}, osClass),
       presence_({ports.files, ports.deviceTree, hid_, driver_, timer1_, controller_},
                 config_.AppDir),
-      profiles_(controller_, {ports.files, ports.system, ports.dialogs}, config_.AppDir,
-                installFolderName_) {}
+      profiles_(controller_,
+                {ports.files, ports.system, ports.dialogs, [this] { return CurrentQuickTexts(); }},
+                config_.AppDir, installFolderName_) {}
 
 PanelController::~PanelController() = default;
 

@@ -12,15 +12,6 @@ constexpr char16_t kLastIniKey[] = u"Path";
 constexpr char16_t kSoundSection[] = u"Sound";
 constexpr char16_t kCurrentPresetKey[] = u"CurrentPreset";
 
-std::u16string NotSaved(const std::u16string& path, const FileError& error) {
-    return u"The sound settings could not be saved to " + FileProblemText(path, error);
-}
-
-std::u16string NotRead(const std::u16string& path, FileReadStatus status) {
-    return u"The sound settings could not be read from " +
-           FileProblemText(path, ReadFailure(status));
-}
-
 }  // namespace
 
 std::u16string WithProfileExtension(const std::u16string& name) {
@@ -58,6 +49,16 @@ std::u16string SoundProfiles::LastSavedPath() const {
     return {};
 }
 
+std::u16string SoundProfiles::NotSaved(const std::u16string& path, const FileError& error) const {
+    return FillIn(ports_.texts().Text(u"FileNotSaved"),
+                  {{u"file", path}, {u"reason", error.reason}});
+}
+
+std::u16string SoundProfiles::NotRead(const std::u16string& path, FileReadStatus status) const {
+    return FillIn(ports_.texts().Text(u"FileNotRead"),
+                  {{u"file", path}, {u"reason", ReadFailure(status).reason}});
+}
+
 bool SoundProfiles::DeviceOpens() {
     SettingsDevice& device = controller_.device();
     const DeviceHandle handle = device.Open();
@@ -72,18 +73,17 @@ FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const Profile
     controller_.ReadProfile(document, problems);
     const bool noSettings = !asFound.empty() && !HoldsAnyProfileKey(document);
     if (problems.empty() && !noSettings) return std::nullopt;
-    std::u16string text = noSettings ? u"\"" + path + u"\" holds no sound settings."
-                                     : u"Some settings in \"" + path +
-                                           u"\" could not be used and were left as they were:";
+    const QuickTexts texts = ports_.texts();
+    std::u16string text =
+        FillIn(texts.Text(noSettings ? u"FileNoSettings" : u"FileDamaged"), {{u"file", path}});
     for (const ProfileValueProblem& problem : problems) {
         text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
     }
     if (keepDamagedCopy) {
-        if (KeepDamagedCopy(ports_.files, path, asFound)) {
-            text += u"\nThe file as it was is kept as \"" + DamagedPathOf(path) + u"\".";
-        } else {
-            text += u"\nA copy of the file as it was could not be kept.";
-        }
+        text += u"\n";
+        text += KeepDamagedCopy(ports_.files, path, asFound)
+                    ? FillIn(texts.Text(u"FileKeptAside"), {{u"file", DamagedPathOf(path)}})
+                    : texts.Text(u"FileNotKeptAside");
     }
     return text;
 }

@@ -2,10 +2,12 @@
 // Where sound profiles live and how the Save and Load buttons and the last-profile file reach
 // them: folders, dialogs, the ".ini" rule and the remembered path in `LastINI`/`Path`.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "panel/settings/settings_controller.h"
+#include "panel/window/quick_texts.h"
 #include "platform/ports/file_system.h"
 #include "platform/ports/system_info.h"
 
@@ -35,6 +37,8 @@ class SoundProfiles {
         FileSystem& files;
         SystemInfo& system;
         ProfileDialogs& dialogs;
+        // The texts of the current language, for what the user is told.
+        std::function<QuickTexts()> texts;
     };
     // `appDir` ends with a backslash; `installFolderName` names the per-user folders.
     SoundProfiles(SettingsController& controller, Ports ports, std::u16string appDir,
@@ -73,6 +77,8 @@ class SoundProfiles {
     std::u16string EnvironmentFolder(const char16_t* variable) const;
     bool DeviceOpens();
     FileNotice WriteLastProfile(const ProfileDocument& document);
+    std::u16string NotSaved(const std::u16string& path, const FileError& error) const;
+    std::u16string NotRead(const std::u16string& path, FileReadStatus status) const;
     // Reads a profile into the settings; the problems it met, worded.
     FileNotice ApplyProfile(const std::u16string& path, const ProfileDocument& document,
                             bool keepDamagedCopy, const std::vector<uint8_t>& asFound);

@@ -6,6 +6,7 @@
 #include "panel/window/button_tags.h"
 #include "panel/window/display_scale.h"
 #include "panel/window/label_style.h"
+#include "panel/window/quick_texts.h"
 #include "panel/window/value_rules.h"
 #include "panel/window/window_definition.h"
 #include "panel/window/window_region.h"
@@ -86,8 +87,9 @@ void MainWindow::SaveUserChoices() {
     const std::u16string file = UserChoicesFile();
     ports_.files.CreateFolder(file.substr(0, file.rfind(u'\\')));
     if (auto failure = WriteUserValues(ports_.files, file, UserChoiceValues())) {
-        throw FileLoadError(u"Your choice of language and skin could not be saved to " +
-                            FileProblemText(file, *failure));
+        throw FileLoadError(
+            FillIn(LoadQuickTexts(ports_.profiles, LanguageFile()).Text(u"ChoicesNotSaved"),
+                   {{u"file", file}, {u"reason", failure->reason}}));
     }
 }
 

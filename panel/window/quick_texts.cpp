@@ -48,6 +48,16 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"HotkeyTwoKeys", u"it names more than one key."},
         {u"HotkeyDuplicateAction", u"{name} already has a key on line {first}."},
         {u"HotkeyDuplicateKey", u"{key} is already used on line {first}."},
+        // The user's files: a save or read that failed, a file read only in part.
+        {u"FileNotSaved", u"The sound settings could not be saved to \"{file}\": {reason}"},
+        {u"FileNotRead", u"The sound settings could not be read from \"{file}\": {reason}"},
+        {u"FileDamaged",
+         u"Some settings in \"{file}\" could not be used and were left as they were:"},
+        {u"FileNoSettings", u"\"{file}\" holds no sound settings."},
+        {u"FileKeptAside", u"The file as it was is kept as \"{file}\"."},
+        {u"FileNotKeptAside", u"A copy of the file as it was could not be kept."},
+        {u"ChoicesNotSaved",
+         u"Your choice of language and skin could not be saved to \"{file}\": {reason}"},
     };
     return keys;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -101,6 +102,36 @@ TEST(QuietSaves, NeverDuringADragAndNotMoreThanOnceASecond) {
         EXPECT_GE(saves[i] - saves[i - 1], kSaveIntervalMs);
         EXPECT_LE(saves[i] - saves[i - 1], kSaveLongestWaitMs + kSaveQuietMs);
     }
+}
+
+// A save that fails is told once, in the user's language, and again only after one succeeded.
+TEST(QuietSaves, AFailingSaveIsToldOnceInTheUsersLanguage) {
+    UserPanel w;
+    w.Panel().Construct();
+    const auto& languages = w.Panel().Window().ListBoxLanguageMap();
+    const auto german = std::find(languages.begin(), languages.end(), u"Deutsch");
+    ASSERT_NE(german, languages.end());
+    w.Panel().LanguageMenuClick(static_cast<std::size_t>(german - languages.begin()));
+    w.files.MakeReadOnly(kUserFolder);
+    for (int change = 0; change < 3; ++change) {
+        w.Click(u"LEDImage");
+        w.Advance(kSaveQuietMs + 10);
+    }
+    ASSERT_EQ(w.shell.notices.size(), 1u) << w.Notices();
+    EXPECT_EQ(w.shell.notices[0].rfind(u"Die Klangeinstellungen konnten nicht in \u201e" +
+                                           kLastProfile + u"\u201c gespeichert werden: ",
+                                       0),
+              0u)
+        << w.Notices();
+
+    w.files.ClearFaults();
+    w.Click(u"LEDImage");
+    w.Advance(kSaveQuietMs + 10);
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), w.Current());
+    w.files.MakeReadOnly(kUserFolder);
+    w.Click(u"LEDImage");
+    w.Advance(kSaveQuietMs + 10);
+    EXPECT_EQ(w.shell.notices.size(), 2u) << "told again after a save went through";
 }
 
 TEST(QuietSaves, TheSessionsEndSavesAtOnce) {
