@@ -105,10 +105,10 @@ FileNotice SoundProfiles::LoadLastProfile() {
     return notice;
 }
 
-FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document) {
+FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document, bool evenUnchanged) {
     const std::u16string path = LastProfilePath();
     ports_.files.CreateFolder(UserDataFolder());
-    if (document.Bytes() != savedLastProfile_) {
+    if (evenUnchanged || document.Bytes() != savedLastProfile_) {
         if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
             return NotSaved(path, *failure);
         }
@@ -138,7 +138,8 @@ int SoundProfiles::LoadRememberedPreset() {
 }
 
 FileNotice SoundProfiles::SaveLastProfile() {
-    return WriteLastProfile(controller_.ProfileForSaving());
+    // The exit writes the file whatever this run believes it holds.
+    return WriteLastProfile(controller_.ProfileForSaving(), true);
 }
 
 bool SoundProfiles::LastProfileOutOfDate() const {
@@ -148,7 +149,7 @@ bool SoundProfiles::LastProfileOutOfDate() const {
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {
     if (!LastProfileOutOfDate()) return std::nullopt;
-    return WriteLastProfile(ProfileDocumentOf(controller_.settings()));
+    return WriteLastProfile(ProfileDocumentOf(controller_.settings()), false);
 }
 
 FileNotice SoundProfiles::SaveButton() {

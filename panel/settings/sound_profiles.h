@@ -76,7 +76,7 @@ class SoundProfiles {
     std::u16string UserDataFolder() const;
     std::u16string EnvironmentFolder(const char16_t* variable) const;
     bool DeviceOpens();
-    FileNotice WriteLastProfile(const ProfileDocument& document);
+    FileNotice WriteLastProfile(const ProfileDocument& document, bool evenUnchanged);
     std::u16string NotSaved(const std::u16string& path, const FileError& error) const;
     std::u16string NotRead(const std::u16string& path, FileReadStatus status) const;
     // Reads a profile into the settings; the problems it met, worded.

@@ -134,6 +134,17 @@ TEST(QuietSaves, AFailingSaveIsToldOnceInTheUsersLanguage) {
     EXPECT_EQ(w.shell.notices.size(), 2u) << "told again after a save went through";
 }
 
+TEST(QuietSaves, TheExitWritesTheFileEvenWhenNothingChangedSinceTheLastSave) {
+    UserPanel w;
+    w.Panel().Construct();
+    w.Click(u"LEDImage");
+    w.Advance(kSaveQuietMs + 10);
+    const auto saved = w.files.FileBytes(kLastProfile);
+    w.files.RemoveFile(kLastProfile);  // taken away while the panel runs
+    w.Panel().OnExit();
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), saved);
+}
+
 TEST(QuietSaves, TheSessionsEndSavesAtOnce) {
     UserPanel w;
     w.Panel().Construct();
