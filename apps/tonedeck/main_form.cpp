@@ -266,9 +266,7 @@ void TAudioMainForm::BuildPopupMenu() {
     if (!popupMenu_) ThrowLastError("CreatePopupMenu");
     languageMenu_ = CreatePopupMenu();
     skinMenu_ = CreatePopupMenu();
-    AppendMenuW(popupMenu_.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu_), L"Language");
-    AppendMenuW(popupMenu_.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu_), L"Skin");
-    AppendMenuW(popupMenu_.get(), MF_STRING, kCloseMenuId, L"Close");
+    quick_.AppendMenuEnd(popupMenu_.get(), languageMenu_, skinMenu_, kCloseMenuId);
 }
 
 LRESULT TAudioMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,20 @@ namespace tonedeck {
 namespace {
 
 constexpr int kActionCount = static_cast<int>(QuickAction::Led) + 1;
+// Often enough to see a short press come up before the keyboard repeats it.
+constexpr UINT kKeyReadMs = 30;
+
+// The captions of the items AppendMenuEnd puts below the quick ones, in their order.
+constexpr std::u16string_view kMenuEndKeys[] = {u"MenuLanguage", u"MenuSkin", u"MenuClose"};
+
+void SetCaption(HMENU menu, UINT position, const std::u16string& text) {
+    std::wstring caption = ToWide(text);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = caption.data();
+    SetMenuItemInfoW(menu, position, TRUE, &info);
+}
 
 void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& items) {
     for (const QuickMenuItem& item : items) {
@@ -39,6 +53,15 @@ void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& it
 
 }  // namespace
 
+void QuickControl::AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId) {
+    const QuickTexts english;
+    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu),
+                ToWide(english.Text(kMenuEndKeys[0])).c_str());
+    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu),
+                ToWide(english.Text(kMenuEndKeys[1])).c_str());
+    AppendMenuW(popup, MF_STRING, closeId, ToWide(english.Text(kMenuEndKeys[2])).c_str());
+}
+
 void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     // Deleting a sub-menu's item destroys the sub-menu too.
     for (; menuItems_ > 0; --menuItems_) DeleteMenu(popup, 0, MF_BYPOSITION);
@@ -46,6 +69,10 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     items.push_back(QuickMenuItem{QuickMenuItem::Kind::Separator});
     InsertItems(popup, 0, items);
     menuItems_ = static_cast<int>(items.size());
+    // Read at each showing, so a language picked since is already there.
+    const QuickTexts texts = panel.CurrentQuickTexts();
+    UINT position = static_cast<UINT>(menuItems_);
+    for (std::u16string_view key : kMenuEndKeys) SetCaption(popup, position++, texts.Text(key));
 }
 
 bool QuickControl::OnMenuCommand(UINT id, PanelController& panel) {
@@ -81,11 +108,37 @@ std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel
 
 bool QuickControl::OnHotkey(WPARAM id, PanelController& panel) {
     if (id < 1 || id > registered_.size()) return false;
-    Run(registered_[id - 1].action, panel, true);
+    const bool press = repeats_.Fired(static_cast<int>(id), GetTickCount());
+    ReadHeldKeys();
+    if (press) Run(registered_[id - 1].action, panel, true);
     return true;
 }
 
+void QuickControl::ReadHeldKeys() {
+    for (std::size_t i = 0; i < registered_.size(); ++i) {
+        const bool down =
+            (GetAsyncKeyState(static_cast<int>(registered_[i].chord.virtualKey)) & 0x8000) != 0;
+        repeats_.KeyState(static_cast<int>(i + 1), down);
+    }
+    const bool waiting = repeats_.Waiting(GetTickCount());
+    // The timer's id is this object: it cannot meet the window's own timers.
+    const UINT_PTR timerId = reinterpret_cast<UINT_PTR>(this);
+    if (waiting && !keyTimer_) {
+        keyTimer_ = SetTimer(hotkeyWindow_, timerId, kKeyReadMs, &QuickControl::OnKeyTimer) != 0;
+    } else if (!waiting && keyTimer_) {
+        KillTimer(hotkeyWindow_, timerId);
+        keyTimer_ = false;
+    }
+}
+
+void CALLBACK QuickControl::OnKeyTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    reinterpret_cast<QuickControl*>(id)->ReadHeldKeys();
+}
+
 void QuickControl::UnregisterHotkeys() {
+    if (keyTimer_) KillTimer(hotkeyWindow_, reinterpret_cast<UINT_PTR>(this));
+    keyTimer_ = false;
+    repeats_ = {};
     for (std::size_t i = 0; i < registered_.size(); ++i) {
         UnregisterHotKey(hotkeyWindow_, static_cast<int>(i + 1));
     }

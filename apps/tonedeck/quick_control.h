@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/app/hotkey_repeat.h"
 #include "panel/app/panel_controller.h"
 #include "platform/win32/tray_icon.h"
 
@@ -27,8 +28,11 @@ class QuickControl {
     QuickControl& operator=(const QuickControl&) = delete;
     ~QuickControl() { UnregisterHotkeys(); }
 
+    // Appends the menu's own items below the quick ones: the language and skin sub-menus and
+    // Close, in English until RefreshMenu gives them the panel's language.
+    void AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId);
     // Puts the quick items, as the panel stands now, above the menu's other items (replacing the
-    // ones an earlier call put there).
+    // ones an earlier call put there), and captions all in the current language.
     void RefreshMenu(HMENU popup, PanelController& panel);
     // False for an id that is not a quick item.
     bool OnMenuCommand(UINT id, PanelController& panel);
@@ -36,18 +40,23 @@ class QuickControl {
     // Registers the user's hotkeys with `window`; returns the report of the lines that were
     // skipped and the keys another program holds, empty when every hotkey works.
     std::u16string RegisterHotkeys(HWND window, PanelController& panel);
-    // False for an id that is not one of ours.
+    // False for an id that is not one of ours. A held key acts once, whatever the system repeats.
     bool OnHotkey(WPARAM id, PanelController& panel);
     void UnregisterHotkeys();
 
   private:
     void Run(QuickAction action, PanelController& panel, bool notify);
+    // Reads the keys of the hotkeys that fired until each is up again.
+    void ReadHeldKeys();
+    static void CALLBACK OnKeyTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     TrayIcon& tray_;
     std::function<std::u16string()> notificationTitle_;
     int menuItems_ = 0;  // how many of the popup's first items are ours
     HWND hotkeyWindow_ = nullptr;
     std::vector<HotkeyBinding> registered_;  // id = index + 1
+    HotkeyRepeatFilter repeats_;
+    bool keyTimer_ = false;
 };
 
 }  // namespace tonedeck

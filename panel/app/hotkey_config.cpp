@@ -114,6 +114,38 @@ std::u16string KeyText(unsigned virtualKey) {
     return u"?";
 }
 
+struct UsedChord {
+    unsigned modifiers;
+    unsigned virtualKey;
+};
+
+constexpr unsigned kTab = 0x09;
+constexpr unsigned kEsc = 0x1B;
+constexpr unsigned kDelete = 0x2E;
+constexpr unsigned kPrintScreen = 0x2C;
+
+// Closing, switching and the task manager; help; the editing keys every program shares.
+constexpr UsedChord kWindowsChords[] = {
+    {kHotkeyAlt, kF1 + 3},
+    {kHotkeyAlt, kTab},
+    {kHotkeyAlt | kHotkeyShift, kTab},
+    {kHotkeyCtrl | kHotkeyAlt, kTab},
+    {kHotkeyAlt, kEsc},
+    {kHotkeyCtrl, kEsc},
+    {kHotkeyCtrl | kHotkeyShift, kEsc},
+    {kHotkeyCtrl | kHotkeyAlt, kDelete},
+    {0, kF1},
+    {0, kPrintScreen},
+    {kHotkeyAlt, kPrintScreen},
+    {kHotkeyCtrl, 'A'},
+    {kHotkeyCtrl, 'C'},
+    {kHotkeyCtrl, 'S'},
+    {kHotkeyCtrl, 'V'},
+    {kHotkeyCtrl, 'X'},
+    {kHotkeyCtrl, 'Y'},
+    {kHotkeyCtrl, 'Z'},
+};
+
 struct ChordParse {
     HotkeyChord chord;
     std::optional<HotkeyProblem> problem;
@@ -160,6 +192,16 @@ ChordParse ParseChord(std::u16string_view value) {
 
 }  // namespace
 
+bool WindowsUsesChord(const HotkeyChord& chord) {
+    // Windows keeps Win with a letter for itself (lock, desktop, explorer, run, ...).
+    const bool letter = chord.virtualKey >= u'A' && chord.virtualKey <= u'Z';
+    if ((chord.modifiers & kHotkeyWin) && letter) return true;
+    for (const UsedChord& used : kWindowsChords) {
+        if (used.modifiers == chord.modifiers && used.virtualKey == chord.virtualKey) return true;
+    }
+    return false;
+}
+
 std::u16string ChordText(const HotkeyChord& chord) {
     std::u16string text;
     if (chord.modifiers & kHotkeyCtrl) text += u"Ctrl+";
@@ -181,7 +223,9 @@ HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
         start = end == std::u16string_view::npos ? fileText.size() + 1 : end + 1;
         ++lineNumber;
         line = TrimBlanks(TrimChar(line, u'\r'));
-        if (line.empty() || line[0] == u';') continue;
+        // No key is named with a ';': whatever follows it is the user's note.
+        line = TrimBlanks(line.substr(0, line.find(u';')));
+        if (line.empty()) continue;
         if (line.front() == u'[') {
             const std::size_t close = line.find(u']');
             inSection = close != std::u16string_view::npos &&
@@ -195,7 +239,9 @@ HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
             continue;
         }
         const std::u16string_view name = TrimBlanks(line.substr(0, equals));
-        const std::u16string_view value = TrimBlanks(line.substr(equals + 1));
+        std::u16string_view value = TrimBlanks(line.substr(equals + 1));
+        const bool takeAnyway = !value.empty() && value.back() == kHotkeyTakeAnyway;
+        if (takeAnyway) value = TrimBlanks(value.substr(0, value.size() - 1));
         const auto action = QuickActionNamed(name);
         if (!action) {
             config.errors.push_back(
@@ -206,6 +252,11 @@ HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
         const ChordParse chord = ParseChord(value);
         if (chord.problem) {
             config.errors.push_back({lineNumber, *chord.problem, chord.name});
+            continue;
+        }
+        if (!takeAnyway && WindowsUsesChord(chord.chord)) {
+            config.errors.push_back(
+                {lineNumber, HotkeyProblem::WindowsKey, ChordText(chord.chord)});
             continue;
         }
         bool duplicate = false;

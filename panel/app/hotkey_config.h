@@ -29,6 +29,11 @@ struct HotkeyChord {
 // "Ctrl+Alt+Shift+Win+Key" with the key's own spelling, whatever the line wrote.
 std::u16string ChordText(const HotkeyChord& chord);
 
+// Written after the key ("PresetS3=Alt+F4 !"), it takes a key that Windows and most programs use.
+inline constexpr char16_t kHotkeyTakeAnyway = u'!';
+// Alt+F4, Alt+Tab, Ctrl+C, Win+L and the like: taken from everything else while the panel runs.
+bool WindowsUsesChord(const HotkeyChord& chord);
+
 struct HotkeyBinding {
     QuickAction action;
     HotkeyChord chord;
@@ -43,6 +48,7 @@ enum class HotkeyProblem {
     TwoKeys,          // two keys that are no modifiers
     DuplicateAction,  // `name` is the action; `firstLine` has it
     DuplicateKey,     // `name` is the chord; `firstLine` has it
+    WindowsKey,       // `name` is the chord, one WindowsUsesChord and the line did not insist
 };
 
 struct HotkeyError {
@@ -58,7 +64,8 @@ struct HotkeyConfig {
     std::vector<HotkeyError> errors;
 };
 
-// Lines count from 1. An empty value leaves the action without a key and is no error.
+// Lines count from 1. An empty value leaves the action without a key and is no error; text after
+// a ';' is a comment.
 HotkeyConfig ParseHotkeys(std::u16string_view fileText);
 // A missing or undecodable file has no hotkeys.
 HotkeyConfig LoadHotkeys(FileSystem& files, const std::u16string& path);

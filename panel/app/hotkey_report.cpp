@@ -22,6 +22,8 @@ std::u16string_view ProblemKey(HotkeyProblem problem) {
             return u"HotkeyDuplicateAction";
         case HotkeyProblem::DuplicateKey:
             return u"HotkeyDuplicateKey";
+        case HotkeyProblem::WindowsKey:
+            return u"HotkeyWindowsKey";
     }
     return u"HotkeyNoEquals";
 }

@@ -25,6 +25,9 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"MenuVirtual", u"Virtual 7.1"},
         {u"MenuMicMute", u"Mute microphone"},
         {u"MenuLed", u"LED"},
+        {u"MenuLanguage", u"Language"},
+        {u"MenuSkin", u"Skin"},
+        {u"MenuClose", u"Close"},
         // Notifications after a hotkey.
         {u"NotifyEqualizerOn", u"Equalizer on"},
         {u"NotifyEqualizerOff", u"Equalizer off"},
@@ -48,6 +51,9 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"HotkeyTwoKeys", u"it names more than one key."},
         {u"HotkeyDuplicateAction", u"{name} already has a key on line {first}."},
         {u"HotkeyDuplicateKey", u"{key} is already used on line {first}."},
+        {u"HotkeyWindowsKey",
+         u"{key} is used by Windows and most programs. To take it all the same, write {key} ! on "
+         u"the line."},
         // The user's files: a save or read that failed, a file read only in part.
         {u"FileNotSaved", u"The sound settings could not be saved to \"{file}\": {reason}"},
         {u"FileNotRead", u"The sound settings could not be read from \"{file}\": {reason}"},

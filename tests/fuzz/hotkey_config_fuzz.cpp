@@ -1,5 +1,6 @@
 // LoadHotkeys on any user AudioConfig.cfg: every binding it keeps is one RegisterHotKey can take,
-// at most one per action and per chord, and the chord's own spelling reads back as itself.
+// at most one per action and per chord, and the chord's own spelling (marked when Windows uses
+// the key) reads back as itself.
 
 #include "fuzz_check.h"
 #include "panel/app/hotkey_config.h"
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(config.bindings[j].action != binding.action);
             FUZZ_CHECK(!(config.bindings[j].chord == binding.chord));
         }
-        const std::u16string line = u"[Hotkeys]\nLed=" + ChordText(binding.chord);
+        std::u16string line = u"[Hotkeys]\nLed=" + ChordText(binding.chord);
+        if (WindowsUsesChord(binding.chord)) line += kHotkeyTakeAnyway;
         const HotkeyConfig again = ParseHotkeys(line);
         FUZZ_CHECK(again.errors.empty() && again.bindings.size() == 1);
         FUZZ_CHECK(again.bindings[0].chord == binding.chord);

@@ -25,7 +25,7 @@ struct LineCase {
 TEST(HotkeyConfig, OneLineEach) {
     const LineCase cases[] = {
         {"Ctrl+Alt+1", kHotkeyCtrl | kHotkeyAlt, '1', "Ctrl+Alt+1", {}},
-        {" shift + WIN + p ", kHotkeyShift | kHotkeyWin, 'P', "Shift+Win+P", {}},
+        {" shift + WIN + p ! ", kHotkeyShift | kHotkeyWin, 'P', "Shift+Win+P", {}},
         {"Control+F12", kHotkeyCtrl, 0x7B, "Ctrl+F12", {}},
         {"F24", 0, 0x87, "F24", {}},
         {"Alt+Num7", kHotkeyAlt, 0x67, "Alt+Num7", {}},
@@ -39,6 +39,14 @@ TEST(HotkeyConfig, OneLineEach) {
         {"Ctrl+Hyper+1", 0, 0, "Hyper", P::UnknownKey},
         {"Ctrl++1", 0, 0, "+", P::UnknownKey},
         {"Ctrl+A+B", 0, 0, "", P::TwoKeys},
+        {"Ctrl+Alt+L ; bathroom", kHotkeyCtrl | kHotkeyAlt, 'L', "Ctrl+Alt+L", {}},
+        {"Ctrl+Alt+L;one; two", kHotkeyCtrl | kHotkeyAlt, 'L', "Ctrl+Alt+L", {}},
+        {"Ctrl+Alt+Hyper ; note", 0, 0, "Hyper", P::UnknownKey},
+        {"Alt+F4", 0, 0, "Alt+F4", P::WindowsKey},
+        {"alt+f4 !", kHotkeyAlt, 0x73, "Alt+F4", {}},
+        {"Alt+F4! ; mine all the same", kHotkeyAlt, 0x73, "Alt+F4", {}},
+        {"Ctrl+Alt+F4", kHotkeyCtrl | kHotkeyAlt, 0x73, "Ctrl+Alt+F4", {}},
+        {"Ctrl+Alt+ !", 0, 0, "", P::NoKey},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -110,6 +118,54 @@ TEST(HotkeyConfig, TheReportNamesLinesKeysAndActions) {
     own.Set(u"HotkeyLine", u"{line}: {problem} ({line})");
     EXPECT_EQ(U16ToUtf8(HotkeyErrorText(config.errors[0], own)),
               "8: there is no action Volume. (8)");
+}
+
+// The keys people press in every program, or to reach Windows itself.
+TEST(HotkeyConfig, KeysWindowsUsesAreTakenOnlyWhenTheLineInsists) {
+    const char* used[] = {"Alt+F4",     "Alt+Tab",      "Shift+Alt+Tab",  "Alt+Esc",
+                          "Ctrl+Esc",   "Ctrl+Alt+Del", "Ctrl+Shift+Esc", "Win+L",
+                          "Win+D",      "Win+E",        "Win+R",          "Shift+Win+S",
+                          "F1",         "Ctrl+C",       "Ctrl+V",         "Ctrl+X",
+                          "Ctrl+Z",     "Ctrl+Y",       "Ctrl+A",         "Ctrl+S",
+                          "PrintScreen"};
+    for (const char* key : used) {
+        SCOPED_TRACE(key);
+        const std::u16string line = u"[Hotkeys]\nLed=" + Utf8ToU16(key);
+        const HotkeyConfig refused = ParseHotkeys(line);
+        EXPECT_TRUE(refused.bindings.empty());
+        ASSERT_EQ(refused.errors.size(), 1u);
+        EXPECT_EQ(refused.errors[0].problem, P::WindowsKey);
+        const HotkeyConfig insisted = ParseHotkeys(line + u" !");
+        EXPECT_TRUE(insisted.errors.empty());
+        ASSERT_EQ(insisted.bindings.size(), 1u);
+        EXPECT_EQ(refused.errors[0].name, ChordText(insisted.bindings[0].chord));
+    }
+    const char* free[] = {"Ctrl+Shift+C", "Ctrl+Alt+S",   "Alt+F5",   "Shift+F1",
+                          "Win+F3",       "Ctrl+Alt+Esc", "Ctrl+Tab", "Ctrl+Alt+PrintScreen"};
+    for (const char* key : free) {
+        SCOPED_TRACE(key);
+        const HotkeyConfig config = ParseHotkeys(u"[Hotkeys]\nLed=" + Utf8ToU16(key));
+        EXPECT_TRUE(config.errors.empty());
+        EXPECT_EQ(config.bindings.size(), 1u);
+    }
+}
+
+TEST(HotkeyConfig, NotesAfterASemicolonAndTheWarningThatTellsHowToInsist) {
+    const HotkeyConfig config =
+        ParseHotkeys(Utf8ToU16("[Hotkeys] ; my keys\r\n"                   // 1
+                               "; PresetS2=Ctrl+Alt+2\r\n"                 // 2
+                               "EffectBathroom=Ctrl+Alt+L ; bathroom\r\n"  // 3
+                               "MicMute= ; none yet\r\n"                   // 4
+                               "Led=Alt+F4\r\n"                            // 5
+                               "Equalizer = Alt+Tab ! ; mine\r\n"));       // 6
+    ASSERT_EQ(config.bindings.size(), 2u);
+    EXPECT_EQ(config.bindings[0].action, QuickAction::EffectBathroom);
+    EXPECT_EQ(config.bindings[1].action, QuickAction::Equalizer);
+    EXPECT_EQ(config.bindings[1].chord, (HotkeyChord{kHotkeyAlt, 0x09}));
+    ASSERT_EQ(config.errors.size(), 1u);
+    EXPECT_EQ(U16ToUtf8(HotkeyErrorText(config.errors[0], QuickTexts{})),
+              "Line 5 was ignored: Alt+F4 is used by Windows and most programs. To take it all "
+              "the same, write Alt+F4 ! on the line.");
 }
 
 TEST(HotkeyConfig, FileInAnyEncodingAndNoFileAtAll) {

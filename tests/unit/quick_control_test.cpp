@@ -11,6 +11,7 @@
 #include "panel/settings/register_map.h"
 #include "panel/window/button_tags.h"
 #include "panel_world.h"
+#include "tool_run.h"
 
 namespace tonedeck {
 namespace {
@@ -218,6 +219,42 @@ TEST(QuickControl, TextsComeFromTheLanguageAndFallBackToEnglish) {
     const auto menu = world.Panel().QuickMenu();
     EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::MicMute)->caption), "Mute microphone");
     EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::Preset2)->caption), "Preset S2");
+}
+
+// The menu's own items below the quick ones follow the language as the quick items do, and each
+// shipped language carries every text of the section.
+TEST(QuickControl, EveryShippedLanguageNamesTheWholeMenu) {
+    struct LanguageCase {
+        const char16_t* folder;
+        const char* language;
+        const char* skin;
+        const char* close;
+    };
+    const LanguageCase cases[] = {
+        {u"English", "Language", "Skin", "Close"},
+        {u"Deutsch", "Sprache", "Skin", "Schlie\u00dfen"},
+        {u"Francais", "Langue", "Th\u00e8me", "Fermer"},
+    };
+    Started world;
+    const auto& languages = world.Panel().Window().ListBoxLanguageMap();
+    const auto work = test::FreshFolder("quick-language");
+    for (const LanguageCase& c : cases) {
+        const std::string folder = U16ToUtf8(c.folder);
+        SCOPED_TRACE(folder);
+        const auto found = std::find(languages.begin(), languages.end(), c.folder);
+        ASSERT_NE(found, languages.end());
+        world.Panel().LanguageMenuClick(static_cast<std::size_t>(found - languages.begin()));
+        const QuickTexts texts = world.Panel().CurrentQuickTexts();
+        EXPECT_EQ(U16ToUtf8(texts.Text(u"MenuLanguage")), c.language);
+        EXPECT_EQ(U16ToUtf8(texts.Text(u"MenuSkin")), c.skin);
+        EXPECT_EQ(U16ToUtf8(texts.Text(u"MenuClose")), c.close);
+
+        const auto file =
+            std::filesystem::path(TONEDECK_SOURCE_DIR) / "data/Language" / folder / "Language.ini";
+        const test::ToolRun check = test::RunTool(work, {"check-language", file.string()});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    }
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

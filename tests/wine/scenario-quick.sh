@@ -2,8 +2,9 @@
 # The tray quick menu and the global hotkeys of TonedeckSim.exe under Wine: items picked with the
 # keyboard reach the device; hotkeys from the per-user AudioConfig.cfg reach it too, each with a
 # notification from the tray icon; a malformed line and a key another program holds are reported
-# once, naming the line and the key; without the device the menu's items are grey and a hotkey
-# only tells the user.
+# once, naming the line and the key; a key Windows uses is left alone unless the line insists; a
+# held hotkey acts once; without the device the menu's items are grey and a hotkey only tells the
+# user.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -29,13 +30,14 @@ balloons() {
 box_shows() { [[ $(state "#32770" "$title") == visible* ]]; }
 box_text() { wine "$probe" texts "#32770" "$title" 2>/dev/null | tr -d '\r'; }
 
-echo "== hotkeys in the per-user AudioConfig.cfg, one line malformed; Ctrl+Alt+M held elsewhere"
+echo "== hotkeys in the per-user AudioConfig.cfg, one line malformed, one with Alt+F4; Ctrl+Alt+M held elsewhere"
 {
     iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r'
-    printf '\n[Hotkeys]\nPresetS1=Ctrl+Alt+1\nEqualizer=Ctrl+Alt+E\nNextPreset=Ctrl+Alt+Hyper\n'
-    printf 'MicMute=Ctrl+Alt+M\n'
+    printf '\n[Hotkeys]\nPresetS1=Ctrl+Alt+1\nEqualizer=Ctrl+Alt+E\nLed=Ctrl+Alt+Hyper\n'
+    printf 'MicMute=Ctrl+Alt+M\nNextPreset=Ctrl+Alt+N ; one step\nPresetS3=Alt+F4\n'
 } | sed 's/$/\r/' >"$work/config.txt"
-bad_line=$(grep -n '^NextPreset=' "$work/config.txt" | cut -d: -f1)
+bad_line=$(grep -n '^Led=' "$work/config.txt" | cut -d: -f1)
+alt_f4_line=$(grep -n '^PresetS3=' "$work/config.txt" | cut -d: -f1)
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/config.txt"; } >"$peruser/AudioConfig.cfg"
 wine "$holder" 3 77 300 >"$work/holder.txt" 2>&1 &  # Ctrl+Alt+M: MOD_CONTROL|MOD_ALT, 'M'
 pids+=("$!")
@@ -50,7 +52,13 @@ grep -qF "Line $bad_line was ignored: Hyper is no key name." <<<"$report" ||
     fail "the report does not name line $bad_line"
 grep -qF "Ctrl+Alt+M (Mute microphone) is in use by another program." <<<"$report" ||
     fail "the report does not name the held key"
+grep -qF "Line $alt_f4_line was ignored: Alt+F4 is used by Windows and most programs. To take it all the same, write Alt+F4 ! on the line." <<<"$report" ||
+    fail "the report does not warn about Alt+F4 on line $alt_f4_line"
 grep -qF "Ctrl+Alt+1" <<<"$report" && fail "the report names a hotkey that works"
+grep -qF "Ctrl+Alt+N" <<<"$report" && fail "the report names the hotkey with a note after it"
+# Alt+F4 is still free for another program: the panel did not register it.
+wine "$holder" 1 115 1 >"$work/alt-f4.txt" 2>&1 || true  # MOD_ALT, VK_F4
+grep -q held "$work/alt-f4.txt" || fail "the panel took Alt+F4: $(cat "$work/alt-f4.txt")"
 wine "$probe" close "#32770" "$title"
 wait_until 10 "the report closes" eval '! box_shows'
 
@@ -81,6 +89,14 @@ wait_until 40 "the balloon is gone" is 0 balloons
 hotkey ctrl+alt+e
 wait_until 10 "the equalizer is off" eval '! eq_on'
 wait_until 10 "a balloon shows" is 1 balloons
+
+echo "== NextPreset held 1.2 s moves one preset: S4 to S1, not on to S2 or S3"
+tray_menu Down Down Down Down Return  # S1 S2 S3 S4
+wait_until 10 "S4's bands are sent" eval '! register_is 288 FF'
+xdotool mousemove $tray_x $tray_y sleep 0.3 keydown ctrl+alt+n sleep 1.2 keyup ctrl+alt+n
+wait_until 10 "S1's bands are sent" register_is 288 FF
+sleep 2
+register_is 288 FF || fail "the held NextPreset moved past S1"
 
 echo "== without the device: the locked menu items do nothing, a hotkey only tells the user"
 wine "$exe" /unplug
