@@ -41,11 +41,14 @@ void MainWindow::SetLabelColor(int tag, std::u16string_view labelKey, bool down)
 }
 
 void MainWindow::ShowSwitchState(int tag, bool on) {
-    const ButtonTag* button = ButtonForTag(tag);
-    auto image = controls_.LastImageWithTag(tag);
-    if (!button || !image) return;
-    ShowButtonPicture(*image, button->section, on ? button->downKey : button->upKey);
-    SetLabelColor(tag, button->labelKey, on);
+    // A state with a switch on two pages shows on both, whichever of them changed it.
+    for (const int alike : TagsShowingAlike(tag)) {
+        const ButtonTag* button = ButtonForTag(alike);
+        auto image = controls_.LastImageWithTag(alike);
+        if (!button || !image) continue;
+        ShowButtonPicture(*image, button->section, on ? button->downKey : button->upKey);
+        SetLabelColor(alike, button->labelKey, on);
+    }
 }
 
 void MainWindow::ShowPresetSelection(int preset) {

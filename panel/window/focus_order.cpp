@@ -9,8 +9,8 @@ namespace tonedeck {
 
 namespace {
 
-// Buttons are tags 0 to 28 and 47 to 51, the knobs 29 to 38; the speakers lie between.
-constexpr int kLastTag = tags::kLed;
+// Buttons are tags 0 to 28 and 47 to 52, the knobs 29 to 38; the speakers lie between.
+constexpr int kLastTag = tags::k3DEnableOn3DPage;
 
 struct KnobTrack {
     int tag;
