@@ -144,7 +144,7 @@ void MainWindow::PressButton(ControlId id) {
         }
         case ButtonKind::SyncToggle: {
             const int page = CurrentPage();
-            if (!state.devicePresent || (page != 0 && page != 1)) break;
+            if (!SyncCanAct(page, state.devicePresent)) break;
             const bool on = !state.syncToDevice;
             ShowSyncToDevice(on);
             SetLabelColor(tag, button->labelKey, false);
@@ -183,6 +183,7 @@ void MainWindow::PressPageTab(int tag) {
         ports_.actions.StopLevelCapture();
     }
     ports_.actions.PageShown(page);
+    ShowSyncAvailability(true);
     const LabelStyleEntry& entry = language_.Entry(u"LabelPageEQ");
     for (auto name : kPageTabs) controls_[controls_.Get(name)].font.color = entry.upColor;
     controls_[controls_.Get(kPageTabs[page])].font.color = entry.downColor;

@@ -87,6 +87,8 @@ bool LockedWithoutDevice(int tag) {
     return button && button->lockedWithoutDevice;
 }
 
+bool SyncCanAct(int page, bool devicePresent) { return devicePresent && (page == 0 || page == 1); }
+
 std::vector<int> TagsShowingAlike(int tag) {
     const ButtonTag* button = ButtonForTag(tag);
     if (!button || button->kind != ButtonKind::Switch || button->flag == StateFlag::None) {

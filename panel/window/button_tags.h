@@ -74,6 +74,10 @@ bool LockedWithoutDevice(int tag);
 // Whether a switch state is on; false for flags that are no switch.
 bool FlagOn(StateFlag flag, const PanelState& state);
 
+// The sync switch acts only with the device and on the equalizer and 3D pages; elsewhere it
+// shows unavailable and the keyboard passes it by.
+bool SyncCanAct(int page, bool devicePresent);
+
 // The buttons that show what `tag` shows: every switch of its state, or `tag` alone.
 std::vector<int> TagsShowingAlike(int tag);
 

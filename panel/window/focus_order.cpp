@@ -82,6 +82,14 @@ bool SliderKnobTag(int tag) {
 }
 
 std::vector<FocusTarget> FocusOrder(const ControlModel& controls) {
+    std::vector<FocusTarget> order = ReadingOrder(controls);
+    std::erase_if(order, [&controls](const FocusTarget& target) {
+        return !controls[target.control].enabled;
+    });
+    return order;
+}
+
+std::vector<FocusTarget> ReadingOrder(const ControlModel& controls) {
     std::vector<FocusTarget> targets;
     for (int tag = 0; tag <= kLastTag; ++tag) {
         if (auto target = ButtonTarget(controls, tag)) targets.push_back(*target);

@@ -96,9 +96,8 @@ TEST_F(SpeakerRescale, SwitchesBetweenTheShippedSkinsMoveNoSpeakerAndNoMapValue)
 // A copy of Graphite whose field has another radius.
 TEST_F(SpeakerRescale, AnotherRadiusScalesThePlacesAndTheWayBackRestoresThem) {
     const std::u16string wide = test::kPanelAppDir + u"Skin\\Half\\";
-    test::InstallFolder(files,
-                        std::filesystem::path(TONEDECK_SOURCE_DIR) / "data" / "Skin" / "Graphite",
-                        wide);
+    test::InstallFolder(
+        files, std::filesystem::path(TONEDECK_SOURCE_DIR) / "data" / "Skin" / "Graphite", wide);
     std::ifstream in(std::filesystem::path(TONEDECK_SOURCE_DIR) / "data" / "Skin" / "Graphite" /
                      "SkinSetting.ini");
     std::string ini((std::istreambuf_iterator<char>(in)), {});
