@@ -209,7 +209,9 @@ void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& units,
     if (Empty(whole)) return;
     MemoryDC source(dc);
     Selection selected(source.get(), picture->bitmap.get());
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    // A disabled picture shows dimmed, as its label is drawn engraved.
+    constexpr BYTE kDimmed = 96;
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, control.enabled ? BYTE{255} : kDimmed, AC_SRC_ALPHA};
     AlphaBlend(dc, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
                source.get(), 0, 0, picture->width, picture->height, blend);
 }

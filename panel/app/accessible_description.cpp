@@ -135,7 +135,7 @@ bool UnavailableOf(const Control& control, const ButtonTag* button, int page,
         case ButtonKind::PageTab:
             return !state.devicePresent;
         case ButtonKind::SyncToggle:
-            return !state.devicePresent || (page != 0 && page != 1);
+            return !SyncCanAct(page, state.devicePresent);
         default:
             break;
     }
@@ -151,7 +151,7 @@ std::vector<AccessibleElement> DescribeControls(const MainWindow& window, const 
     const ControlModel& controls = window.Controls();
     const int page = window.CurrentPage();
     std::vector<AccessibleElement> elements;
-    for (const FocusTarget& target : FocusOrder(controls)) {
+    for (const FocusTarget& target : ReadingOrder(controls)) {
         const Control& control = controls[target.control];
         const int tag = control.tag;
         const ButtonTag* button = target.kind == FocusKind::Slider ? nullptr : ButtonForTag(tag);

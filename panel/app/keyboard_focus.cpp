@@ -60,11 +60,11 @@ void KeyboardFocus::PointerPressed(std::optional<ControlId> control) {
 }
 
 bool KeyboardFocus::FocusAt(std::size_t index) {
-    return FocusAtIndex(FocusOrder(window_.Controls()), index) != nullptr;
+    return FocusAtIndex(ReadingOrder(window_.Controls()), index) != nullptr;
 }
 
 bool KeyboardFocus::PressAt(std::size_t index) {
-    const auto order = FocusOrder(window_.Controls());
+    const auto order = ReadingOrder(window_.Controls());
     const FocusTarget* target = FocusAtIndex(order, index);
     if (!target) return false;
     // A slider has no press; its value moves with the keys.
@@ -74,7 +74,8 @@ bool KeyboardFocus::PressAt(std::size_t index) {
 
 const FocusTarget* KeyboardFocus::FocusAtIndex(const std::vector<FocusTarget>& order,
                                                std::size_t index) {
-    if (index >= order.size()) return nullptr;
+    // A reader counts in the reading order, which lists disabled controls that take no focus.
+    if (index >= order.size() || !window_.Controls()[order[index].control].enabled) return nullptr;
     focused_ = order[index].control;
     markShown_ = true;
     return &order[index];

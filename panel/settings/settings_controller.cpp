@@ -32,8 +32,14 @@ void SettingsController::ReadBackMicrophone() {
 }
 
 SpeakerMapValues SettingsController::RecomputeSpeakerMap() {
-    return ComputeSpeakerMap(settings_.speakerPlaces, ports_.view.SpeakerFieldLayout(),
-                             &settings_.speakerRecords);
+    return SpeakerMapOfPlaces(&settings_.speakerRecords);
+}
+
+// Every new place passes through here before it is sent, so the rescaler knows its field.
+SpeakerMapValues SettingsController::SpeakerMapOfPlaces(SpeakerRecords* records) {
+    const SpeakerField field = ports_.view.SpeakerFieldLayout();
+    speakerRescaler_.PlacedIn(field);
+    return ComputeSpeakerMap(settings_.speakerPlaces, field, records);
 }
 
 void SettingsController::SendStartRequests(const SpeakerMapValues& map) {

@@ -92,8 +92,8 @@ class SettingsController : public PresenceListener {
                      const PictureRect& picture);
     // The 20 ms timer: one degree of rotation while the device is present and a rotation is on.
     void RotationTick();
-    // After a skin switch: every speaker at its stored angle and distance times `factor` around
-    // the new centre; nothing is sent and the stored distances stay.
+    // After a skin switch: every speaker `factor` times as far from the new centre as from the
+    // old; nothing is sent and the stored distances stay.
     void RescaleSpeakers(double factor);
 
     // Profiles. Saving sends only idle reports and gives the file's content; reading sends the
@@ -119,6 +119,8 @@ class SettingsController : public PresenceListener {
     bool MicrophoneReachable();
     // The map from the current places into the stored records.
     SpeakerMapValues RecomputeSpeakerMap();
+    // The map from the current places in the current field; `records` as ComputeSpeakerMap.
+    SpeakerMapValues SpeakerMapOfPlaces(SpeakerRecords* records);
     void SendStartRequests(const SpeakerMapValues& map);
     // Open, `Write3DBlock` while `SyncToDevice` is 1, idle report, close.
     void Write3DBlockWithIdle();
@@ -133,6 +135,7 @@ class SettingsController : public PresenceListener {
     Ports ports_;
     OsClass osClass_;
     SettingsDevice device_;
+    SpeakerRescaler speakerRescaler_;
 };
 
 }  // namespace tonedeck

@@ -38,6 +38,9 @@ double SpeakerAngle(double dx, double dy) {
     return dx < 0 ? kPi - std::atan2(up, -dx) : std::atan2(up, dx);
 }
 
+// Nearest, so that a scale up and back down lands on the pixel it started from.
+int Nearest(double value) { return Trunc(std::round(value)); }
+
 }  // namespace
 
 SpeakerPlaces ResetSpeakerLayout(const SpeakerField& field) {
@@ -104,6 +107,28 @@ std::optional<SpeakerPoint> DraggedSpeakerPlace(SpeakerPoint current, SpeakerPoi
         place.top = proposed.top;
     }
     return place;
+}
+
+SpeakerPlaces SpeakerRescaler::Rescale(const SpeakerPlaces& places, const SpeakerField& to,
+                                       double factor) {
+    if (!scaling_ || places != last_) {
+        scaling_ = true;
+        origin_ = places;
+        originField_ = placedIn_.value_or(to);
+        scale_ = 1.0;
+    }
+    scale_ *= factor;
+    // A product of ratios that went there and back is one, not one give or take an ulp.
+    if (std::fabs(scale_ - 1.0) < 1e-9) scale_ = 1.0;
+    SpeakerPlaces scaled{};
+    for (std::size_t i = 0; i < kSpeakerCount; ++i) {
+        const double dx = static_cast<double>(origin_[i].left) - originField_.centerX;
+        const double dy = static_cast<double>(origin_[i].top) - originField_.centerY;
+        scaled[i] = {Nearest(to.centerX + dx * scale_), Nearest(to.centerY + dy * scale_)};
+    }
+    placedIn_ = to;
+    last_ = scaled;
+    return scaled;
 }
 
 }  // namespace tonedeck

@@ -80,4 +80,24 @@ std::optional<SpeakerPoint> DraggedSpeakerPlace(SpeakerPoint current, SpeakerPoi
 SpeakerMapValues ComputeSpeakerMap(SpeakerPlaces& places, const SpeakerField& field,
                                    SpeakerRecords* records);
 
+// The speaker places across skin switches. Each switch scales the places the first of a run of
+// switches started from, never the previous switch's rounded result, so rounding cannot pile up
+// and a round trip between two skins gives the places back exactly.
+class SpeakerRescaler {
+  public:
+    // `field` is the one the places were last put in by anything but a rescale.
+    void PlacedIn(const SpeakerField& field) { placedIn_ = field; }
+    // `places` scaled by `factor` about their centre and carried over to `to`'s centre. A run
+    // of switches starts again once `places` are not what the last rescale gave.
+    SpeakerPlaces Rescale(const SpeakerPlaces& places, const SpeakerField& to, double factor);
+
+  private:
+    std::optional<SpeakerField> placedIn_;
+    bool scaling_ = false;
+    SpeakerPlaces origin_{};
+    SpeakerField originField_{};
+    double scale_ = 1.0;
+    SpeakerPlaces last_{};
+};
+
 }  // namespace tonedeck

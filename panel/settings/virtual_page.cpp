@@ -15,8 +15,7 @@ uint32_t EnableFlag(bool on) { return on ? 1 : 0; }
 void SettingsController::ToggleVirtualEnable() {
     settings_.virtualEnable = !settings_.virtualEnable;
     SpeakerRecords scratch = settings_.speakerRecords;
-    const SpeakerMapValues map =
-        ComputeSpeakerMap(settings_.speakerPlaces, ports_.view.SpeakerFieldLayout(), &scratch);
+    const SpeakerMapValues map = SpeakerMapOfPlaces(&scratch);
     ports_.view.ShowSpeakers();
     ports_.driver.SendSpeakerMap(EnableFlag(settings_.virtualEnable), map);
 }
@@ -44,17 +43,14 @@ void SettingsController::RotationTick() {
         settings_.speakerPlaces[i] = PlaceSpeaker(record, field, record.distance, step);
     }
     SpeakerRecords scratch = settings_.speakerRecords;
-    const SpeakerMapValues map = ComputeSpeakerMap(settings_.speakerPlaces, field, &scratch);
+    const SpeakerMapValues map = SpeakerMapOfPlaces(&scratch);
     ports_.view.ShowSpeakers();
     ports_.driver.SendSpeakerMap(EnableFlag(settings_.virtualEnable), map);
 }
 
 void SettingsController::RescaleSpeakers(double factor) {
-    const SpeakerField field = ports_.view.SpeakerFieldLayout();
-    for (std::size_t i = 0; i < kSpeakerCount; ++i) {
-        SpeakerRecord& record = settings_.speakerRecords[i];
-        settings_.speakerPlaces[i] = PlaceSpeaker(record, field, record.distance * factor, 0);
-    }
+    settings_.speakerPlaces =
+        speakerRescaler_.Rescale(settings_.speakerPlaces, ports_.view.SpeakerFieldLayout(), factor);
     ports_.view.ShowSpeakers();
 }
 

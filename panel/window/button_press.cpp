@@ -41,11 +41,14 @@ void MainWindow::SetLabelColor(int tag, std::u16string_view labelKey, bool down)
 }
 
 void MainWindow::ShowSwitchState(int tag, bool on) {
-    const ButtonTag* button = ButtonForTag(tag);
-    auto image = controls_.LastImageWithTag(tag);
-    if (!button || !image) return;
-    ShowButtonPicture(*image, button->section, on ? button->downKey : button->upKey);
-    SetLabelColor(tag, button->labelKey, on);
+    // A state with a switch on two pages shows on both, whichever of them changed it.
+    for (const int alike : TagsShowingAlike(tag)) {
+        const ButtonTag* button = ButtonForTag(alike);
+        auto image = controls_.LastImageWithTag(alike);
+        if (!button || !image) continue;
+        ShowButtonPicture(*image, button->section, on ? button->downKey : button->upKey);
+        SetLabelColor(alike, button->labelKey, on);
+    }
 }
 
 void MainWindow::ShowPresetSelection(int preset) {
@@ -141,7 +144,7 @@ void MainWindow::PressButton(ControlId id) {
         }
         case ButtonKind::SyncToggle: {
             const int page = CurrentPage();
-            if (!state.devicePresent || (page != 0 && page != 1)) break;
+            if (!SyncCanAct(page, state.devicePresent)) break;
             const bool on = !state.syncToDevice;
             ShowSyncToDevice(on);
             SetLabelColor(tag, button->labelKey, false);
@@ -180,6 +183,7 @@ void MainWindow::PressPageTab(int tag) {
         ports_.actions.StopLevelCapture();
     }
     ports_.actions.PageShown(page);
+    ShowSyncAvailability(true);
     const LabelStyleEntry& entry = language_.Entry(u"LabelPageEQ");
     for (auto name : kPageTabs) controls_[controls_.Get(name)].font.color = entry.upColor;
     controls_[controls_.Get(kPageTabs[page])].font.color = entry.downColor;

@@ -67,6 +67,8 @@ const std::vector<ButtonTag>& Table() {
          u"VirtualCounterclockwiseUpImage", u"VirtualCounterclockwiseDownImage",
          u"LabelVirtualCounterclockwise", F::RotateCounterclockwise},
         {tags::kLed, B::Switch, u"Main", u"LedImageUp", u"LedImageDown", u"", F::LedOn, 0, kLocked},
+        {tags::k3DEnableOn3DPage, B::Switch, u"3D", u"D33DENImageUp", u"D33DENImageDown",
+         u"Label3DEnable", F::D3Enable, 0, kLocked},
     };
     return table;
 }
@@ -83,6 +85,22 @@ const ButtonTag* ButtonForTag(int tag) {
 bool LockedWithoutDevice(int tag) {
     const ButtonTag* button = ButtonForTag(tag);
     return button && button->lockedWithoutDevice;
+}
+
+bool SyncCanAct(int page, bool devicePresent) { return devicePresent && (page == 0 || page == 1); }
+
+std::vector<int> TagsShowingAlike(int tag) {
+    const ButtonTag* button = ButtonForTag(tag);
+    if (!button || button->kind != ButtonKind::Switch || button->flag == StateFlag::None) {
+        return {tag};
+    }
+    std::vector<int> alike;
+    for (const ButtonTag& entry : Table()) {
+        if (entry.kind == ButtonKind::Switch && entry.flag == button->flag) {
+            alike.push_back(entry.tag);
+        }
+    }
+    return alike;
 }
 
 bool FlagOn(StateFlag flag, const PanelState& state) {

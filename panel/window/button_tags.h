@@ -4,6 +4,7 @@
 // that the presses, the pictures and the page actions all read.
 
 #include <string_view>
+#include <vector>
 
 #include "panel/window/skin_keys.h"
 #include "panel/window/window_host.h"
@@ -38,6 +39,8 @@ inline constexpr int kVirtualReset = 48;
 inline constexpr int kRotateClockwise = 49;
 inline constexpr int kRotateCounterclockwise = 50;
 inline constexpr int kLed = 51;
+// The 3D page's own 3D switch: the same state and press as `k3DEnable`, its own pictures.
+inline constexpr int k3DEnableOn3DPage = 52;
 // Sliders and the bars beside them.
 inline constexpr int kEqKnobFirst = 29;  // five bands
 inline constexpr int k3DKnobFirst = 34;  // four knobs
@@ -70,5 +73,12 @@ bool LockedWithoutDevice(int tag);
 
 // Whether a switch state is on; false for flags that are no switch.
 bool FlagOn(StateFlag flag, const PanelState& state);
+
+// The sync switch acts only with the device and on the equalizer and 3D pages; elsewhere it
+// shows unavailable and the keyboard passes it by.
+bool SyncCanAct(int page, bool devicePresent);
+
+// The buttons that show what `tag` shows: every switch of its state, or `tag` alone.
+std::vector<int> TagsShowingAlike(int tag);
 
 }  // namespace tonedeck

@@ -9,8 +9,8 @@ namespace tonedeck {
 
 namespace {
 
-// Buttons are tags 0 to 28 and 47 to 51, the knobs 29 to 38; the speakers lie between.
-constexpr int kLastTag = tags::kLed;
+// Buttons are tags 0 to 28 and 47 to 52, the knobs 29 to 38; the speakers lie between.
+constexpr int kLastTag = tags::k3DEnableOn3DPage;
 
 struct KnobTrack {
     int tag;
@@ -82,6 +82,14 @@ bool SliderKnobTag(int tag) {
 }
 
 std::vector<FocusTarget> FocusOrder(const ControlModel& controls) {
+    std::vector<FocusTarget> order = ReadingOrder(controls);
+    std::erase_if(order, [&controls](const FocusTarget& target) {
+        return !controls[target.control].enabled;
+    });
+    return order;
+}
+
+std::vector<FocusTarget> ReadingOrder(const ControlModel& controls) {
     std::vector<FocusTarget> targets;
     for (int tag = 0; tag <= kLastTag; ++tag) {
         if (auto target = ButtonTarget(controls, tag)) targets.push_back(*target);

@@ -34,6 +34,9 @@ bool SliderKnobTag(int tag);
 
 // The operable controls that show, main window and showing page together: top to bottom by
 // rows (controls whose extents overlap vertically share a row), left to right within a row.
+// Disabled ones included: a screen reader lists them as unavailable.
+std::vector<FocusTarget> ReadingOrder(const ControlModel& controls);
+// The reading order without the disabled controls: what Tab visits.
 std::vector<FocusTarget> FocusOrder(const ControlModel& controls);
 
 }  // namespace tonedeck

@@ -325,6 +325,13 @@ void MainWindow::ApplyLabelStyles() {
 
 void MainWindow::ApplyDeviceLabel(bool present) {
     StyleLabel(present ? u"LabelActive" : u"LabelUnactive", u"DeviceActiveLabel", false);
+    ShowSyncAvailability(present);
+}
+
+void MainWindow::ShowSyncAvailability(bool devicePresent) {
+    const bool can = SyncCanAct(CurrentPage(), devicePresent);
+    controls_[controls_.Get(u"SyncLabel")].enabled = can;
+    controls_[controls_.Get(u"SyncImage")].enabled = can;
 }
 
 void MainWindow::ShowSyncToDevice(bool on) { controls_[controls_.Get(u"SyncImage")].visible = on; }

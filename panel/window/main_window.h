@@ -100,6 +100,8 @@ class MainWindow {
     void ShowLinkMode(int tag, int mode);
     // The device label for DevicePresent.
     void ApplyDeviceLabel(bool present);
+    // The sync switch and its tick enabled exactly where a press on it acts.
+    void ShowSyncAvailability(bool devicePresent);
     // `SyncImage` shows exactly while SyncToDevice is on.
     void ShowSyncToDevice(bool on);
 

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ButtonTags, ExactlyTheListedButtonsWaitForTheDevice) {
     const std::set<int> locked = {2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                  16, 17, 18, 19, 20, 21, 22, 47, 48, 51};
+                                  16, 17, 18, 19, 20, 21, 22, 47, 48, 51, 52};
     for (int tag = 0; tag <= 140; ++tag) {
         EXPECT_EQ(LockedWithoutDevice(tag), locked.count(tag) == 1) << tag;
     }

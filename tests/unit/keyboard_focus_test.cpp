@@ -44,8 +44,16 @@ class KeyboardWorld : public PanelWorld {
         for (std::size_t i = 0; i < 64 && FocusedName() != name; ++i) Key(PanelKey::Tab);
         ASSERT_EQ(FocusedName(), name);
     }
+    // What a screen reader lists: the focus order and the disabled controls among it.
+    Names Reading() {
+        Names names;
+        for (const FocusTarget& target : ReadingOrder(Panel().Window().Controls())) {
+            names.push_back(Panel().Window().Controls()[target.control].name);
+        }
+        return names;
+    }
     AccessibleElement Element(std::u16string_view name) {
-        const Names order = Order();
+        const Names order = Reading();
         const auto elements = Panel().AccessibleControls();
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (order[i] == name) return elements[i];
@@ -73,8 +81,9 @@ TEST(KeyboardFocusOrder, EveryPageInReadingOrderBetweenTheWindowsOwnControls) {
           u"EQ300HzSliderImage", u"EQ1200HzSliderImage", u"EQ3600HzSliderImage",
           u"EQ12000HzSliderImage", u"EQS1Image", u"EQS2Image", u"EQS3Image", u"EQS4Image"}},
         {1,
-         {u"D3FBMImage", u"D3ResetImage", u"D3LAlphaSliderImage", u"D3LBetaSliderImage",
-          u"D3AlphaImage", u"D3BetaImage", u"D3RAlphaSliderImage", u"D3RBetaSliderImage"}},
+         {u"D33DENImage", u"D3FBMImage", u"D3ResetImage", u"D3LAlphaSliderImage",
+          u"D3LBetaSliderImage", u"D3AlphaImage", u"D3BetaImage", u"D3RAlphaSliderImage",
+          u"D3RBetaSliderImage"}},
         {2,
          {u"EffectButtonNonImage", u"EffectButtonTheaterImage", u"EffectButtonStoneGalleryImage",
           u"EffectButtonLivingroomImage", u"EffectButtonBathroomImage"}},
@@ -89,6 +98,8 @@ TEST(KeyboardFocusOrder, EveryPageInReadingOrderBetweenTheWindowsOwnControls) {
         Names expected = kWindowTop;
         expected.insert(expected.end(), c.controls.begin(), c.controls.end());
         expected.insert(expected.end(), kWindowFoot.begin(), kWindowFoot.end());
+        // The sync switch acts on the equalizer and 3D pages only.
+        if (c.page > 1) std::erase(expected, u"SyncLabel");
         EXPECT_EQ(world.Order(), expected) << "page " << c.page;
     }
 }
@@ -343,7 +354,7 @@ TEST(AccessibleDescription, EveryControlOfEveryPageHasANameAndARoleInEveryShippe
         world.Panel().LanguageMenuClick(language);
         for (auto tab : kPageTabs) {
             world.Click(tab);
-            const Names order = world.Order();
+            const Names order = world.Reading();
             const auto elements = world.Panel().AccessibleControls();
             ASSERT_EQ(elements.size(), order.size());
             for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -487,6 +498,39 @@ TEST(AccessibleDescription, NamesRolesAndStatesFollowThePanel) {
     }
     for (auto name : {u"CloseImage", u"MinimizeImage"}) {
         EXPECT_FALSE(world.Element(name).unavailable) << U16ToUtf8(name);
+    }
+}
+
+// Where the sync switch cannot act, the window draws it disabled, Tab passes it by and a reader
+// hears it is unavailable; where it acts, all three say so.
+TEST(SyncAvailability, WindowKeyboardAndReaderAgreeOnEveryPageWithAndWithoutTheDevice) {
+    struct Case {
+        bool device;
+        int page;
+        bool acts;
+    };
+    const Case cases[] = {{true, 0, true},  {true, 1, true},  {true, 2, false},
+                          {true, 3, false}, {true, 4, false}, {false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "page " << c.page << (c.device ? "" : ", no device"));
+        KeyboardWorld world;
+        world.Click(kPageTabs[c.page]);
+        if (!c.device) {
+            world.world.Unplug(world.sound);
+            for (const DeviceChange& change : world.world.TakeNotices())
+                world.Panel().OnDeviceChange(change);
+        }
+        EXPECT_EQ(world.At(u"SyncLabel").enabled, c.acts);
+        EXPECT_EQ(world.At(u"SyncImage").enabled, c.acts);
+        const Names order = world.Order();
+        EXPECT_EQ(std::count(order.begin(), order.end(), u"SyncLabel"), c.acts ? 1 : 0);
+        EXPECT_EQ(world.Element(u"SyncLabel").unavailable, !c.acts);
+        bool tabReached = false;
+        for (std::size_t i = 0; i <= order.size(); ++i) {
+            world.Key(PanelKey::Tab);
+            tabReached = tabReached || world.FocusedName() == u"SyncLabel";
+        }
+        EXPECT_EQ(tabReached, c.acts);
     }
 }
 

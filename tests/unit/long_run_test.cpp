@@ -245,11 +245,9 @@ TEST_F(LongRun, AThousandSkinAndLanguageSwitchesComeBackToTheSameWindow) {
     ASSERT_EQ(languages, 3u) << "the shipped languages";
     const std::u16string skin = window.CurrentSkin();
     const std::u16string language = window.CurrentLanguage();
-    // The first switch may move a speaker by the pixel its truncation allows (its place is
-    // recomputed from angle and distance); from then on every full cycle must end as the one
-    // before it did.
+    // Every full cycle must end as the one before it did, the speakers where they started.
     std::vector<std::string> before;
-    SpeakerPlaces places{};
+    const SpeakerPlaces places = Panel().Settings().speakerPlaces;
 
     std::size_t nextSkin = 0, nextLanguage = 0;
     int cycles = 0, changed = 0;
@@ -266,7 +264,7 @@ TEST_F(LongRun, AThousandSkinAndLanguageSwitchesComeBackToTheSameWindow) {
         const std::vector<std::string> now = Snapshot(window.Controls());
         if (cycles++ == 0) {
             before = now;
-            places = Panel().Settings().speakerPlaces;
+            EXPECT_EQ(Panel().Settings().speakerPlaces, places) << "after " << done;
             continue;
         }
         if (now != before && changed++ == 0) {

@@ -177,9 +177,11 @@ TEST_F(VirtualPage, DragStoresTheRecordAndSendsTheMap) {
 
 TEST_F(VirtualPage, RescaleMovesTheImagesAndKeepsTheDistances) {
     const SpeakerRecords records = settings.speakerRecords;
+    const SpeakerPoint ls = settings.speakerPlaces[kSpeakerLS];
     controller.RescaleSpeakers(0.5);
-    EXPECT_EQ(settings.speakerPlaces[kSpeakerLS].left,
-              static_cast<int>(kRigField.centerX - records[kSpeakerLS].distance * 0.5));
+    EXPECT_EQ(
+        settings.speakerPlaces[kSpeakerLS].left,
+        static_cast<int>(std::lround(kRigField.centerX + (ls.left - kRigField.centerX) * 0.5)));
     EXPECT_DOUBLE_EQ(settings.speakerRecords[kSpeakerLS].distance, records[kSpeakerLS].distance);
     EXPECT_TRUE(MapRequests().empty());
 }

@@ -250,9 +250,11 @@ TEST_F(WindowScenario, PushButtonActsOnReleaseAndLabelsActLikeTheirImage) {
     EXPECT_EQ(world.host.calls[1].what, "Minimize");
 
     // An untagged control shares tag 0 with the close button but does nothing.
-    window.Press(world.Id(u"D33DENImage"));
+    const std::string untagged = world.PictureOf(u"D3LChannelImage");
+    window.Press(world.Id(u"D3LChannelImage"));
     EXPECT_EQ(world.PictureOf(u"CloseImage"), "b_CloseImageUp.png");
-    EXPECT_EQ(world.PictureOf(u"D33DENImage"), "b_D33DENImageUp.png");
+    EXPECT_EQ(world.PictureOf(u"D3LChannelImage"), untagged);
+    EXPECT_EQ(world.host.calls.size(), 2u) << "no hide for a control that is not the close button";
 }
 
 TEST_F(WindowScenario, SaveLoadAndAboutRepaintTheReleasedButtonBeforeTheirDialog) {
