@@ -8,18 +8,30 @@ std::u16string BackupPathOf(const std::u16string& path) { return path + u".bak";
 
 std::u16string DamagedPathOf(const std::u16string& path) { return path + u".damaged"; }
 
+namespace {
+
+// The copy a cut-short swap leaves to read instead of the missing file, if it left one.
+std::optional<std::u16string> InterruptedSwapCopy(FileSystem& files, const std::u16string& path) {
+    if (files.FileExists(path) || !files.FileExists(TemporaryPathOf(path))) return std::nullopt;
+    // The temporary file is complete (it is written and flushed before a swap begins), but the
+    // last good copy is the one that was read before.
+    if (files.FileExists(BackupPathOf(path))) return BackupPathOf(path);
+    return TemporaryPathOf(path);
+}
+
+}  // namespace
+
 UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path) {
     UserFileRead read;
     read.status = files.ReadWholeFile(path, read.bytes);
-    const bool missing = read.status == FileReadStatus::OpenFailed && !files.FileExists(path);
-    const bool empty = read.status == FileReadStatus::Ok && read.bytes.empty();
-    if (!missing && !empty) return read;
-    // A crash between the two renames of a swap leaves only the previous copy.
-    UserFileRead backup;
-    backup.status = files.ReadWholeFile(BackupPathOf(path), backup.bytes);
-    if (backup.status != FileReadStatus::Ok || backup.bytes.empty()) return read;
-    backup.fromBackup = true;
-    return backup;
+    if (read.status != FileReadStatus::OpenFailed) return read;
+    const auto copy = InterruptedSwapCopy(files, path);
+    if (!copy) return read;
+    UserFileRead recovered;
+    recovered.status = files.ReadWholeFile(*copy, recovered.bytes);
+    if (recovered.status != FileReadStatus::Ok) return read;
+    recovered.fromBackup = true;
+    return recovered;
 }
 
 std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
@@ -31,16 +43,11 @@ std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& 
     return failure;
 }
 
-bool RestoreFromBackup(FileSystem& files, const std::u16string& path) {
+bool RecoverInterruptedSwap(FileSystem& files, const std::u16string& path) {
     if (files.FileExists(path)) return true;
-    std::vector<uint8_t> bytes;
-    if (files.ReadWholeFile(BackupPathOf(path), bytes) != FileReadStatus::Ok) return false;
-    const std::u16string temporary = TemporaryPathOf(path);
-    auto failure = files.WriteFileThrough(temporary, bytes);
-    // No backup of "nothing": the old last good copy stays what it is.
-    if (!failure) failure = files.SwapInFile(path, temporary, BackupPathOf(path));
-    if (failure) files.DiscardFile(temporary);
-    return !failure;
+    UserFileRead read = ReadUserFile(files, path);
+    if (!read.fromBackup) return false;
+    return !WriteUserFile(files, path, read.bytes);
 }
 
 bool KeepDamagedCopy(FileSystem& files, const std::u16string& path,

@@ -1,7 +1,8 @@
 #pragma once
 // The files that hold a user's data: written whole to a temporary file beside them, put on the
-// disk, then swapped in with the previous copy kept; read back from that copy when a crash
-// left no file in its place. A file found damaged is kept aside before anything replaces it.
+// disk, then swapped in with the previous copy kept; read back from that copy when a crash in
+// the middle of the swap left no file in its place. A file found damaged is kept aside before
+// anything replaces it.
 
 #include <cstdint>
 #include <optional>
@@ -23,13 +24,16 @@ std::u16string DamagedPathOf(const std::u16string& path);
 struct UserFileRead {
     FileReadStatus status = FileReadStatus::OpenFailed;
     std::vector<uint8_t> bytes;
-    bool fromBackup = false;  // the file itself was missing or empty
+    bool fromBackup = false;  // a swap was cut short: the file is read from its last good copy
 };
+// A missing file is read from its last good copy only when the temporary file beside it shows
+// that a swap was under way; a file the user deleted stays deleted.
 UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path);
 
-// A crash between the two renames of a swap leaves no file, only its last good copy: the copy
-// is put back in its place. False when the file is missing and could not be restored.
-bool RestoreFromBackup(FileSystem& files, const std::u16string& path);
+// A crash between the two renames of a swap leaves no file, only its last good copy and the
+// temporary file: the copy (or, on a first save, the complete temporary file) is put back in
+// its place. False when the file is missing and was not restored.
+bool RecoverInterruptedSwap(FileSystem& files, const std::u16string& path);
 
 // Nothing when the new content is in place; else the system's reason, with the file as it was.
 std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,

@@ -185,11 +185,17 @@ FileNotice SoundProfiles::LoadButton() {
     }
     const auto chosen = ports_.dialogs.RunOpenDialog(folder);
     if (!chosen) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    if (auto status = ports_.files.ReadWholeFile(*chosen, bytes); status != FileReadStatus::Ok) {
-        return NotRead(*chosen, status);
+    // A name typed as it was saved, without ".ini", means the profile of that name.
+    std::u16string path = *chosen;
+    if (!ports_.files.FileExists(path) && ports_.files.FileExists(path + u".ini")) path += u".ini";
+    if (!ports_.files.FileExists(path)) {
+        return FillIn(ports_.texts().Text(u"FileNotFound"), {{u"file", path}});
     }
-    return ApplyProfile(*chosen, ProfileDocument(bytes, ProfileMarks::All), false, bytes);
+    std::vector<uint8_t> bytes;
+    if (auto status = ports_.files.ReadWholeFile(path, bytes); status != FileReadStatus::Ok) {
+        return NotRead(path, status);
+    }
+    return ApplyProfile(path, ProfileDocument(bytes, ProfileMarks::All), false, bytes);
 }
 
 }  // namespace tonedeck

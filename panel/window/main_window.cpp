@@ -67,7 +67,7 @@ void MainWindow::ReadUserChoices() {
     ReadProfileStringToBuffer(ports_.profiles, shipped, u"Skin", u"DefaultSkin", skin);
     take(language, skin);
     const std::u16string file = UserChoicesFile();
-    if (!RestoreFromBackup(ports_.files, file)) {
+    if (!RecoverInterruptedSwap(ports_.files, file)) {
         // Every account gets its own file on its first start, so its choices are kept too.
         const std::u16string folder = file.substr(0, file.rfind(u'\\'));
         ports_.files.CreateFolder(folder);

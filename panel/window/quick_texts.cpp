@@ -60,6 +60,7 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"FileDamaged",
          u"Some settings in \"{file}\" could not be used and were left as they were:"},
         {u"FileNoSettings", u"\"{file}\" holds no sound settings."},
+        {u"FileNotFound", u"There is no file \"{file}\"."},
         {u"FileKeptAside", u"The file as it was is kept as \"{file}\"."},
         {u"FileNotKeptAside", u"A copy of the file as it was could not be kept."},
         {u"ChoicesNotSaved",

@@ -458,6 +458,31 @@ TEST(UserChoices, ThePresetTheUserLeftComesBackAtStartAndOnArrival) {
     EXPECT_TRUE(w.shell.notices.empty()) << w.Notices();
 }
 
+// The Load dialog hands over what was typed: a name as it was saved, without ".ini", loads that
+// profile; a name that does not exist is told in the user's language, and nothing is loaded.
+TEST(UserChoices, LoadTakesANameAsSavedAndNamesOneThatDoesNotExist) {
+    UserPanel w;
+    w.Panel().Construct();
+    w.Click(u"LEDImage");  // off
+    w.dialogs.answer = u"C:\\Users\\user\\Tonedeck\\mysound";
+    w.Click(u"Menu1Label");
+    ASSERT_TRUE(w.files.FileExists(u"C:\\Users\\user\\Tonedeck\\mysound.ini"));
+    w.Click(u"LEDImage");  // on again
+    w.Click(u"Menu2Image");
+    EXPECT_TRUE(w.shell.notices.empty()) << w.Notices();
+    EXPECT_FALSE(w.Panel().Settings().ledOn) << "mysound.ini was loaded";
+
+    const auto& languages = w.Panel().Window().ListBoxLanguageMap();
+    const auto french = std::find(languages.begin(), languages.end(), u"Francais");
+    ASSERT_NE(french, languages.end());
+    w.Panel().LanguageMenuClick(static_cast<std::size_t>(french - languages.begin()));
+    w.dialogs.answer = u"C:\\Users\\user\\Tonedeck\\nothing";
+    w.Click(u"Menu2Image");
+    ASSERT_EQ(w.shell.notices.size(), 1u);
+    EXPECT_EQ(w.shell.notices[0],
+              u"Le fichier \u00ab C:\\Users\\user\\Tonedeck\\nothing \u00bb n'existe pas.");
+}
+
 TEST(UserChoices, TheUsersOwnSectionsStayByteForByteAndThePathIsPerUser) {
     UserPanel w;
     const std::string mine =

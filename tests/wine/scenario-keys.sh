@@ -54,7 +54,7 @@ wait_until 10 "the 3D page shows" showing D3Page
 wait_until 10 "the focus mark is on the 3D tab" marked Page3DLabel
 keys ctrl+shift+Tab
 wait_until 10 "Ctrl+Shift+Tab shows the EQ page again" showing EQPage
-keys ctrl+Tab Tab Tab Tab Tab Tab Tab
+keys ctrl+Tab Tab Tab Tab Tab Tab Tab Tab  # past the tabs and the 3D switch
 wait_until 10 "the focus mark is on the left alpha knob" marked D3LAlphaSliderImage
 
 echo "== the focus mark in both skins"

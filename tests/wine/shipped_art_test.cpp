@@ -33,9 +33,9 @@ std::u16string SkinField(ProfileStore& profiles, const std::u16string& folder,
     return index < fields.size() ? fields[index] : std::u16string();
 }
 
-// The device picture shows while a device is connected and while none is: it must not carry
-// the colour the skin gives the "connected" text.
-TEST(ShippedArt, TheDevicePictureClaimsNoConnection) {
+// The device picture shows while a device is connected and while none is: at no density may it
+// carry the colour the skin gives the "connected" text.
+TEST(ShippedArt, TheDevicePictureClaimsNoConnectionAtAnyDensity) {
     GdiplusSession gdiplus;
     Win32ProfileStore profiles;
     Win32FileSystem files;
@@ -46,40 +46,44 @@ TEST(ShippedArt, TheDevicePictureClaimsNoConnection) {
         const auto connected = static_cast<uint32_t>(
             ParseInteger(SkinField(profiles, folder, u"MainLable", u"LabelActive", 1)));
         ASSERT_FALSE(file.empty()) << U16ToUtf8(skin);
-        pictures.Load(folder + file);
-        const DecodedPicture* picture = pictures.Find(folder + file);
-        ASSERT_TRUE(picture && picture->bitmap) << U16ToUtf8(skin);
+        for (const char16_t* density : {u"", u"150\\", u"200\\"}) {
+            const std::u16string path = folder + density + file;
+            const std::string what = U16ToUtf8(path);
+            pictures.Load(path);
+            const DecodedPicture* picture = pictures.Find(path);
+            ASSERT_TRUE(picture && picture->bitmap) << what;
 
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = picture->width;
-        info.bmiHeader.biHeight = -picture->height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        std::vector<uint32_t> pixels(static_cast<std::size_t>(picture->width * picture->height));
-        HDC screen = GetDC(nullptr);
-        const int rows = GetDIBits(screen, picture->bitmap.get(), 0, picture->height, pixels.data(),
-                                   &info, DIB_RGB_COLORS);
-        ReleaseDC(nullptr, screen);
-        ASSERT_EQ(rows, picture->height);
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = picture->width;
+            info.bmiHeader.biHeight = -picture->height;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            std::vector<uint32_t> pixels(
+                static_cast<std::size_t>(picture->width * picture->height));
+            HDC screen = GetDC(nullptr);
+            const int rows = GetDIBits(screen, picture->bitmap.get(), 0, picture->height,
+                                       pixels.data(), &info, DIB_RGB_COLORS);
+            ReleaseDC(nullptr, screen);
+            ASSERT_EQ(rows, picture->height) << what;
 
-        auto alike = [](int a, int b) { return std::abs(a - b) <= 48; };
-        int claiming = 0;
-        for (uint32_t pixel : pixels) {
-            const int alpha = static_cast<int>(pixel >> 24);
-            if (alpha < 128) continue;
-            // Premultiplied BGRA back to straight colour.
-            const int blue = static_cast<int>(pixel & 0xFF) * 255 / alpha;
-            const int green = static_cast<int>((pixel >> 8) & 0xFF) * 255 / alpha;
-            const int red = static_cast<int>((pixel >> 16) & 0xFF) * 255 / alpha;
-            if (alike(red, connected & 0xFF) && alike(green, (connected >> 8) & 0xFF) &&
-                alike(blue, (connected >> 16) & 0xFF)) {
-                ++claiming;
+            auto alike = [](int a, int b) { return std::abs(a - b) <= 48; };
+            int claiming = 0;
+            for (uint32_t pixel : pixels) {
+                const int alpha = static_cast<int>(pixel >> 24);
+                if (alpha < 128) continue;
+                // Premultiplied BGRA back to straight colour.
+                const int blue = static_cast<int>(pixel & 0xFF) * 255 / alpha;
+                const int green = static_cast<int>((pixel >> 8) & 0xFF) * 255 / alpha;
+                const int red = static_cast<int>((pixel >> 16) & 0xFF) * 255 / alpha;
+                if (alike(red, connected & 0xFF) && alike(green, (connected >> 8) & 0xFF) &&
+                    alike(blue, (connected >> 16) & 0xFF)) {
+                    ++claiming;
+                }
             }
+            EXPECT_EQ(claiming, 0) << what << " is drawn in the connected colour";
         }
-        EXPECT_EQ(claiming, 0) << U16ToUtf8(skin) << ": " << U16ToUtf8(file)
-                               << " is drawn in the connected colour";
     }
 }
 
