@@ -101,14 +101,15 @@ void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
 }
 
 // The per-user copy is made only when there is none, so the user's stored choices survive a
-// second installation.
-void TMainForm::MakePerUserCopy() {
-    if (ports_.files.FileExists(perUserFolder_ + kAudioConfigFileName)) return;
-    ports_.files.CreateFolder(perUserFolder_);
+// second installation. False when there is none afterwards.
+bool TMainForm::MakePerUserCopy() {
     const std::u16string copy = perUserFolder_ + kAudioConfigFileName;
+    if (ports_.files.FileExists(copy)) return true;
+    ports_.files.CreateFolder(perUserFolder_);
     // Without the copy the control panel starts with the shipped choices.
-    static_cast<void>(CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy));
+    if (!CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy)) return false;
     ports_.fileOps.SetNormalAttributes(copy);
+    return true;
 }
 
 std::u16string TMainForm::ReadDefaultLanguage() {
@@ -239,8 +240,9 @@ void TMainForm::FinishBitBtnClick(bool rebootChecked) {
 void TMainForm::ConfirmChoices() {
     ExportDeviceIdGroup(ports_.registry, usbMatcher_, kUsbGroupName);
     ExportDeviceIdGroup(ports_.registry, hidMatcher_, kHidGroupName);
-    MakePerUserCopy();
-    if (!chosenLanguage_) return;
+    // A file holding the language alone would hide the shipped choices from the panel: the
+    // choice goes only into a whole copy.
+    if (!MakePerUserCopy() || !chosenLanguage_) return;
     try {
         SaveDefaultLanguage(*chosenLanguage_);
     } catch (const SetupError& error) {

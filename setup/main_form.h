@@ -96,7 +96,7 @@ class TMainForm {
     void PostProgress(uint32_t position);
     void ShowInstallMessage(const std::u16string& text);
     bool ControlDeviceOpens();
-    void MakePerUserCopy();
+    bool MakePerUserCopy();
     void ConfirmChoices();
     void UpdateTitle();
     std::u16string AppProgramPath() const;

@@ -99,8 +99,12 @@ TEST(WizardDensity, WindowAndControlsScaleAndStayInside) {
             SCOPED_TRACE(line->name);
             const WizardPlace place = PlaceOf(*line);
             const WizardBox box = PlaceInPixels(scale, place, 1, 1);
-            if (line->name == "NextBitBtn") EXPECT_EQ(box, c.next);
-            if (line->name == "ComboBox") EXPECT_EQ(box, c.combo);
+            if (line->name == "NextBitBtn") {
+                EXPECT_EQ(box, c.next);
+            }
+            if (line->name == "ComboBox") {
+                EXPECT_EQ(box, c.combo);
+            }
             EXPECT_EQ(box.left, scale.Edge(line->left));
             EXPECT_EQ(box.top, scale.Edge(line->top));
             if (line->name != "ComboBox") {  // its height is the dropped list's
