@@ -13,14 +13,14 @@ exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
 require_files "$exe" "$probe" "$exit_sender" "$TONEDECK_BUILD/dist/TonedeckSetup.exe"
 install_panel "$exe"
 wizard_traces=$(mktemp -d)
-# The tests after this one in the same prefix run at the default density again.
-trap 'kill_started; rm -rf "$wizard_traces"; wine reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1 || true' EXIT
+# The tests after this one in the same prefix run at the default density again, without the
+# wizard's setup folder.
+trap 'kill_started; rm -rf "$wizard_traces" "$WINEPREFIX/drive_c/wizard-setup"; wine reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1 || true' EXIT
 shots=${SCREENSHOTS:-}
 data=$TONEDECK_SOURCE/data
 
 # --- The installer's wizard, from the shipped setup folder.
-rm -rf "$WINEPREFIX/drive_c/setup"
-cp -r "$TONEDECK_BUILD/dist" "$WINEPREFIX/drive_c/setup"
+cp -r "$TONEDECK_BUILD/dist" "$WINEPREFIX/drive_c/wizard-setup"
 window_named() { xdotool search --name "$1" 2>/dev/null | head -1; }
 has_window() { [[ -n $(window_named "$1") ]]; }
 # "NAME LEFT TOP WIDTH HEIGHT TEXT-WIDTH TEXT-HEIGHT" per control with text, as the wizard traced it.
@@ -30,7 +30,7 @@ wizard_controls() {
 declare -A wizard_text_heights
 check_wizard() {  # dpi
     local dpi=$1 trace=$wizard_traces/$1 setup_pid id name left top w h tw th
-    WINEDEBUG=-all,warn+seh wine 'C:\setup\TonedeckSetup.exe' 2>"$trace" &
+    WINEDEBUG=-all,warn+seh wine 'C:\wizard-setup\TonedeckSetup.exe' 2>"$trace" &
     setup_pid=$!
     pids+=("$setup_pid")
     wait_until 30 "the wizard shows" has_window '\(V[0-9.]*\)$'
@@ -39,6 +39,7 @@ check_wizard() {  # dpi
     local client="$cw x $ch"
     grep -aqF "Wizard at $dpi dpi: client $client" "$trace" ||
         fail "the wizard is not $client at $dpi dpi: $(grep -ao 'Wizard at [^"]*' "$trace")"
+    echo "   $(grep -ao 'Wizard at [^"]*' "$trace" | head -1)"
     id=$(window_named '\(V[0-9.]*\)$')
     eval "$(xdotool getwindowgeometry --shell "$id")"
     ((WIDTH >= 430 * dpi / 96 && WIDTH < 430 * dpi / 96 + 40 &&
