@@ -78,22 +78,17 @@ void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
     TraceMethod(system_, u"TMainForm::FormShow");
     view_.PlaceBackground(0, 0, backgroundWidth, backgroundHeight);
 
+    // Both groups must load before the wizard shows; they are published once the user confirms.
     const std::u16string configFile = config_.AppDir + kAudioConfigFileName;
-    if (usbMatcher_.LoadGroup(configFile, kUsbGroupSection) != kGroupLoaded) {
+    if (usbMatcher_.LoadGroup(configFile, kUsbGroupSection) != kGroupLoaded ||
+        hidMatcher_.LoadGroup(configFile, kHidGroupSection) != kGroupLoaded) {
         view_.PostQuit();
         return;
     }
-    ExportDeviceIdGroup(ports_.registry, usbMatcher_, kUsbGroupName);
-    if (hidMatcher_.LoadGroup(configFile, kHidGroupSection) != kGroupLoaded) {
-        view_.PostQuit();
-        return;
-    }
-    ExportDeviceIdGroup(ports_.registry, hidMatcher_, kHidGroupName);
 
     page_ = WizardPage::kLanguage;
     view_.ShowPage(page_);
     view_.FocusNextButton();
-    MakePerUserCopy();
 
     try {
         const std::u16string current = ReadDefaultLanguage();
@@ -106,20 +101,25 @@ void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
 }
 
 // The per-user copy is made only when there is none, so the user's stored choices survive a
-// second installation.
-void TMainForm::MakePerUserCopy() {
-    if (ports_.files.FileExists(perUserFolder_ + kAudioConfigFileName)) return;
-    ports_.files.CreateFolder(perUserFolder_);
+// second installation. False when there is none afterwards.
+bool TMainForm::MakePerUserCopy() {
     const std::u16string copy = perUserFolder_ + kAudioConfigFileName;
+    if (ports_.files.FileExists(copy)) return true;
+    ports_.files.CreateFolder(perUserFolder_);
     // Without the copy the control panel starts with the shipped choices.
-    static_cast<void>(CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy));
+    if (!CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy)) return false;
     ports_.fileOps.SetNormalAttributes(copy);
+    return true;
 }
 
 std::u16string TMainForm::ReadDefaultLanguage() {
-    // Read as the control panel reads the user's file, whatever editor saved it last.
-    const auto language = ReadUserDocument(ports_.files, perUserFolder_ + kAudioConfigFileName)
-                              .Value(u"Language", u"DefaultLanguage");
+    // Read as the control panel reads the user's file, whatever editor saved it last; before the
+    // first installation the shipped file is what the copy will be.
+    const std::u16string perUser = perUserFolder_ + kAudioConfigFileName;
+    const std::u16string file =
+        ports_.files.FileExists(perUser) ? perUser : config_.AppDir + kAudioConfigFileName;
+    const auto language =
+        ReadUserDocument(ports_.files, file).Value(u"Language", u"DefaultLanguage");
     return language ? language->substr(0, kProfileBufferChars - 1) : std::u16string();
 }
 
@@ -178,7 +178,7 @@ void TMainForm::ComboBoxChange(int selectedIndex) {
     try {
         LoadSetupLabels(language);
         ApplySetupLabels();
-        SaveDefaultLanguage(language);
+        chosenLanguage_ = language;
     } catch (const SetupError& error) {
         view_.ShowError(error.text());
     }
@@ -186,6 +186,7 @@ void TMainForm::ComboBoxChange(int selectedIndex) {
 
 void TMainForm::NextBitBtnClick() {
     if (page_ != WizardPage::kLanguage) return;
+    ConfirmChoices();
     page_ = WizardPage::kInstall;
     view_.ShowPage(page_);
     view_.SetEnabled(WizardControl::kBackBitBtn, false);
@@ -234,7 +235,37 @@ void TMainForm::FinishBitBtnClick(bool rebootChecked) {
     view_.PostClose();
 }
 
-void TMainForm::CancelBitBtnClick() { view_.PostClose(); }
+// Next is where the user confirms: nothing of the machine or the user's files changes earlier,
+// so a cancelled wizard leaves both as it found them.
+void TMainForm::ConfirmChoices() {
+    ExportDeviceIdGroup(ports_.registry, usbMatcher_, kUsbGroupName);
+    ExportDeviceIdGroup(ports_.registry, hidMatcher_, kHidGroupName);
+    // A file holding the language alone would hide the shipped choices from the panel: the
+    // choice goes only into a whole copy.
+    if (!MakePerUserCopy() || !chosenLanguage_) return;
+    try {
+        SaveDefaultLanguage(*chosenLanguage_);
+    } catch (const SetupError& error) {
+        // The panel then starts in the language it had; the installation still goes on.
+        view_.ShowError(error.text());
+    }
+}
+
+std::u16string TMainForm::CancelQuestion() const {
+    const std::u16string asked = Caption(SetupLabel::kCancelQuestion);
+    return asked.empty() ? std::u16string(kCancelQuestionFallback) : asked;
+}
+
+void TMainForm::CancelBitBtnClick() {
+    // Once installed there is nothing left to cancel.
+    if (page_ == WizardPage::kFinish) {
+        view_.PostClose();
+        return;
+    }
+    const std::u16string title = Caption(SetupLabel::kTitle);
+    if (!view_.AskYesNo(CancelQuestion(), title.empty() ? config_.InstallAppTitle : title)) return;
+    view_.PostClose();
+}
 
 void TMainForm::FormClose() { view_.CloseMainWindow(); }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/audio_config.h"
@@ -40,6 +41,9 @@ inline constexpr uint32_t kUninstallerNotWritten = 0x80000402;
 inline constexpr uint32_t kUpdateNotStarted = 0x80000601;
 inline constexpr uint32_t kRegistrationRunWaitMs = 100000;
 
+// Asked when the user cancels and the language file has no text for it.
+inline constexpr char16_t kCancelQuestionFallback[] = u"Do you want to cancel the installation?";
+
 class TMainForm {
   public:
     // Construction: trace, system facts, configuration, icon and title, uninstall data. The
@@ -53,6 +57,7 @@ class TMainForm {
     void NextBitBtnClick();
     void BackBitBtnClick();
     void FinishBitBtnClick(bool rebootChecked);
+    // Asks first; the wizard ends only on Yes.
     void CancelBitBtnClick();
     void FormClose();
     // A message the worker posted (WM_SETUP_PROGRESS, WM_SETUP_FINISHED).
@@ -83,6 +88,7 @@ class TMainForm {
     const SetupLabelTable& labels() const { return labels_; }
     const std::u16string& perUserFolder() const { return perUserFolder_; }
     const std::vector<std::u16string>& languageFolders() const { return languageFolders_; }
+    std::u16string CancelQuestion() const;
     WizardPage page() const { return page_; }
     int InstallSucceeded() const { return installSucceeded_.load(); }
 
@@ -90,7 +96,8 @@ class TMainForm {
     void PostProgress(uint32_t position);
     void ShowInstallMessage(const std::u16string& text);
     bool ControlDeviceOpens();
-    void MakePerUserCopy();
+    bool MakePerUserCopy();
+    void ConfirmChoices();
     void UpdateTitle();
     std::u16string AppProgramPath() const;
     void RecordPlaced(const std::u16string& path, bool isFolder = false);
@@ -112,7 +119,8 @@ class TMainForm {
     SetupLabelTable labels_{};
     std::vector<std::u16string> languageFolders_;  // parallel to the language list
     std::u16string perUserFolder_;
-    InstalledList placed_;  // what this run put in the install folder
+    std::optional<std::u16string> chosenLanguage_;  // saved only when the user confirms
+    InstalledList placed_;                          // what this run put in the install folder
     WizardPage page_ = WizardPage::kLanguage;
     std::atomic<int> installSucceeded_{0};
 };

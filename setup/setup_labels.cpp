@@ -10,10 +10,11 @@ namespace tonedeck {
 namespace {
 
 constexpr std::u16string_view kKeys[kSetupLabelCount] = {
-    u"LabelBackBtn",    u"LabelNextBtn",        u"LabelFinishBtn",        u"LabelCancelBtn",
-    u"LabelSelectLang", u"LabelVersion",        u"LabelAudioExt",         u"LabelInstall",
-    u"LabelReboot",     u"LabelRebootRadioBtn", u"LabelNoRebootRadioBtn", u"LabelTitle",
-    u"LabelWarning1",   u"LabelWarning2",       u"LabelWarning3",         u"LabelWarning4",
+    u"LabelBackBtn",        u"LabelNextBtn",        u"LabelFinishBtn",        u"LabelCancelBtn",
+    u"LabelSelectLang",     u"LabelVersion",        u"LabelAudioExt",         u"LabelInstall",
+    u"LabelReboot",         u"LabelRebootRadioBtn", u"LabelNoRebootRadioBtn", u"LabelTitle",
+    u"LabelWarning1",       u"LabelWarning2",       u"LabelWarning3",         u"LabelWarning4",
+    u"LabelCancelQuestion",
 };
 
 std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {

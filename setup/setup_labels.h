@@ -28,8 +28,9 @@ enum class SetupLabel {
     kWarning2,
     kWarning3,
     kWarning4,
+    kCancelQuestion,
 };
-inline constexpr std::size_t kSetupLabelCount = 16;
+inline constexpr std::size_t kSetupLabelCount = 17;
 
 inline constexpr std::size_t kLabelCaptionChars = 127;
 inline constexpr std::size_t kLabelFontNameChars = 63;
@@ -57,7 +58,7 @@ std::u16string_view SetupLabelKey(SetupLabel label);
 // after "$", "x", "X", "0x" or "0X". Throws SetupError("'%s' is not a valid integer value").
 int32_t ParseSetupInteger(std::u16string_view field);
 
-// Reads the sixteen keys in table order into `table`. A number error throws; the entries read
+// Reads the keys in table order into `table`. A number error throws; the entries read
 // before it keep their new values.
 void LoadSetupLabelEntries(ProfileStore& profiles, const std::u16string& languageIni,
                            SetupLabelTable& table);

@@ -1,6 +1,7 @@
 #include "setup/wizard_layout.h"
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -51,6 +52,55 @@ std::optional<WizardControl> WizardControlNamed(std::string_view name) {
         if (controlName == name) return control;
     }
     return std::nullopt;
+}
+
+int WizardScale::Edge(int units) const {
+    // Rounded half up, also below zero.
+    const int64_t scaled = int64_t{units} * dpi_ + kWizardModelDpi / 2;
+    const int64_t quotient = scaled / kWizardModelDpi;
+    return static_cast<int>(scaled % kWizardModelDpi < 0 ? quotient - 1 : quotient);
+}
+
+WizardBox WizardScale::ToPixels(const WizardBox& units) const {
+    const int left = Edge(units.left);
+    const int top = Edge(units.top);
+    return {left, top, Edge(units.left + units.width) - left, Edge(units.top + units.height) - top};
+}
+
+int WizardScale::FontHeight(int pixels) const { return -Edge(pixels); }
+
+int WizardScale::PointFontHeight(int points) const {
+    return -static_cast<int>((int64_t{points} * dpi_ + 36) / 72);
+}
+
+WizardBox WizardClientBox(const WizardScale& scale) {
+    const DefinitionLine& form = WizardLayout().front();
+    return scale.ToPixels({0, 0, form.width, form.height});
+}
+
+WizardPlace PlaceOf(const DefinitionLine& line) {
+    WizardPlace place;
+    place.units = {line.left, line.top, line.width, line.height};
+    place.fitsText = HasOption(line, "autosize");
+    place.wraps = HasOption(line, "wrap");
+    place.wrapWidth = line.width;
+    place.widthGiven = !place.fitsText;
+    place.heightGiven = !place.fitsText;
+    return place;
+}
+
+int WrapPixels(const WizardScale& scale, const WizardPlace& place) {
+    return scale.Edge(place.units.left + place.wrapWidth) - scale.Edge(place.units.left);
+}
+
+WizardBox PlaceInPixels(const WizardScale& scale, const WizardPlace& place, int textWidth,
+                        int textHeight) {
+    WizardBox box = scale.ToPixels(place.units);
+    if (!place.fitsText) return box;
+    // A wrapped label keeps its width, so its lines break where they did at 96 dpi.
+    if (!place.widthGiven) box.width = place.wraps ? WrapPixels(scale, place) : textWidth;
+    if (!place.heightGiven) box.height = textHeight;
+    return box;
 }
 
 bool HasOption(const DefinitionLine& line, std::string_view key) {

@@ -17,6 +17,58 @@ const std::vector<DefinitionLine>& WizardLayout();
 // The page a control shows on; nullopt for the ones on every page.
 std::optional<WizardPage> PageOfParent(std::string_view parent);
 
+// The wizard is laid out in 96-dpi units; a screen of another density shows a unit as dpi/96
+// pixels. The Windows side converts at its edges: window size, control places, fonts.
+inline constexpr int kWizardModelDpi = 96;
+
+struct WizardBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WizardBox&, const WizardBox&) = default;
+};
+
+class WizardScale {
+  public:
+    // A density of 0 or less (not known) counts as 96.
+    explicit WizardScale(int dpi = kWizardModelDpi) : dpi_(dpi > 0 ? dpi : kWizardModelDpi) {}
+    int dpi() const { return dpi_; }
+    // Where the edge at `units` falls, rounded to the nearest pixel. Edges, not sizes, are
+    // converted, so that neighbouring controls still meet.
+    int Edge(int units) const;
+    WizardBox ToPixels(const WizardBox& units) const;
+    // LOGFONT height (negative: the character height) of a font `pixels` high at 96 dpi.
+    int FontHeight(int pixels) const;
+    // LOGFONT height of a font of `points` points.
+    int PointFontHeight(int points) const;
+
+  private:
+    int dpi_;
+};
+
+// The window's client area at the scale.
+WizardBox WizardClientBox(const WizardScale& scale);
+
+// One control's place in 96-dpi units. A label that fits its text takes the size of the text
+// measured at the density unless a size is given; a wrapped one breaks at `wrapWidth`.
+struct WizardPlace {
+    WizardBox units;
+    bool fitsText = false;
+    bool wraps = false;
+    int wrapWidth = 0;
+    bool widthGiven = true;
+    bool heightGiven = true;
+};
+
+// The place a definition line gives its control.
+WizardPlace PlaceOf(const DefinitionLine& line);
+// The width a wrapped label breaks its text at, in pixels.
+int WrapPixels(const WizardScale& scale, const WizardPlace& place);
+// The control's box in pixels, given its text's extent measured in pixels at the density.
+WizardBox PlaceInPixels(const WizardScale& scale, const WizardPlace& place, int textWidth,
+                        int textHeight);
+
 // The controls the wizard's view names; nullopt for the list and the progress bar.
 std::optional<WizardControl> WizardControlNamed(std::string_view name);
 

@@ -62,6 +62,8 @@ class WizardView {
     virtual void PlaceBackground(int left, int top, int width, int height) = 0;
     // The framework's message box for an exception caught in an event handler.
     virtual void ShowError(const std::u16string& text) = 0;
+    // A Yes/No question owned by the wizard, No the default; true on Yes.
+    virtual bool AskYesNo(const std::u16string& text, const std::u16string& caption) = 0;
     virtual void PostQuit() = 0;         // WM_QUIT to the wizard: the program ends
     virtual void PostClose() = 0;        // WM_CLOSE to the wizard
     virtual void CloseMainWindow() = 0;  // closes the background window: the program ends

@@ -5,6 +5,7 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
+#include "platform/win32/window_dpi.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
 #include "setup/wizard_layout.h"
@@ -38,11 +39,10 @@ HFONT MakeFont(const std::wstring& name, int height) {
     return CreateFontIndirectW(&font);
 }
 
-int PointsToPixels(int points) {
-    WindowDC screen(nullptr);
-    const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
-    return -MulDiv(points, dpi, 72);
-}
+// The two shared fonts' character heights at 96 dpi.
+constexpr int kFormFontPixels = 11;
+constexpr int kLabelFontPixels = 13;
+constexpr wchar_t kFontName[] = L"Tahoma";
 
 // A colour from a language file: 0x00BBGGRR, or 0xFF000000 plus a system colour index.
 COLORREF ToColor(int32_t value) {
@@ -66,38 +66,19 @@ WizardWindow::~WizardWindow() { DestroyHandle(); }
 
 void WizardWindow::Create(HWND background) {
     background_ = background;
-    formFont_.reset(MakeFont(L"Tahoma", -11));
-    labelFont_.reset(MakeFont(L"Tahoma", -13));
     face_.reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     const DefinitionLine& form = WizardLayout().front();
-    const int clientWidth = form.width;
-    const int clientHeight = form.height;
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-
     WindowSpec windowSpec;
     windowSpec.className = L"TMainForm";
     windowSpec.caption = ToWide(Utf8ToU16(OptionValue(form, "caption")));
     windowSpec.style = style;
     windowSpec.exStyle = exStyle;
-    windowSpec.bounds = {left, top, left + width, top + height};
+    windowSpec.bounds = {0, 0, form.width, form.height};
     windowSpec.owner = background;
     CreateHandle(windowSpec);
-    // Without a window manager the frame may differ from the one asked for: the client size
-    // is what counts.
-    RECT client;
-    GetClientRect(Handle(), &client);
-    if (client.right != clientWidth || client.bottom != clientHeight) {
-        SetWindowPos(Handle(), nullptr, 0, 0, width + clientWidth - client.right,
-                     height + clientHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
-    }
 
     for (auto line = WizardLayout().begin() + 1; line != WizardLayout().end(); ++line) {
         CreateControl(*line);
@@ -106,9 +87,15 @@ void WizardWindow::Create(HWND background) {
     SendMessageW(progress_.window, PBM_SETRANGE32, 0, 100);
     SendMessageW(progress_.window, PBM_SETSTEP, 1, 0);
 
-    for (Control& control : controls_) {
-        if (control.autoSize) FitLabel(control);
-    }
+    // The window takes its monitor's density when it is made; its size follows from that.
+    ApplyDensity();
+    RECT frame;
+    GetWindowRect(Handle(), &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowPage(WizardPage::kLanguage);
 }
 
@@ -137,12 +124,11 @@ void WizardWindow::CreateControl(const DefinitionLine& line) {
     if (HasOption(line, "disabled")) style |= WS_DISABLED;
     if (HasOption(line, "group")) style |= WS_GROUP;
     const bool progress = line.kind == "ProgressBar";
-    const HFONT font = progress                               ? nullptr
-                       : OptionValue(line, "font") == "label" ? labelFont_.get()
-                                                              : formFont_.get();
-    HWND window =
-        MakeChild(kind->className, ToWide(Utf8ToU16(OptionValue(line, "caption"))).c_str(), style,
-                  line.tag, line.left, line.top, line.width, line.height, font);
+    // Placed and given its font by ApplyDensity.
+    HWND window = CreateWindowExW(
+        0, kind->className, ToWide(Utf8ToU16(OptionValue(line, "caption"))).c_str(), style, 0, 0, 0,
+        0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(line.tag)),
+        GetModuleHandleW(nullptr), nullptr);
     const std::optional<WizardPage> page = PageOfParent(line.parent);
     Control* control = nullptr;
     if (const auto named = WizardControlNamed(line.name)) {
@@ -151,20 +137,13 @@ void WizardWindow::CreateControl(const DefinitionLine& line) {
         control = progress ? &progress_ : &combo_;
     }
     control->window = window;
+    control->name = line.name;
     control->page = page ? static_cast<int>(*page) : -1;
     control->wanted = !HasOption(line, "hidden");
-    control->autoSize = HasOption(line, "autosize");
-    control->wordWrap = HasOption(line, "wrap");
-    control->fixedWidth = line.width;
-}
-
-HWND WizardWindow::MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                             int left, int top, int width, int height, HFONT font) {
-    HWND child = CreateWindowExW(0, className, text, style, left, top, width, height, Handle(),
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
-    if (child && font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return child;
+    control->place = PlaceOf(line);
+    control->shared = progress                               ? SharedFont::kNone
+                      : OptionValue(line, "font") == "label" ? SharedFont::kLabel
+                                                             : SharedFont::kForm;
 }
 
 void WizardWindow::Attach(TMainForm& form, int backgroundWidth, int backgroundHeight) {
@@ -177,6 +156,7 @@ void WizardWindow::Show() {
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
     if (form_) form_->FormShow(backgroundWidth_, backgroundHeight_);
+    TraceLayout();
 }
 
 WizardWindow::Control& WizardWindow::At(WizardControl control) {
@@ -189,20 +169,103 @@ void WizardWindow::UpdateVisibility(Control& control) {
     ShowWindow(control.window, onPage && control.wanted ? SW_SHOWNA : SW_HIDE);
 }
 
-// Labels size themselves to their text; a word-wrapped one keeps its width and grows down.
-void WizardWindow::FitLabel(Control& control) {
-    if (!control.window) return;
-    const std::wstring text = WindowText(control.window);
-    RECT box{0, 0, control.wordWrap ? control.fixedWidth : 4000, 0};
-    {
-        WindowDC dc(control.window);
-        HFONT font = reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0));
-        Selection selected(dc.get(), font);
-        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
-                  DT_CALCRECT | DT_NOPREFIX | (control.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+std::array<WizardWindow::Control*, 13> WizardWindow::All() {
+    std::array<Control*, 13> all{};
+    for (std::size_t i = 0; i < controls_.size(); ++i) all[i] = &controls_[i];
+    all[11] = &combo_;
+    all[12] = &progress_;
+    return all;
+}
+
+void WizardWindow::ApplyDensity() {
+    scale_ = WizardScale(WindowDpi(Handle()));
+    // The controls take the new fonts before the old ones are destroyed.
+    UniqueFont oldForm = std::move(formFont_);
+    UniqueFont oldLabel = std::move(labelFont_);
+    formFont_.reset(MakeFont(kFontName, scale_.FontHeight(kFormFontPixels)));
+    labelFont_.reset(MakeFont(kFontName, scale_.FontHeight(kLabelFontPixels)));
+    const WizardBox client = WizardClientBox(scale_);
+    ResizeClient(client.width, client.height);
+    for (Control* control : All()) {
+        ApplyFont(*control);
+        Place(*control);
     }
-    SetWindowPos(control.window, nullptr, 0, 0, box.right, box.bottom,
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void WizardWindow::ApplyFont(Control& control) {
+    if (!control.window) return;
+    HFONT font = nullptr;
+    if (!control.fontName.empty()) {
+        const int height =
+            control.fontPoints > 0
+                ? scale_.PointFontHeight(control.fontPoints)
+                : scale_.FontHeight(control.shared == SharedFont::kForm ? kFormFontPixels
+                                                                        : kLabelFontPixels);
+        UniqueFont own(MakeFont(control.fontName, height));
+        if (own) {
+            SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(own.get()), TRUE);
+            control.font = std::move(own);
+            return;
+        }
+    }
+    if (control.shared == SharedFont::kForm) font = formFont_.get();
+    if (control.shared == SharedFont::kLabel) font = labelFont_.get();
+    if (font) SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+SIZE WizardWindow::TextExtent(const Control& control, int wrapPixels) const {
+    const std::wstring text = WindowText(control.window);
+    RECT box{0, 0, control.place.wraps ? wrapPixels : 100000, 0};
+    WindowDC dc(control.window);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0));
+    Selection selected(dc.get(), font);
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
+              DT_CALCRECT | DT_NOPREFIX | (control.place.wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    return {box.right, box.bottom};
+}
+
+void WizardWindow::Place(Control& control) {
+    if (!control.window) return;
+    SIZE text{0, 0};
+    if (control.place.fitsText) text = TextExtent(control, WrapPixels(scale_, control.place));
+    const WizardBox box = PlaceInPixels(scale_, control.place, text.cx, text.cy);
+    SetWindowPos(control.window, nullptr, box.left, box.top, box.width, box.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(control.window, nullptr, TRUE);
+}
+
+// Without a window manager the frame may differ from the one asked for: the client size is
+// what counts.
+void WizardWindow::ResizeClient(int width, int height) {
+    RECT frame;
+    RECT client;
+    GetWindowRect(Handle(), &frame);
+    GetClientRect(Handle(), &client);
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left + width - client.right,
+                 frame.bottom - frame.top + height - client.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WizardWindow::TraceLayout() {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    std::wstring lines = L"Wizard at " + std::to_wstring(scale_.dpi()) + L" dpi: client " +
+                         std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom);
+    OutputDebugStringW(lines.c_str());
+    for (Control* control : All()) {
+        if (!control->window || WindowText(control->window).empty()) continue;
+        RECT box;
+        GetWindowRect(control->window, &box);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&box), 2);
+        const SIZE text = TextExtent(*control, box.right - box.left);
+        const std::wstring line =
+            L"Wizard control " + ToWide(Utf8ToU16(control->name)) + L": box " +
+            std::to_wstring(box.left) + L" " + std::to_wstring(box.top) + L" " +
+            std::to_wstring(box.right - box.left) + L" " + std::to_wstring(box.bottom - box.top) +
+            L", text " + std::to_wstring(text.cx) + L" " + std::to_wstring(text.cy);
+        OutputDebugStringW(line.c_str());
+    }
 }
 
 void WizardWindow::LoadIcon(const std::u16string& iconPath) {
@@ -236,7 +299,7 @@ void WizardWindow::SetTitle(const std::u16string& title) {
 void WizardWindow::SetCaption(WizardControl control, const std::u16string& caption) {
     Control& target = At(control);
     SetWindowTextW(target.window, ToWide(caption).c_str());
-    if (target.autoSize) FitLabel(target);
+    if (target.place.fitsText) Place(target);
 }
 
 void WizardWindow::SetVisible(WizardControl control, bool visible) {
@@ -249,34 +312,29 @@ void WizardWindow::SetEnabled(WizardControl control, bool enabled) {
     EnableWindow(At(control).window, enabled);
 }
 
+// The look's places are 96-dpi units, its font sizes points: both follow the density.
 void WizardWindow::SetLabelLook(WizardControl control, const LabelLook& look) {
     Control& target = At(control);
     if (look.fontColor) target.color = ToColor(*look.fontColor);
     if (look.fontName || look.fontSize) {
-        LOGFONTW current{};
-        HFONT used = reinterpret_cast<HFONT>(SendMessageW(target.window, WM_GETFONT, 0, 0));
-        GetObjectW(used ? used : labelFont_.get(), sizeof(current), &current);
-        const std::wstring name = look.fontName ? ToWide(*look.fontName) : current.lfFaceName;
-        const int height = look.fontSize ? PointsToPixels(*look.fontSize) : current.lfHeight;
-        HFONT font = MakeFont(name, height);
-        if (font) {
-            SendMessageW(target.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-            target.font.reset(font);
-        }
+        if (look.fontName) target.fontName = ToWide(*look.fontName);
+        if (target.fontName.empty()) target.fontName = kFontName;
+        if (look.fontSize) target.fontPoints = *look.fontSize;
+        ApplyFont(target);
     }
-    RECT bounds;
-    GetWindowRect(target.window, &bounds);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-    if (look.width) target.fixedWidth = *look.width;
-    if (target.autoSize && !look.width && !look.height) FitLabel(target);
-    GetWindowRect(target.window, &bounds);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-    const int left = look.left.value_or(bounds.left);
-    const int top = look.top.value_or(bounds.top);
-    const int width = look.width.value_or(bounds.right - bounds.left);
-    const int height = look.height.value_or(bounds.bottom - bounds.top);
-    SetWindowPos(target.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(target.window, nullptr, TRUE);
+    WizardPlace& place = target.place;
+    if (look.left) place.units.left = *look.left;
+    if (look.top) place.units.top = *look.top;
+    if (look.width) {
+        place.units.width = *look.width;
+        place.wrapWidth = *look.width;
+        place.widthGiven = true;
+    }
+    if (look.height) {
+        place.units.height = *look.height;
+        place.heightGiven = true;
+    }
+    Place(target);
 }
 
 void WizardWindow::Check(WizardControl radio) {
@@ -319,6 +377,11 @@ void WizardWindow::PlaceBackground(int left, int top, int width, int height) {
 
 void WizardWindow::ShowError(const std::u16string& text) {
     ShowErrorBox(Handle(), appTitle_, text);
+}
+
+bool WizardWindow::AskYesNo(const std::u16string& text, const std::u16string& caption) {
+    return ShowMessageBox(Handle(), caption, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
 }
 
 void WizardWindow::PostQuit() { PostMessageW(Handle(), WM_QUIT, 0, 0); }
@@ -382,10 +445,28 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             GetClientRect(Handle(), &client);
             FillRect(reinterpret_cast<HDC>(wParam), &client, face_.get());
             // The notebook's lower edge, above the buttons.
-            RECT edge{0, kNotebookHeight, client.right, kNotebookHeight + 2};
+            const int edgeTop = scale_.Edge(kNotebookHeight);
+            RECT edge{0, edgeTop, client.right, edgeTop + 2};
             DrawEdge(reinterpret_cast<HDC>(wParam), &edge, EDGE_ETCHED, BF_TOP);
             return 1;
         }
+        case WM_DPICHANGED: {
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(Handle(), nullptr, suggested.left, suggested.top,
+                         suggested.right - suggested.left, suggested.bottom - suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            ApplyDensity();
+            TraceLayout();
+            return 0;
+        }
+        case WM_SYSCOMMAND:
+            // The close box cancels as the Cancel button does, while there is one.
+            if ((wParam & 0xFFF0) == SC_CLOSE && form_ &&
+                IsWindowEnabled(At(WizardControl::kCancelBitBtn).window)) {
+                form_->CancelBitBtnClick();
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (form_) {
                 form_->FormClose();

@@ -1,6 +1,7 @@
 #pragma once
-// The wizard's Win32 window: a 430 x 153 dialog-like window with three pages of standard
-// controls. It shows what TMainForm decides and hands the controls' events to it.
+// The wizard's Win32 window: a 430 x 153 dialog-like window (96-dpi units, shown at its
+// monitor's density) with three pages of standard controls. It shows what TMainForm decides and
+// hands the controls' events to it.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/user_handles.h"
 #include "platform/win32/window_base.h"
+#include "setup/wizard_layout.h"
 #include "setup/wizard_view.h"
 
 namespace tonedeck {
@@ -47,6 +49,7 @@ class WizardWindow : public WindowBase, public WizardView {
     void ProcessPendingMessages() override;
     void PlaceBackground(int left, int top, int width, int height) override;
     void ShowError(const std::u16string& text) override;
+    bool AskYesNo(const std::u16string& text, const std::u16string& caption) override;
     void PostQuit() override;
     void PostClose() override;
     void CloseMainWindow() override;
@@ -55,23 +58,32 @@ class WizardWindow : public WindowBase, public WizardView {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    enum class SharedFont { kNone, kForm, kLabel };
     struct Control {
         HWND window = nullptr;
+        std::string name;
         int page = -1;  // -1: on every page
         bool wanted = true;
-        bool autoSize = false;
-        bool wordWrap = false;
+        WizardPlace place;
         COLORREF color = CLR_INVALID;
-        UniqueFont font;     // own font of a restyled label
-        int fixedWidth = 0;  // word-wrapped labels keep their width
+        SharedFont shared = SharedFont::kNone;
+        UniqueFont font;  // own font of a restyled label
+        std::wstring fontName;
+        int fontPoints = 0;  // 0: the shared font's size
     };
 
     void CreateControl(const DefinitionLine& line);
-    HWND MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, int id, int left,
-                   int top, int width, int height, HFONT font);
     Control& At(WizardControl control);
+    std::array<Control*, 13> All();
     void UpdateVisibility(Control& control);
-    void FitLabel(Control& control);
+    // Fonts, window size and every control's place at the window's density.
+    void ApplyDensity();
+    void ApplyFont(Control& control);
+    void Place(Control& control);
+    SIZE TextExtent(const Control& control, int wrapPixels) const;
+    void ResizeClient(int width, int height);
+    // One trace line per control with text: its box and its text's extent, in pixels.
+    void TraceLayout();
     void OnCommand(int id, int code);
 
     TMainForm* form_ = nullptr;
@@ -79,6 +91,7 @@ class WizardWindow : public WindowBase, public WizardView {
     int backgroundWidth_ = 0;
     int backgroundHeight_ = 0;
     int page_ = 0;
+    WizardScale scale_;
     std::array<Control, 11> controls_{};
     Control combo_;
     Control progress_;

@@ -72,13 +72,13 @@ TEST(SetupUnicodePaths, LanguagesAreListedAndLoadedAndEverythingIsPlacedAndRemov
         const std::vector<std::u16string> folders{u"Deutsch", u"English", u"Polski", u"Русский",
                                                   u"中文"};
         ASSERT_EQ(form->languageFolders(), folders);
-        form->ComboBoxChange(4);
-        EXPECT_EQ(world.view.title, u"安装程序 (V1.0.0.0)");
-        EXPECT_EQ(form->ReadDefaultLanguage(), u"中文");
         form->ComboBoxChange(2);
         EXPECT_EQ(world.view.title, u"Instalacja – Łódź (V1.0.0.0)");
+        form->ComboBoxChange(4);
+        EXPECT_EQ(world.view.title, u"安装程序 (V1.0.0.0)");
 
         world.RunInstall(*form);
+        EXPECT_EQ(form->ReadDefaultLanguage(), u"中文");
         ASSERT_EQ(form->InstallSucceeded(), 1);
         const std::u16string install = u"C:\\Program Files\\" + place.installFolderName + u"\\";
         EXPECT_EQ(form->config().InstallFolderPath, install);

@@ -41,14 +41,19 @@ TEST(SetupWizard, MissingIconEndsConstruction) {
     EXPECT_THROW(w.MakeForm(), SetupError);
 }
 
-TEST(SetupWizard, FormShowPublishesGroupsMakesThePerUserCopyAndShowsTheLanguagePage) {
+// The groups and the user's copy wait for Next: a wizard cancelled on its first page changes
+// nothing.
+TEST(SetupWizard, FormShowShowsTheLanguagePageAndNextPublishesGroupsAndMakesThePerUserCopy) {
     SetupWorld w;
     auto form = w.ShowForm();
     EXPECT_EQ(w.view.background, (std::vector<int>{0, 0, 800, 600}));
+    EXPECT_FALSE(w.MachineText(u"SOFTWARE\\HVN USB DeviceId Group", u"1").has_value());
+    EXPECT_FALSE(w.files.FileExists(kPerUserConfig));
+    form->NextBitBtnClick();
     EXPECT_TRUE(w.MachineText(u"SOFTWARE\\HVN USB DeviceId Group", u"1").has_value());
     EXPECT_TRUE(w.MachineText(u"SOFTWARE\\HVN HID DeviceId Group", u"1").has_value());
     EXPECT_EQ(w.files.FileBytes(kPerUserConfig), w.files.FileBytes(u"D:\\Setup\\AudioConfig.cfg"));
-    EXPECT_EQ(w.view.pages, (std::vector<WizardPage>{WizardPage::kLanguage}));
+    EXPECT_EQ(w.view.pages, (std::vector<WizardPage>{WizardPage::kLanguage, WizardPage::kInstall}));
     EXPECT_EQ(w.view.focusNext, 1);
     // Klingon has no display name; the list is ordered by folder name.
     EXPECT_EQ(w.view.languageItems, (std::vector<std::u16string>{u"Deutsch (DE)", u"English"}));
@@ -67,8 +72,8 @@ TEST(SetupWizard, AGroupThatDoesNotLoadEndsTheProgramSilently) {
     EXPECT_TRUE(w.view.errors.empty());
     EXPECT_TRUE(w.view.pages.empty());
     EXPECT_FALSE(w.files.FileExists(kPerUserConfig));
-    // The USB group was published before the HID group failed.
-    EXPECT_TRUE(w.MachineText(u"SOFTWARE\\HVN USB DeviceId Group", u"1").has_value());
+    EXPECT_FALSE(w.registry.KeyExists(RegistryRoot::kLocalMachine, SimRegistryView::kNative,
+                                      u"SOFTWARE\\HVN USB DeviceId Group"));
     EXPECT_FALSE(w.registry.KeyExists(RegistryRoot::kLocalMachine, SimRegistryView::kNative,
                                       u"SOFTWARE\\HVN HID DeviceId Group"));
 }
@@ -114,30 +119,118 @@ TEST(SetupWizard, LanguageChangeRetranslatesKeepsEarlierFieldsAndRecordsTheChoic
     EXPECT_EQ(w.view.captions.at(WizardControl::kInstallLabel), u"Installiere...");
     EXPECT_EQ(w.view.looks.at(WizardControl::kInstallLabel).fontSize, 12);  // kept from English
     EXPECT_EQ(w.view.title, u"Tonedeck Installation (V1.0.0.0)");
+    form->NextBitBtnClick();
     EXPECT_EQ(w.profiles.GetString(kPerUserConfig, u"Language", u"DefaultLanguage", u"", 256),
               u"Deutsch");
 }
 
 // The user's file may have been saved by an editor with a UTF-8 mark and holds sections the
-// wizard does not own: they stay byte for byte, and a file that cannot be written is told.
-TEST(SetupWizard, TheLanguageChoiceKeepsTheUsersOwnSectionsAndToldWhenItCannotBeSaved) {
-    SetupWorld w;
+// wizard does not own. The language picked is written only on Next, and then only its key
+// changes; Cancel, answered Yes or No, writes nothing.
+TEST(SetupCancel, TheLanguageChoiceIsWrittenOnlyWhenTheUserConfirms) {
     const std::string hotkeys = "[Hotkeys]\r\n; mine\r\nMicMute = Ctrl+Alt+M\r\n";
-    w.files.PutFile(kPerUserConfig,
-                    "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n" + hotkeys);
-    auto form = w.ShowForm();
-    EXPECT_EQ(form->ReadDefaultLanguage(), u"English") << "read through the UTF-8 mark";
-    form->ComboBoxChange(0);  // Deutsch
-    EXPECT_EQ(w.FileText(kPerUserConfig),
-              "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys);
-    EXPECT_TRUE(w.view.errors.empty());
+    const std::string before = "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n" + hotkeys;
+    const std::string confirmed = "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys;
+    struct Case {
+        const char* name;
+        bool cancel;
+        bool answerYes;
+        bool next;
+        std::string after;
+        int closes;
+    };
+    const Case cases[] = {
+        {"cancelled", true, true, false, before, 1},
+        {"cancel answered No", true, false, false, before, 0},
+        {"cancel answered No, then Next", true, false, true, confirmed, 0},
+        {"Next", false, false, true, confirmed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupWorld w;
+        w.files.PutFile(kPerUserConfig, before);
+        auto form = w.ShowForm();
+        EXPECT_EQ(form->ReadDefaultLanguage(), u"English") << "read through the UTF-8 mark";
+        form->ComboBoxChange(0);  // Deutsch
+        EXPECT_EQ(w.view.title, u"Tonedeck Installation (V1.0.0.0)");
+        w.view.answerYes = c.answerYes;
+        if (c.cancel) form->CancelBitBtnClick();
+        EXPECT_EQ(w.view.questions.size(), c.cancel ? 1u : 0u);
+        EXPECT_EQ(form->page(), WizardPage::kLanguage);
+        if (c.next) form->NextBitBtnClick();
+        EXPECT_EQ(w.FileText(kPerUserConfig), c.after);
+        EXPECT_EQ(w.view.closes, c.closes);
+        EXPECT_EQ(w.launcher.launches, c.next ? 1 : 0);
+        EXPECT_TRUE(w.view.errors.empty());
+    }
+}
 
+// A new user has no file of their own: a cancelled wizard leaves none, and the language the
+// wizard starts in is the shipped one.
+TEST(SetupCancel, ACancelledFirstInstallationLeavesNoUserFolderAndNoGroups) {
+    SetupWorld w;
+    std::string config = w.FileText(u"D:\\Setup\\AudioConfig.cfg");
+    config.replace(config.find("[Language]\r\n"), 12, "[Language]\r\nDefaultLanguage=English\r\n");
+    w.files.PutFile(u"D:\\Setup\\AudioConfig.cfg", config);
+    auto form = w.ShowForm();
+    EXPECT_EQ(w.view.selectedLanguage, 1) << "English, from the shipped file";
+    form->ComboBoxChange(0);  // Deutsch
+    form->CancelBitBtnClick();
+    EXPECT_EQ(w.view.closes, 1);
+    EXPECT_FALSE(w.files.DirectoryExists(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck"));
+    EXPECT_FALSE(w.registry.KeyExists(RegistryRoot::kLocalMachine, SimRegistryView::kNative,
+                                      u"SOFTWARE\\HVN USB DeviceId Group"));
+}
+
+// The question is the language file's, in English where it has none, under the wizard's title;
+// once installed, Cancel (Esc) just closes.
+TEST(SetupCancel, TheQuestionIsTranslatedWithAnEnglishFallback) {
+    struct Case {
+        const char* name;
+        const char* deutschExtra;
+        std::u16string question;
+    };
+    const Case cases[] = {
+        {"translated", "LabelCancelQuestion=Installation abbrechen?\r\n",
+         u"Installation abbrechen?"},
+        {"missing key", "", kCancelQuestionFallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupWorld w;
+        w.files.PutFile(
+            u"D:\\Setup\\Language\\Deutsch\\Language.ini",
+            std::string("[Setup]\r\nLabelTitle=Tonedeck Installation\r\n") + c.deutschExtra);
+        auto form = w.ShowForm();
+        form->ComboBoxChange(0);  // Deutsch
+        w.view.answerYes = false;
+        form->CancelBitBtnClick();
+        ASSERT_EQ(w.view.questions.size(), 1u);
+        EXPECT_EQ(w.view.questions[0].first, c.question);
+        EXPECT_EQ(w.view.questions[0].second, u"Tonedeck Installation");
+    }
+    SetupWorld w;
+    auto form = w.ShowFormInEnglish();
+    w.RunInstall(*form);
+    ASSERT_EQ(form->page(), WizardPage::kFinish);
+    form->CancelBitBtnClick();
+    EXPECT_TRUE(w.view.questions.empty());
+    EXPECT_EQ(w.view.closes, 1);
+}
+
+// A file that cannot be written is told when the user confirms, and the installation goes on.
+TEST(SetupCancel, AChoiceThatCannotBeSavedIsToldOnNext) {
+    SetupWorld w;
+    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
     w.files.MakeFileReadOnly(kPerUserConfig);
-    form->ComboBoxChange(1);  // English
+    auto form = w.ShowForm();
+    form->ComboBoxChange(0);  // Deutsch
+    EXPECT_TRUE(w.view.errors.empty());
+    form->NextBitBtnClick();
     ASSERT_EQ(w.view.errors.size(), 1u);
     EXPECT_NE(w.view.errors[0].find(u"Access is denied."), std::u16string::npos);
-    EXPECT_EQ(w.FileText(kPerUserConfig),
-              "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys);
+    EXPECT_EQ(w.FileText(kPerUserConfig), "[Language]\r\nDefaultLanguage=English\r\n");
+    EXPECT_EQ(w.launcher.launches, 1);
 }
 
 TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
@@ -152,8 +245,9 @@ TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
     w.view.errors.clear();
     form->ComboBoxChange(1);  // English: fine
     EXPECT_TRUE(w.view.errors.empty());
-    form->ComboBoxChange(0);  // Deutsch again: fails, the choice is not saved
+    form->ComboBoxChange(0);  // Deutsch again: fails, the choice stays English
     EXPECT_EQ(w.view.errors.size(), 1u);
+    form->NextBitBtnClick();
     EXPECT_EQ(w.profiles.GetString(kPerUserConfig, u"Language", u"DefaultLanguage", u"", 256),
               u"English");
 }

@@ -58,6 +58,10 @@ class RecordingWizardView : public WizardView {
         background = {left, top, width, height};
     }
     void ShowError(const std::u16string& text) override { errors.push_back(text); }
+    bool AskYesNo(const std::u16string& text, const std::u16string& caption) override {
+        questions.push_back({text, caption});
+        return answerYes;
+    }
     void PostQuit() override { ++quits; }
     void PostClose() override { ++closes; }
     void CloseMainWindow() override { ++mainClosed; }
@@ -74,6 +78,8 @@ class RecordingWizardView : public WizardView {
     int selectedLanguage = -1;
     std::vector<int> background;
     std::vector<std::u16string> errors;
+    std::vector<std::pair<std::u16string, std::u16string>> questions;  // text, caption
+    bool answerYes = true;
     int focusNext = 0, pumps = 0, quits = 0, closes = 0, mainClosed = 0;
 };
 

@@ -8,6 +8,8 @@
 # shows that nothing but those and the user's own folder is left. The installer's list of what it
 # placed names every file of the install folder; on the 64-bit machine's Windows 10 run the list
 # is taken away first, so the uninstaller falls back to what this release carries.
+# First of all a wizard is cancelled after a language was picked: it asks, No keeps it running,
+# Yes ends it, and neither the user's file nor anything else on the machine has changed.
 #
 # 32-bit Windows: step 8 has nothing to do. 64-bit Windows 7 SP1 (Wine's default): the first run
 # finds the update missing, shows the warning and hands the package to the ".msu" handler (a
@@ -106,6 +108,22 @@ service_state() { wine "$service_probe" state Tonewarden 2>/dev/null | tr -d '\r
 panel_gone() { ! panel_running; }
 setup_gone() { ! kill -0 "$setup_pid" 2>/dev/null; }
 per_user_language() { iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r' | sed -n 's/^DefaultLanguage=//p'; }
+wizard_texts() { wine "$probe" texts TMainForm "$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")" 2>/dev/null | tr -d '\r'; }
+next_caption() {  # language-folder: the Next button's text in that language
+    case $1 in Deutsch) echo 'Weiter >' ;; Francais) echo 'Suivant >' ;; *) echo 'Next >' ;; esac
+}
+language_shown() { grep -qxF "$(next_caption "$1")" <<<"$(wizard_texts)"; }  # language-folder
+pick_language() {  # language-keys language-folder: through the list, as a user picks it
+    local attempt
+    for attempt in 1 2 3; do
+        sleep 1
+        click 90 84        # the language list opens
+        sleep 0.5
+        xdotool key $1 Return  # one key name or several
+        wait_until_quietly 3 language_shown "$2" && return 0
+    done
+    fail "the language list did not take $2"
+}
 handler_runs() { [[ -f $handler_log ]] && wc -l <"$handler_log" || echo 0; }
 
 # The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
@@ -139,16 +157,8 @@ run_setup() {  # trace-file language-keys language-folder title message-boxes
     # A loaded machine may take a click before the wizard answers: each step is tried again
     # until its result shows.
     local shown attempt
-    for attempt in 1 2 3; do
-        sleep 1
-        click 90 84        # the language list opens
-        sleep 0.5
-        xdotool key $key Return  # one key name or several
-        sleep 0.5
-        shown=$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")
-        [[ $shown == "$title (V1.0.0.0)" && $(per_user_language) == "$language" ]] && break
-    done
-    [[ $(per_user_language) == "$language" ]] || fail "the language list did not take $language"
+    pick_language "$key" "$language"
+    shown=$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")
     [[ $shown == "$title (V1.0.0.0)" ]] || fail "wizard title is '$shown'"
     next_taken() { traced "$trace" '===== Install STEP1'; }
     for attempt in 1 2 3 4 5; do
@@ -299,7 +309,47 @@ check_residue() {  # snapshot-before snapshot-after
     [[ $(per_user_language) != "" ]] || fail "the user's own configuration went"
 }
 
+# The user's own file, with a section only the user writes, from an earlier installation.
+mkdir -p "$peruser"
+{ cat "$setup/AudioConfig.cfg"; printf '[Hotkeys]\r\nMicMute=Ctrl+Alt+M\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$peruser/AudioConfig.cfg"
+cp "$peruser/AudioConfig.cfg" "$work/peruser.before"
 snapshot clean
+
+echo "== cancelled (${SECONDS} s): Deutsch picked, Cancel answered No, then Yes; nothing changes"
+current_trace=$work/trace0
+WINEDEBUG=-all,warn+seh wine 'C:\setup\TonedeckSetup.exe' 2>"$current_trace" &
+setup_pid=$!
+pids+=("$setup_pid")
+wait_until 30 "the wizard shows" has_window '\(V[0-9.]*\)$'
+wait_until 10 "the wizard shows its texts" traced "$current_trace" '==> TMainForm::FormShow'
+pick_language Home Deutsch
+question='^Tonedeck Audio Center Setup$'  # the box's caption: the wizard's title without version
+question_texts() { wine "$probe" texts '#32770' 'Tonedeck Audio Center Setup' 2>/dev/null | tr -d '\r'; }
+cancel_asks() {  # answer-key
+    local attempt box
+    for attempt in 1 2 3; do
+        click 376 131  # Cancel
+        wait_until_quietly 5 has_window "$question" && break
+    done
+    wait_until 5 "the question shows" has_window "$question"
+    sleep 0.5
+    grep -qxF 'Möchten Sie die Installation abbrechen?' <<<"$(question_texts)" ||
+        fail "the question reads: $(question_texts)"
+    box=$(window "$question")
+    xdotool key --window "$box" "$1" 2>/dev/null || xdotool key "$1"
+    wait_until 10 "the question closes" window_gone "$box"
+}
+cancel_asks n
+sleep 1
+setup_gone && fail "the wizard ended although the question was answered No"
+language_shown Deutsch || fail "the wizard lost its language after No"
+cancel_asks y
+wait_until 20 "the wizard ends on Yes" setup_gone
+cmp -s "$peruser/AudioConfig.cfg" "$work/peruser.before" || fail "the cancelled wizard changed the user's file"
+snapshot cancelled
+left=$( { changes clean cancelled files; changes clean cancelled registry; } || true)
+[[ -z $left ]] || fail "the cancelled wizard changed the machine: $left"
+
 if [[ $TONEDECK_WINE_MACHINE == win32 ]]; then
     echo "== 32-bit Windows (${SECONDS} s): Deutsch; step 8 has nothing to do"
     run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 0
@@ -316,6 +366,11 @@ else
     [[ $(tr -d '\r' <"$handler_log") == "C:\\windows\\syswow64\\$package|$(stat -c %s "$payloads/update-package.placeholder.msu")" ]] ||
         fail "the update handler ran as '$(tr -d '\r' <"$handler_log")'"
 fi
+echo "-- the user's file: only the language changed, the user's own section byte for byte"
+user_file_changes=$(diff <(iconv -f UTF-16 -t UTF-8 "$work/peruser.before") \
+    <(iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg") | grep '^[<>]' | tr -d '\r' || true)
+[[ $user_file_changes == $'< DefaultLanguage=English\n> DefaultLanguage=Deutsch' ]] ||
+    fail "the user's file changed so: $user_file_changes"
 snapshot installed
 list_placed clean installed
 
