@@ -264,7 +264,11 @@ TEST(PowerCuts, RandomCutsLoseNothingOlderThanTheLastFewSeconds) {
     // what the file held before it.
     constexpr uint32_t kMayLoseMs = kSaveLongestWaitMs + kSaveQuietMs + kSaveIntervalMs;
     std::mt19937 random(20261213);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kRuns = 100;  // the sanitizer build is ten times slower
+#else
     constexpr int kRuns = 300;
+#endif
     int lost = 0, unreadable = 0, cutsMet = 0;
     for (int run = 0; run < kRuns; ++run) {
         UserPanel w;
