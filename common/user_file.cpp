@@ -25,6 +25,7 @@ UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path) {
     UserFileRead read;
     read.status = files.ReadWholeFile(path, read.bytes);
     if (read.status != FileReadStatus::OpenFailed) return read;
+    read.missing = !files.FileExists(path);
     const auto copy = InterruptedSwapCopy(files, path);
     if (!copy) return read;
     UserFileRead recovered;
@@ -67,13 +68,12 @@ ProfileDocument ReadUserDocument(FileSystem& files, const std::u16string& path) 
 std::optional<FileError> WriteUserValues(FileSystem& files, const std::u16string& path,
                                          const std::vector<UserValue>& values) {
     UserFileRead read = ReadUserFile(files, path);
-    const bool missing = read.status == FileReadStatus::OpenFailed && !files.FileExists(path);
-    if (read.status != FileReadStatus::Ok && !missing) return ReadFailure(read.status);
-    ProfileDocument document(missing ? std::vector<uint8_t>() : std::move(read.bytes),
+    if (read.status != FileReadStatus::Ok && !read.missing) return ReadFailure(read.status);
+    ProfileDocument document(read.missing ? std::vector<uint8_t>() : std::move(read.bytes),
                              ProfileMarks::All);
     const std::vector<uint8_t> before = document.Bytes();
     for (const UserValue& value : values) document.Set(value.section, value.key, value.value);
-    if (!missing && !read.fromBackup && document.Bytes() == before) return std::nullopt;
+    if (!read.missing && !read.fromBackup && document.Bytes() == before) return std::nullopt;
     return WriteUserFile(files, path, document.Bytes());
 }
 

@@ -25,6 +25,7 @@ struct UserFileRead {
     FileReadStatus status = FileReadStatus::OpenFailed;
     std::vector<uint8_t> bytes;
     bool fromBackup = false;  // a swap was cut short: the file is read from its last good copy
+    bool missing = false;     // there is no such file (nor a copy read in its place)
 };
 // A missing file is read from its last good copy only when the temporary file beside it shows
 // that a swap was under way; a file the user deleted stays deleted.

@@ -92,9 +92,7 @@ FileNotice SoundProfiles::LoadLastProfile() {
     const std::u16string path = LastProfilePath();
     UserFileRead read = ReadUserFile(ports_.files, path);
     if (read.status != FileReadStatus::Ok) {
-        const bool missing =
-            read.status == FileReadStatus::OpenFailed && !ports_.files.FileExists(path);
-        if (missing) return std::nullopt;
+        if (read.missing) return std::nullopt;
         return NotRead(path, read.status);
     }
     const ProfileDocument document(read.bytes, ProfileMarks::All);
