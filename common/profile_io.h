@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Windows-version class and the per-thread file-system redirection switch.
 
-#include "platform/ports/system_info.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

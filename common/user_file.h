@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/profile_document.h"
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/ports/profile_store.h"
-#include "platform/ports/system_info.h"
+#include "ports/profile_store.h"
+#include "ports/system_info.h"
 #include "setup/wizard_view.h"
 
 namespace tonedeck {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/device_id_mgr.h"
-#include "platform/ports/device_tree.h"
-#include "platform/ports/guid.h"
-#include "platform/ports/registry.h"
+#include "ports/device_tree.h"
+#include "ports/guid.h"
+#include "ports/registry.h"
 
 namespace tonedeck {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

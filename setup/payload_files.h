@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/clock.h"
-#include "platform/ports/file_operations.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/payloads.h"
-#include "platform/ports/system_info.h"
+#include "ports/clock.h"
+#include "ports/file_operations.h"
+#include "ports/file_system.h"
+#include "ports/payloads.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

@@ -3,7 +3,7 @@
 // Windows only; Revert turns it back on early.
 
 #include "common/system_helpers.h"
-#include "platform/ports/system_info.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

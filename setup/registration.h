@@ -5,10 +5,10 @@
 #include <string>
 
 #include "common/device_id_mgr.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/registry.h"
-#include "platform/ports/shell.h"
-#include "platform/ports/system_info.h"
+#include "ports/file_system.h"
+#include "ports/registry.h"
+#include "ports/shell.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

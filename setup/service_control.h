@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ports/clock.h"
-#include "platform/ports/service_manager.h"
+#include "ports/clock.h"
+#include "ports/service_manager.h"
 
 namespace tonedeck {
 

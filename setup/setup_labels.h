@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

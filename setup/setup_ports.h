@@ -1,18 +1,18 @@
 #pragma once
 // Everything the installer asks of Windows, handed in as one bundle.
 
-#include "platform/ports/clock.h"
-#include "platform/ports/device_tree.h"
-#include "platform/ports/file_operations.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/io_control.h"
-#include "platform/ports/payloads.h"
-#include "platform/ports/processes.h"
-#include "platform/ports/profile_store.h"
-#include "platform/ports/registry.h"
-#include "platform/ports/service_manager.h"
-#include "platform/ports/shell.h"
-#include "platform/ports/system_info.h"
+#include "ports/clock.h"
+#include "ports/device_tree.h"
+#include "ports/file_operations.h"
+#include "ports/file_system.h"
+#include "ports/io_control.h"
+#include "ports/payloads.h"
+#include "ports/processes.h"
+#include "ports/profile_store.h"
+#include "ports/registry.h"
+#include "ports/service_manager.h"
+#include "ports/shell.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

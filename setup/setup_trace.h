@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports/system_info.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

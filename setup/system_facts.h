@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ports/payloads.h"
-#include "platform/ports/system_info.h"
+#include "ports/payloads.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/clock.h"
-#include "platform/ports/file_removal.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/processes.h"
-#include "platform/ports/profile_store.h"
-#include "platform/ports/registry.h"
-#include "platform/ports/service_manager.h"
-#include "platform/ports/shell.h"
-#include "platform/ports/system_info.h"
+#include "ports/clock.h"
+#include "ports/file_removal.h"
+#include "ports/file_system.h"
+#include "ports/processes.h"
+#include "ports/profile_store.h"
+#include "ports/registry.h"
+#include "ports/service_manager.h"
+#include "ports/shell.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

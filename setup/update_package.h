@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ports/clock.h"
-#include "platform/ports/processes.h"
-#include "platform/ports/registry.h"
+#include "ports/clock.h"
+#include "ports/processes.h"
+#include "ports/registry.h"
 
 namespace tonedeck {
 

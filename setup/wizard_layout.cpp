@@ -54,13 +54,6 @@ std::optional<WizardControl> WizardControlNamed(std::string_view name) {
     return std::nullopt;
 }
 
-int WizardScale::Edge(int units) const {
-    // Rounded half up, also below zero.
-    const int64_t scaled = int64_t{units} * dpi_ + kWizardModelDpi / 2;
-    const int64_t quotient = scaled / kWizardModelDpi;
-    return static_cast<int>(scaled % kWizardModelDpi < 0 ? quotient - 1 : quotient);
-}
-
 WizardBox WizardScale::ToPixels(const WizardBox& units) const {
     const int left = Edge(units.left);
     const int top = Edge(units.top);
@@ -70,7 +63,7 @@ WizardBox WizardScale::ToPixels(const WizardBox& units) const {
 int WizardScale::FontHeight(int pixels) const { return -Edge(pixels); }
 
 int WizardScale::PointFontHeight(int points) const {
-    return -static_cast<int>((int64_t{points} * dpi_ + 36) / 72);
+    return -static_cast<int>((int64_t{points} * dpi() + 36) / 72);
 }
 
 WizardBox WizardClientBox(const WizardScale& scale) {

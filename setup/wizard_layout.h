@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/definition_lines.h"
+#include "ports/display_scale.h"
+#include "ports/rect.h"
 #include "setup/wizard_view.h"
 
 namespace tonedeck {
@@ -17,26 +19,16 @@ const std::vector<DefinitionLine>& WizardLayout();
 // The page a control shows on; nullopt for the ones on every page.
 std::optional<WizardPage> PageOfParent(std::string_view parent);
 
-// The wizard is laid out in 96-dpi units; a screen of another density shows a unit as dpi/96
-// pixels. The Windows side converts at its edges: window size, control places, fonts.
-inline constexpr int kWizardModelDpi = 96;
+// The wizard is laid out in 96-dpi units (DisplayScale); the Windows side converts at its edges:
+// window size, control places, fonts.
 
-struct WizardBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const WizardBox&, const WizardBox&) = default;
-};
+using WizardBox = Rect;
 
 class WizardScale {
   public:
-    // A density of 0 or less (not known) counts as 96.
-    explicit WizardScale(int dpi = kWizardModelDpi) : dpi_(dpi > 0 ? dpi : kWizardModelDpi) {}
-    int dpi() const { return dpi_; }
-    // Where the edge at `units` falls, rounded to the nearest pixel. Edges, not sizes, are
-    // converted, so that neighbouring controls still meet.
-    int Edge(int units) const;
+    explicit WizardScale(int dpi = kModelDpi) : scale_(dpi) {}
+    int dpi() const { return scale_.dpi(); }
+    int Edge(int units) const { return scale_.ToDevice(units); }
     WizardBox ToPixels(const WizardBox& units) const;
     // LOGFONT height (negative: the character height) of a font `pixels` high at 96 dpi.
     int FontHeight(int pixels) const;
@@ -44,7 +36,7 @@ class WizardScale {
     int PointFontHeight(int points) const;
 
   private:
-    int dpi_;
+    DisplayScale scale_;
 };
 
 // The window's client area at the scale.

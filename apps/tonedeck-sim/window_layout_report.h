@@ -6,7 +6,7 @@
 #include <string>
 
 #include "panel/window/control_model.h"
-#include "panel/window/display_scale.h"
+#include "ports/display_scale.h"
 
 namespace tonedeck {
 

@@ -1,9 +1,9 @@
 #include "apps/tonedeck/about_form.h"
 
-#include "panel/window/display_scale.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
+#include "ports/display_scale.h"
 
 namespace tonedeck {
 

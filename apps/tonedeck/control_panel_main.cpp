@@ -1,8 +1,8 @@
 #include "apps/tonedeck/control_panel_main.h"
 
 #include "apps/tonedeck/application.h"
+#include "apps/tonedeck/audio_main_form.h"
 #include "apps/tonedeck/gdiplus_session.h"
-#include "apps/tonedeck/main_form.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_system_info.h"

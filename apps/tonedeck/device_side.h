@@ -7,12 +7,12 @@
 // clang-format on
 
 #include "panel/window/control_model.h"
-#include "platform/ports/audio_system.h"
-#include "platform/ports/device_change.h"
-#include "platform/ports/device_tree.h"
-#include "platform/ports/hid_bus.h"
-#include "platform/ports/io_control.h"
-#include "platform/ports/wave_input.h"
+#include "ports/audio_system.h"
+#include "ports/device_change.h"
+#include "ports/device_tree.h"
+#include "ports/hid_bus.h"
+#include "ports/io_control.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 

@@ -13,8 +13,8 @@
 
 #include "apps/tonedeck/picture_cache.h"
 #include "panel/window/control_model.h"
-#include "panel/window/display_scale.h"
 #include "panel/window/window_host.h"
+#include "ports/display_scale.h"
 
 namespace tonedeck {
 

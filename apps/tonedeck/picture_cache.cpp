@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "panel/window/display_scale.h"
+#include "panel/window/picture_density.h"
 
 // GDI+ needs the COM stream and property types first.
 // clang-format off

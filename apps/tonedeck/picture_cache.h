@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "panel/window/picture_source.h"
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

@@ -166,10 +166,7 @@ std::vector<AccessibleElement> DescribeControls(const MainWindow& window, const 
             DefaultActionOf(window.NamesForScreenReaders(), element.role, element.checked);
         // A knob's value label shares its tag.
         if (!button) element.value = CaptionOf(controls, controls.LastLabelWithTag(tag));
-        element.left = target.extent.left;
-        element.top = target.extent.top;
-        element.width = target.extent.width;
-        element.height = target.extent.height;
+        element.place = target.extent;
         elements.push_back(std::move(element));
     }
     return elements;

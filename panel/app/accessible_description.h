@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panel/window/main_window.h"
-#include "platform/ports/accessible_element.h"
+#include "ports/accessible_element.h"
 
 namespace tonedeck {
 

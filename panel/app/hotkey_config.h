@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel/app/quick_actions.h"
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

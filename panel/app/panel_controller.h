@@ -22,17 +22,17 @@
 #include "panel/settings/sound_profiles.h"
 #include "panel/window/main_window.h"
 #include "panel/window/window_host.h"
-#include "platform/ports/accessible_element.h"
-#include "platform/ports/audio_system.h"
-#include "platform/ports/clock.h"
-#include "platform/ports/device_change.h"
-#include "platform/ports/device_tree.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/hid_bus.h"
-#include "platform/ports/io_control.h"
-#include "platform/ports/profile_store.h"
-#include "platform/ports/system_info.h"
-#include "platform/ports/wave_input.h"
+#include "ports/accessible_element.h"
+#include "ports/audio_system.h"
+#include "ports/clock.h"
+#include "ports/device_change.h"
+#include "ports/device_tree.h"
+#include "ports/file_system.h"
+#include "ports/hid_bus.h"
+#include "ports/io_control.h"
+#include "ports/profile_store.h"
+#include "ports/system_info.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 
@@ -148,8 +148,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
         window_.SkinMenuClick(index, shownCaption);
     }
 
-    // Tray quick menu and hotkeys (panel_quick.cpp): the texts of the current language, the
-    // menu as the panel stands, an action run as its button's press, the user's hotkeys.
+    // Tray quick menu and hotkeys (panel_controller_quick.cpp): the texts of the current language,
+    // the menu as the panel stands, an action run as its button's press, the user's hotkeys.
     QuickTexts CurrentQuickTexts();
     std::vector<QuickMenuItem> QuickMenu();
     struct QuickRun {

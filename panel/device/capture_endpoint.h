@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ports/audio_system.h"
+#include "ports/audio_system.h"
 
 namespace tonedeck {
 

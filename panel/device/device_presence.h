@@ -9,9 +9,9 @@
 
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
-#include "platform/ports/device_change.h"
-#include "platform/ports/device_tree.h"
-#include "platform/ports/file_system.h"
+#include "ports/device_change.h"
+#include "ports/device_tree.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

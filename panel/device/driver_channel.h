@@ -5,7 +5,7 @@
 #include <string>
 
 #include "panel/device/driver_records.h"
-#include "platform/ports/io_control.h"
+#include "ports/io_control.h"
 
 namespace tonedeck {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "panel/device/hid_reports.h"
-#include "platform/ports/hid_bus.h"
+#include "ports/hid_bus.h"
 
 namespace tonedeck {
 

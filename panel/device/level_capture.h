@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/ports/wave_input.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ports/clock.h"
-#include "platform/ports/registry.h"
-#include "platform/ports/service_manager.h"
+#include "ports/clock.h"
+#include "ports/registry.h"
+#include "ports/service_manager.h"
 
 namespace tonedeck {
 

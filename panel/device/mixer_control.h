@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/ports/audio_system.h"
+#include "ports/audio_system.h"
 
 namespace tonedeck {
 

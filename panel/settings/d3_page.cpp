@@ -1,4 +1,4 @@
-// The 3D page's knob rules and the drag step that writes both sides.
+// The 3D page's knob rules.
 
 #include "panel/settings/d3_page.h"
 
@@ -49,32 +49,5 @@ D3Knob D3Partner(D3Knob knob) {
 }
 
 bool IsAlphaKnob(D3Knob knob) { return knob == kD3LeftAlpha || knob == kD3RightAlpha; }
-
-void SettingsController::Write3DBlockWithIdle() {
-    const DeviceHandle handle = device_.Open();
-    if (!handle) return;
-    int result = kSettingsWriteOk;
-    if (settings_.syncToDevice) result = device_.Write3DBlock(handle);
-    device_.Finish(handle, result);
-}
-
-void SettingsController::Move3DKnob(D3Knob knob, int top, D3KnobTops& tops, int sliderRange) {
-    top = std::clamp(top, kD3KnobTopMin, kD3KnobTopMax);
-    tops[knob] = top;
-    const int mode = IsAlphaKnob(knob) ? settings_.alphaLinkMode : settings_.betaLinkMode;
-    if (const auto partner = LinkedPartnerTop(mode, top)) tops[D3Partner(knob)] = *partner;
-
-    D3Block& d3 = settings_.d3;
-    auto value = [&](D3Knob which) {
-        return static_cast<uint8_t>(D3ValueFromTop(tops[which], sliderRange));
-    };
-    // Each side goes out on its own, so every step writes the block twice.
-    d3.leftBeta = value(kD3LeftBeta);
-    d3.leftAlpha = value(kD3LeftAlpha);
-    Write3DBlockWithIdle();
-    d3.rightBeta = value(kD3RightBeta);
-    d3.rightAlpha = value(kD3RightAlpha);
-    Write3DBlockWithIdle();
-}
 
 }  // namespace tonedeck

@@ -1,4 +1,4 @@
-// The EQ page's knob rules, and the band move they end in.
+// The EQ page's knob rules.
 
 #include "panel/settings/eq_page.h"
 
@@ -24,12 +24,6 @@ std::u16string BandValueText(uint16_t code) {
     char text[8];
     std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(code));
     return Utf8ToU16(text);
-}
-
-void SettingsController::MoveEqBand(int band, int offset, int sliderRange) {
-    device_.WriteEqBand(band, BandCodeFromOffset(offset, sliderRange));
-    StorePreset(settings_, settings_.currentPreset);
-    ports_.view.ShowPreset(settings_.currentPreset);
 }
 
 }  // namespace tonedeck

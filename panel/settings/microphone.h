@@ -14,9 +14,9 @@
 #include "panel/settings/mic_view.h"
 #include "panel/settings/settings_ports.h"
 #include "panel/settings/sound_settings.h"
-#include "platform/ports/audio_system.h"
-#include "platform/ports/system_info.h"
-#include "platform/ports/wave_input.h"
+#include "ports/audio_system.h"
+#include "ports/system_info.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 

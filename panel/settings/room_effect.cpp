@@ -1,4 +1,4 @@
-// The Effect page: the choice and its driver request.
+// The Effect page: which room a control stands for and its number for the driver.
 
 #include "panel/settings/room_effect.h"
 
@@ -15,12 +15,5 @@ int EffectForTag(int tag) {
 bool ValidEffect(int effect) { return effect >= 1 && effect <= kEffectCount; }
 
 uint32_t DriverEffectNumber(int effect) { return static_cast<uint32_t>(effect - 1); }
-
-void SettingsController::SelectEffect(int effect) {
-    if (!ValidEffect(effect)) return;
-    settings_.currentEffect = effect;
-    ports_.view.ShowEffect();
-    ports_.driver.SendRoomEffect(DriverEffectNumber(effect));
-}
 
 }  // namespace tonedeck

@@ -13,7 +13,7 @@
 #include "panel/settings/settings_device.h"
 #include "panel/settings/settings_ports.h"
 #include "panel/settings/sound_settings.h"
-#include "platform/ports/clock.h"
+#include "ports/clock.h"
 
 namespace tonedeck {
 

@@ -8,8 +8,8 @@
 
 #include "panel/settings/settings_controller.h"
 #include "panel/window/quick_texts.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/system_info.h"
+#include "ports/file_system.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

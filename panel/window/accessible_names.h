@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

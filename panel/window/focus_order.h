@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "panel/window/control_model.h"
+#include "ports/rect.h"
 
 namespace tonedeck {
 
 enum class FocusKind { Button, PageTab, Slider };
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Rect&) const = default;
-};
 
 struct FocusTarget {
     ControlId control;  // the image or label a press goes to; a slider's knob

@@ -4,12 +4,12 @@
 #include "common/text.h"
 #include "common/user_file.h"
 #include "panel/window/button_tags.h"
-#include "panel/window/display_scale.h"
 #include "panel/window/label_style.h"
 #include "panel/window/quick_texts.h"
 #include "panel/window/value_rules.h"
 #include "panel/window/window_definition.h"
 #include "panel/window/window_region.h"
+#include "ports/display_scale.h"
 
 namespace tonedeck {
 

@@ -16,9 +16,9 @@
 #include "panel/window/picture_source.h"
 #include "panel/window/skin_settings.h"
 #include "panel/window/window_host.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/profile_store.h"
-#include "platform/ports/system_info.h"
+#include "ports/file_system.h"
+#include "ports/profile_store.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

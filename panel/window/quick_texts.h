@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

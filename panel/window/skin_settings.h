@@ -8,7 +8,7 @@
 #include "panel/window/control_model.h"
 #include "panel/window/picture_source.h"
 #include "panel/window/skin_keys.h"
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

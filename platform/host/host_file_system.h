@@ -1,7 +1,7 @@
 #pragma once
 // The host's own files (Linux), for the tools. Paths are host paths carried as UTF-16.
 
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

@@ -8,8 +8,8 @@
 // with FF FE and 8-bit text in the system code page otherwise (a UTF-8 mark is not recognised);
 // a new file is 8-bit text; a write changes only the text it must and keeps every other byte.
 
-#include "platform/ports/file_system.h"
-#include "platform/ports/profile_store.h"
+#include "ports/file_system.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/ports/clock.h"
+#include "ports/clock.h"
 
 namespace tonedeck {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The device ports on a SimDeviceWorld: thin views that translate calls into world lookups.
 
-#include "platform/ports/device_tree.h"
-#include "platform/ports/hid_bus.h"
-#include "platform/ports/io_control.h"
+#include "ports/device_tree.h"
+#include "ports/hid_bus.h"
+#include "ports/io_control.h"
 
 namespace tonedeck {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/device_change.h"
-#include "platform/ports/device_handle.h"
-#include "platform/ports/guid.h"
 #include "platform/sim/sim_device_ports.h"
 #include "platform/sim/sim_filter_driver.h"
 #include "platform/sim/sim_sound_firmware.h"
+#include "ports/device_change.h"
+#include "ports/device_handle.h"
+#include "ports/guid.h"
 
 namespace tonedeck {
 

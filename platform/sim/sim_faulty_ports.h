@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "platform/ports/file_operations.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/processes.h"
-#include "platform/ports/registry.h"
-#include "platform/ports/service_manager.h"
-#include "platform/ports/shell.h"
 #include "platform/sim/sim_fault_plan.h"
+#include "ports/file_operations.h"
+#include "ports/file_system.h"
+#include "ports/processes.h"
+#include "ports/registry.h"
+#include "ports/service_manager.h"
+#include "ports/shell.h"
 
 namespace tonedeck {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/file_operations.h"
-#include "platform/ports/file_system.h"
+#include "ports/file_operations.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

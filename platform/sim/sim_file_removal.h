@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/file_removal.h"
 #include "platform/sim/sim_file_system.h"
+#include "ports/file_removal.h"
 
 namespace tonedeck {
 

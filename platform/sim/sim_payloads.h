@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ports/payloads.h"
+#include "ports/payloads.h"
 
 namespace tonedeck {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/file_system.h"
-#include "platform/ports/processes.h"
 #include "platform/sim/sim_clock.h"
+#include "ports/file_system.h"
+#include "ports/processes.h"
 
 namespace tonedeck {
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/ports/registry.h"
+#include "ports/registry.h"
 
 namespace tonedeck {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/service_manager.h"
+#include "ports/service_manager.h"
 
 namespace tonedeck {
 

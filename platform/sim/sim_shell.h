@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/ports/file_system.h"
-#include "platform/ports/shell.h"
+#include "ports/file_system.h"
+#include "ports/shell.h"
 
 namespace tonedeck {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/system_info.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

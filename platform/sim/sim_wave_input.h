@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ports/wave_input.h"
 #include "platform/sim/sim_clock.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 

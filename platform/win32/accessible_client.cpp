@@ -3,8 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "common/accessible_nearest.h"
+#include "accessibility/accessible_nearest.h"
 #include "platform/win32/window_dpi.h"
+#include "ports/display_scale.h"
 
 namespace tonedeck {
 
@@ -140,12 +141,12 @@ RECT AccessibleClient::ScreenRect(long id) const {
         GetClientRect(window_, &rect);
     } else {
         // Both edges scaled, so neighbours stay adjacent at any density.
-        const AccessibleElement& element = Element(id);
-        const int dpi = WindowDpi(window_);
-        rect.left = MulDiv(element.left, dpi, 96);
-        rect.top = MulDiv(element.top, dpi, 96);
-        rect.right = MulDiv(element.left + element.width, dpi, 96);
-        rect.bottom = MulDiv(element.top + element.height, dpi, 96);
+        const DisplayScale scale(WindowDpi(window_));
+        const Rect& place = Element(id).place;
+        rect.left = scale.ToDevice(place.left);
+        rect.top = scale.ToDevice(place.top);
+        rect.right = scale.ToDevice(place.left + place.width);
+        rect.bottom = scale.ToDevice(place.top + place.height);
     }
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/ports/accessible_element.h"
+#include "ports/accessible_element.h"
 
 namespace tonedeck {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "common/accessible_changes.h"
+#include "accessibility/accessible_changes.h"
 #include "platform/win32/accessible_client.h"
 
 namespace tonedeck {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ports/accessible_element.h"
 #include "platform/win32/com_ref.h"
+#include "ports/accessible_element.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Windows audio through DirectSound's device description, Core Audio and the WinMM mixer.
 
-#include "platform/ports/audio_system.h"
+#include "ports/audio_system.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // GetTickCount and Sleep.
 
-#include "platform/ports/clock.h"
+#include "ports/clock.h"
 
 namespace tonedeck {
 

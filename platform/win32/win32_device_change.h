@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/ports/device_change.h"
+#include "ports/device_change.h"
 
 namespace tonedeck {
 

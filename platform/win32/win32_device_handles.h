@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/ports/device_handle.h"
-#include "platform/ports/guid.h"
+#include "ports/device_handle.h"
+#include "ports/guid.h"
 
 namespace tonedeck {
 

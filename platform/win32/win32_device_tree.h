@@ -1,7 +1,7 @@
 #pragma once
 // SetupAPI device information lists and registry properties.
 
-#include "platform/ports/device_tree.h"
+#include "ports/device_tree.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // FileOperations on CopyFileW and SetFileAttributesW, long paths included.
 
-#include "platform/ports/file_operations.h"
+#include "ports/file_operations.h"
 
 namespace tonedeck {
 

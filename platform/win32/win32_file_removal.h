@@ -1,7 +1,7 @@
 #pragma once
 // FileRemoval on DeleteFileW, RemoveDirectoryW and MoveFileExW, long paths included.
 
-#include "platform/ports/file_removal.h"
+#include "ports/file_removal.h"
 
 namespace tonedeck {
 

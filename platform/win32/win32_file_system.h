@@ -1,7 +1,7 @@
 #pragma once
 // FileSystem on the real Windows file functions.
 
-#include "platform/ports/file_system.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
 

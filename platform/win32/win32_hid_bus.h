@@ -1,7 +1,7 @@
 #pragma once
 // The HID class driver through SetupAPI and hid.dll.
 
-#include "platform/ports/hid_bus.h"
+#include "ports/hid_bus.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Device paths opened with CreateFileW for DeviceIoControl.
 
-#include "platform/ports/io_control.h"
+#include "ports/io_control.h"
 
 namespace tonedeck {
 

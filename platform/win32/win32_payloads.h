@@ -1,7 +1,7 @@
 #pragma once
 // Payloads from the running program's own resources and version record.
 
-#include "platform/ports/payloads.h"
+#include "ports/payloads.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Processes on CreateProcessW, ShellExecuteExW, the thread's message queue and ExitWindowsEx.
 
-#include "platform/ports/processes.h"
+#include "ports/processes.h"
 
 namespace tonedeck {
 

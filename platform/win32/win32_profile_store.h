@@ -1,7 +1,7 @@
 #pragma once
 // ProfileStore on the real private-profile functions.
 
-#include "platform/ports/profile_store.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Registry on the real registry functions. The view flags travel in the access mask.
 
-#include "platform/ports/registry.h"
+#include "ports/registry.h"
 
 namespace tonedeck {
 

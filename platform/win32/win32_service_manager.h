@@ -1,7 +1,7 @@
 #pragma once
 // ServiceManager on the service control manager.
 
-#include "platform/ports/service_manager.h"
+#include "ports/service_manager.h"
 
 namespace tonedeck {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shell on SHGetFolderPathW and the shell-link object.
 
-#include "platform/ports/shell.h"
+#include "ports/shell.h"
 
 namespace tonedeck {
 

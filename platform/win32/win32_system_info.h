@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ports/system_info.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

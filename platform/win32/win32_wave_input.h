@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ports/wave_input.h"
+#include "ports/wave_input.h"
 
 namespace tonedeck {
 

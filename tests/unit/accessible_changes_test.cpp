@@ -1,4 +1,4 @@
-#include "common/accessible_changes.h"
+#include "accessibility/accessible_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,7 @@ Elements Page() {
         AccessibleElement e;
         e.name = std::move(name);
         e.role = role;
-        e.left = left;
-        e.top = 10;
-        e.width = 30;
-        e.height = 20;
+        e.place = {left, 10, 30, 20};
         return e;
     };
     Elements page{element(u"Preset S1", AccessibleRole::PushButton, 0),
@@ -86,13 +83,13 @@ TEST(AccessibleChanges, ReportsEachChangeOfOneControlOnItsOwnChildId) {
 
 TEST(AccessibleChanges, AnotherSetOfControlsIsOneReorderThenTheFocus) {
     const ChangeCase cases[] = {
-        {"a control more", [](Elements& e) { e.push_back(e[1]), e.back().left = 300; }, {}},
+        {"a control more", [](Elements& e) { e.push_back(e[1]), e.back().place.left = 300; }, {}},
         {"a control less", [](Elements& e) { e.pop_back(); }, {}},
         {"another role at an index",
          [](Elements& e) { e[3].role = AccessibleRole::CheckButton; },
          {}},
-        {"moved", [](Elements& e) { e[2].top = 11; }, {}},
-        {"resized", [](Elements& e) { e[4].width = 31; }, {}},
+        {"moved", [](Elements& e) { e[2].place.top = 11; }, {}},
+        {"resized", [](Elements& e) { e[4].place.width = 31; }, {}},
         {"two swapped, names and states too", [](Elements& e) { std::swap(e[2], e[3]); }, {}},
         {"emptied", [](Elements& e) { e.clear(); }, {}},
     };

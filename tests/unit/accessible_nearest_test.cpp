@@ -1,4 +1,4 @@
-#include "common/accessible_nearest.h"
+#include "accessibility/accessible_nearest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 AccessibleElement At(int left, int top, int width = 20, int height = 10) {
     AccessibleElement e;
-    e.left = left, e.top = top, e.width = width, e.height = height;
+    e.place = {left, top, width, height};
     return e;
 }
 

@@ -1,10 +1,10 @@
 // The 96-dpi window on denser screens: edges to pixels and back, and the scaled pictures.
 
-#include "panel/window/display_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include "panel/window/picture_density.h"
 
 namespace tonedeck {
 namespace {

@@ -365,7 +365,7 @@ TEST(AccessibleDescription, EveryControlOfEveryPageHasANameAndARoleInEveryShippe
                 // Every control but a slider can be pressed by a reader.
                 EXPECT_EQ(e.role == AccessibleRole::Slider, e.defaultAction.empty())
                     << U16ToUtf8(order[i]);
-                EXPECT_GT(e.width, 0);
+                EXPECT_GT(e.place.width, 0);
             }
         }
     }

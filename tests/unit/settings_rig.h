@@ -13,10 +13,10 @@
 #include "common/des.h"
 #include "panel/device/device_presence.h"
 #include "panel/settings/settings_controller.h"
-#include "platform/ports/forwarding_ports.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
+#include "ports/forwarding_ports.h"
 
 namespace tonedeck::test {
 

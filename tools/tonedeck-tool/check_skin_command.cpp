@@ -1,8 +1,8 @@
 // check-skin: a skin folder's SkinSetting.ini, the pictures it names and its region file.
 
 #include "common/text.h"
-#include "panel/window/display_scale.h"
 #include "panel/window/language_table.h"
+#include "panel/window/picture_density.h"
 #include "panel/window/picture_source.h"
 #include "panel/window/skin_keys.h"
 #include "panel/window/value_rules.h"

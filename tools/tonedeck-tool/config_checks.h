@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/ini_mgr.h"
-#include "platform/ports/file_system.h"
-#include "platform/ports/profile_store.h"
+#include "ports/file_system.h"
+#include "ports/profile_store.h"
 #include "tools/tonedeck-tool/check_report.h"
 
 namespace tonedeck::tool {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/ports/forwarding_ports.h"
+#include "ports/forwarding_ports.h"
 
 namespace tonedeck::tool {
 

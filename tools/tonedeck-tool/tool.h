@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/file_system.h"
-#include "platform/ports/profile_store.h"
+#include "ports/file_system.h"
+#include "ports/profile_store.h"
 
 namespace tonedeck::tool {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/device_handle.h"
+#include "ports/device_handle.h"
 
 namespace tonedeck {
 

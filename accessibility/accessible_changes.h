@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/ports/accessible_element.h"
+#include "ports/accessible_element.h"
 
 namespace tonedeck {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/ports/device_handle.h"
-#include "platform/ports/guid.h"
+#include "ports/device_handle.h"
+#include "ports/guid.h"
 
 namespace tonedeck {
 

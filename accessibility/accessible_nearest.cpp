@@ -1,4 +1,4 @@
-#include "common/accessible_nearest.h"
+#include "accessibility/accessible_nearest.h"
 
 #include <cstdlib>
 #include <tuple>
@@ -17,17 +17,18 @@ struct Span {
 };
 
 Span Turned(const AccessibleElement& e, ScreenDirection direction) {
-    const int right = e.left + e.width;
-    const int bottom = e.top + e.height;
+    const Rect& p = e.place;
+    const int right = p.left + p.width;
+    const int bottom = p.top + p.height;
     switch (direction) {
         case ScreenDirection::Right:
-            return {e.left, right, e.top, bottom};
+            return {p.left, right, p.top, bottom};
         case ScreenDirection::Left:
-            return {-right, -e.left, e.top, bottom};
+            return {-right, -p.left, p.top, bottom};
         case ScreenDirection::Down:
-            return {e.top, bottom, e.left, right};
+            return {p.top, bottom, p.left, right};
         case ScreenDirection::Up:
-            return {-bottom, -e.top, e.left, right};
+            return {-bottom, -p.top, p.left, right};
     }
     return {};
 }

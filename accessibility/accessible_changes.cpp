@@ -1,4 +1,4 @@
-#include "common/accessible_changes.h"
+#include "accessibility/accessible_changes.h"
 
 #include <cstddef>
 
@@ -7,8 +7,7 @@ namespace tonedeck {
 namespace {
 
 bool SameControl(const AccessibleElement& a, const AccessibleElement& b) {
-    return a.role == b.role && a.left == b.left && a.top == b.top && a.width == b.width &&
-           a.height == b.height;
+    return a.role == b.role && a.place == b.place;
 }
 
 bool SameSet(const std::vector<AccessibleElement>& before,

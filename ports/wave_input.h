@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ports/device_handle.h"
+#include "ports/device_handle.h"
 
 namespace tonedeck {
 

@@ -1,4 +1,4 @@
-#include "apps/tonedeck/main_form.h"
+#include "apps/tonedeck/audio_main_form.h"
 
 // clang-format off
 #include <windows.h>

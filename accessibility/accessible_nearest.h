@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ports/accessible_element.h"
+#include "ports/accessible_element.h"
 
 namespace tonedeck {
 

@@ -2,8 +2,8 @@
 // Ports that pass every call on to another implementation: a wrapper that watches some calls
 // (to record or print the device traffic) derives from these and overrides only those.
 
-#include "platform/ports/hid_bus.h"
-#include "platform/ports/io_control.h"
+#include "ports/hid_bus.h"
+#include "ports/io_control.h"
 
 namespace tonedeck {
 

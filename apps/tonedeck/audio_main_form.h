@@ -20,10 +20,7 @@
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/panel_controller.h"
-#include "panel/window/display_scale.h"
 #include "panel/window/window_host.h"
-#include "platform/ports/profile_store.h"
-#include "platform/ports/system_info.h"
 #include "platform/win32/accessible_window.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/user_handles.h"
@@ -32,6 +29,9 @@
 #include "platform/win32/window_base.h"
 #include "platform/win32/window_dpi.h"
 #include "platform/win32/window_timer.h"
+#include "ports/display_scale.h"
+#include "ports/profile_store.h"
+#include "ports/system_info.h"
 
 namespace tonedeck {
 

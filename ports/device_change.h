@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ports/guid.h"
+#include "ports/guid.h"
 
 namespace tonedeck {
 

@@ -1,31 +1,13 @@
 #pragma once
-// The window is laid out, hit-tested and dragged in 96-dpi units; a monitor of another density
-// shows each unit as dpi/96 pixels. Only the Windows side converts, at its edges.
+// The pictures a skin draws for denser monitors, and scaling one where the skin has none.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ports/display_scale.h"
+
 namespace tonedeck {
-
-inline constexpr int kModelDpi = 96;
-
-class DisplayScale {
-  public:
-    // A density of 0 or less (not known) counts as 96.
-    explicit DisplayScale(int dpi = kModelDpi) : dpi_(dpi > 0 ? dpi : kModelDpi) {}
-
-    int dpi() const { return dpi_; }
-    bool Identity() const { return dpi_ == kModelDpi; }
-    // Where the edge at `units` falls on the screen, rounded to the nearest pixel. Edges, not
-    // sizes, are converted, so that neighbouring controls still meet.
-    int ToDevice(int units) const;
-    // The unit that covers screen pixel `pixels`: ToDevice(u) <= pixels < ToDevice(u + 1).
-    int ToModel(int pixels) const;
-
-  private:
-    int dpi_;
-};
 
 // Skins may ship their pictures drawn for 150 % and 200 % too, each in a sub-folder named by
 // its percentage beside the 100 % picture ("Skin\Graphite\150\knob.png"). The size drawn for a

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ports/rect.h"
+
 namespace tonedeck {
 
 enum class AccessibleRole { PushButton, CheckButton, RadioButton, Slider, PageTab };
@@ -21,10 +23,7 @@ struct AccessibleElement {
     // has no press (a slider moves instead).
     std::u16string defaultAction;
     // Place in the window's client area, in 96-dpi units.
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    Rect place;
 
     bool operator==(const AccessibleElement&) const = default;
 };
