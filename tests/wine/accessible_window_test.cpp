@@ -73,7 +73,7 @@ class ServedWindow {
 std::vector<AccessibleElement> Buttons(int count, int top) {
     std::vector<AccessibleElement> buttons(static_cast<std::size_t>(count));
     for (AccessibleElement& button : buttons) {
-        button.top = top;
+        button.place.top = top;
         button.name = u"Press me";
         button.defaultAction = u"Press";
     }

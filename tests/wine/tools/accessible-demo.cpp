@@ -28,10 +28,7 @@ void Add(std::u16string name, AccessibleRole role) {
     e.name = std::move(name);
     e.role = role;
     const int index = static_cast<int>(elements.size());
-    e.left = 10 + (index % 3) * 110;
-    e.top = 10 + (index / 3) * 40;
-    e.width = 100;
-    e.height = 30;
+    e.place = {10 + (index % 3) * 110, 10 + (index / 3) * 40, 100, 30};
     elements.push_back(std::move(e));
 }
 
