@@ -29,7 +29,8 @@ ProfileDocument ShippedLanguage(const char* folder) {
 }
 
 // "key=text" for every line of a section, as the file has them.
-std::vector<std::string> SectionLines(const ProfileDocument& document, std::u16string_view section) {
+std::vector<std::string> SectionLines(const ProfileDocument& document,
+                                      std::u16string_view section) {
     std::vector<std::string> lines;
     for (const NumberedProfileLine& line : ProfileSectionLines(document.Text().text, section)) {
         if (!TrimBlanks(line.content).empty()) lines.push_back(U16ToUtf8(line.content));
