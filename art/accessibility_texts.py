@@ -2,30 +2,13 @@
 """Names screen readers give the controls drawn as pictures only, and the presses they announce
 (section "Accessibility").
 
-Never drawn, so never measured. The keys are the control panel's list in
-panel/window/accessible_names.cpp; the link modes follow a link button's name after a comma.
+Never drawn, so never measured. The keys and the English texts are the control panel's
+definition (language_texts.py); the link modes follow a link button's name after a comma.
 """
 
-ENGLISH = {
-    "NameClose": "Close to the tray",
-    "NameMinimize": "Minimize",
-    "NameLed": "Device light",
-    "NameAlphaLink": "Alpha link",
-    "NameBetaLink": "Beta link",
-    "NameLinkIndependent": "independent",
-    "NameLinkTogether": "together",
-    "NameLinkMirrored": "mirrored",
-    "Name3DLeftAlpha": "Left channel alpha",
-    "Name3DLeftBeta": "Left channel beta",
-    "Name3DRightAlpha": "Right channel alpha",
-    "Name3DRightBeta": "Right channel beta",
-    "NameMicGain": "Microphone gain",
-    # What a reader announces a press will do.
-    "ActionPress": "Press",
-    "ActionCheck": "Check",
-    "ActionUncheck": "Uncheck",
-    "ActionSwitch": "Switch",
-}
+from language_texts import English
+
+ENGLISH = English("Accessibility")
 
 DEUTSCH = {
     "NameClose": "In den Infobereich schließen",

@@ -11,6 +11,7 @@ import os
 import re
 import subprocess
 
+import language_texts
 import layout as L
 from skin import Colour
 
@@ -219,18 +220,23 @@ def Write(path, texts, accessibleNames):
         if caption != caption.strip():
             caption = '"' + caption + '"'  # the profile reader drops one pair of quotes
         lines.append(f"{key}={caption}")
-    # Menu, notification and report texts and the screen readers' names: read whole by the
-    # profile functions, never split.
-    wholeTexts = (("QuickControl", texts["QuickControl"]), ("Accessibility", accessibleNames))
-    for section, entries in wholeTexts:
+    # Menu, notification and message texts and the screen readers' names: read whole by the
+    # profile functions, never split; the control panel defines their keys.
+    wholeTexts = {"QuickControl": texts["QuickControl"], "Accessibility": accessibleNames}
+    ordered = []
+    for section in language_texts.Sections():
+        entries = language_texts.InOrder(section, wholeTexts[section], path)
+        ordered += entries
         lines += ["", f"[{section}]"]
-        for key, text in entries.items():
-            if text != text.strip() or text.startswith('"'):
-                raise SystemExit(f"render: {section} text {key} must not start with a quote "
+        for key, text in entries:
+            # The reader drops the blanks around a value and one pair of quotes around it.
+            if text != text.strip() or (len(text) >= 2 and text[0] in "\"'" and
+                                        text[-1] == text[0]):
+                raise SystemExit(f"render: {section} text {key} must not be quoted "
                                  "or start or end with a blank")
             lines.append(f"{key}={text}")
     for key, value in ([(l.key, l.caption) for l in labels] + list(texts["Setup"].items()) +
-                       [item for _, entries in wholeTexts for item in entries.items()]):
+                       ordered):
         if len(value) > 127:
             raise SystemExit(f"render: {key} is longer than 127 characters")
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -6,6 +6,8 @@ panel's field rules allow that). Texts of the section "Setup" must not hold comm
 the installer splits them at every comma.
 """
 
+from language_texts import English
+
 ENGLISH = {
     # Main window
     "LabelMenu1": "Save",
@@ -65,46 +67,8 @@ ENGLISH = {
     # About window
     "LabelAbout": "Tonedeck Audio Center. Control panel for Tonedeck USB 7.1 sound devices. "
                   "© Tonedeck Audio.",
-    # Tray quick menu, hotkey notifications and the hotkey report ("{name}" is filled in)
-    "QuickControl": {
-        "MenuPreset1": "Preset S1",
-        "MenuPreset2": "Preset S2",
-        "MenuPreset3": "Preset S3",
-        "MenuPreset4": "Preset S4",
-        "MenuNextPreset": "Next preset",
-        "MenuEqualizer": "Equalizer",
-        "Menu3D": "3D sound",
-        "MenuRoomEffect": "Room effect",
-        "MenuEffectNone": "None",
-        "MenuEffectTheater": "Theater",
-        "MenuEffectBathroom": "Bathroom",
-        "MenuEffectLivingroom": "Living room",
-        "MenuEffectStoneGallery": "Stone gallery",
-        "MenuVirtual": "Virtual 7.1",
-        "MenuMicMute": "Mute microphone",
-        "MenuLed": "LED",
-        "NotifyEqualizerOn": "Equalizer on",
-        "NotifyEqualizerOff": "Equalizer off",
-        "Notify3DOn": "3D sound on",
-        "Notify3DOff": "3D sound off",
-        "NotifyEffect": "Room effect: {effect}",
-        "NotifyVirtualOn": "Virtual 7.1 on",
-        "NotifyVirtualOff": "Virtual 7.1 off",
-        "NotifyMicMuted": "Microphone muted",
-        "NotifyMicOn": "Microphone on",
-        "NotifyLedOn": "LED on",
-        "NotifyLedOff": "LED off",
-        "HotkeyReport": "Some hotkeys in {file} do not work:",
-        "HotkeyTaken": "{key} ({action}) is in use by another program.",
-        "HotkeyLine": "Line {line} was ignored: {problem}",
-        "HotkeyNoEquals": "it is not of the form Action=Key.",
-        "HotkeyUnknownAction": "there is no action {name}.",
-        "HotkeyNoKey": "it names no key.",
-        "HotkeyUnknownKey": "{name} is no key name.",
-        "HotkeyTwoKeys": "it names more than one key.",
-        "HotkeyDuplicateAction": "{name} already has a key on line {first}.",
-        "HotkeyDuplicateKey": "{key} is already used on line {first}.",
-    },
+    # Tray quick menu, notifications and messages: the control panel's own definition
+    "QuickControl": English("QuickControl"),
     # Installer
     "Setup": {
         "LabelBackBtn": "< Back",
@@ -123,6 +87,7 @@ ENGLISH = {
         "LabelWarning2": "Installation failed. ",
         "LabelWarning3": "The device was found but its driver did not start. Restart the computer.",
         "LabelWarning4": "Windows needs update KB3033929 for this device. It will be installed now.",
+        "LabelCancelQuestion": "Do you want to cancel the installation?",
     },
 }
 
@@ -194,6 +159,9 @@ DEUTSCH = {
         "MenuVirtual": "Virtuell 7.1",
         "MenuMicMute": "Mikrofon stummschalten",
         "MenuLed": "LED",
+        "MenuLanguage": "Sprache",
+        "MenuSkin": "Skin",
+        "MenuClose": "Schließen",
         "NotifyEqualizerOn": "Equalizer an",
         "NotifyEqualizerOff": "Equalizer aus",
         "Notify3DOn": "3D-Klang an",
@@ -215,6 +183,15 @@ DEUTSCH = {
         "HotkeyTwoKeys": "sie nennt mehr als eine Taste.",
         "HotkeyDuplicateAction": "{name} hat schon eine Taste in Zeile {first}.",
         "HotkeyDuplicateKey": "{key} ist schon in Zeile {first} vergeben.",
+        "HotkeyWindowsKey": "{key} wird von Windows und den meisten Programmen benutzt. Um sie trotzdem zu belegen, schreiben Sie {key} ! in die Zeile.",
+        "FileNotSaved": "Die Klangeinstellungen konnten nicht in „{file}“ gespeichert werden: {reason}",
+        "FileNotRead": "Die Klangeinstellungen konnten nicht aus „{file}“ gelesen werden: {reason}",
+        "FileDamaged": "Einige Einstellungen in „{file}“ waren nicht verwendbar und blieben unverändert:",
+        "FileNoSettings": "„{file}“ enthält keine Klangeinstellungen.",
+        "FileNotFound": "Die Datei „{file}“ gibt es nicht.",
+        "FileKeptAside": "Die Datei wurde unverändert als „{file}“ aufbewahrt.",
+        "FileNotKeptAside": "Eine Kopie der Datei konnte nicht aufbewahrt werden.",
+        "ChoicesNotSaved": "Sprache und Skin konnten nicht in „{file}“ gespeichert werden: {reason}",
     },
     "Setup": {
         "LabelBackBtn": "< Zurück",
@@ -236,6 +213,7 @@ DEUTSCH = {
                          "Computer neu.",
         "LabelWarning4": "Windows benötigt für dieses Gerät das Update KB3033929. Es wird jetzt "
                          "installiert.",
+        "LabelCancelQuestion": "Möchten Sie die Installation abbrechen?",
     },
 }
 
@@ -306,6 +284,9 @@ FRANCAIS = {
         "MenuVirtual": "7.1 virtuel",
         "MenuMicMute": "Couper le microphone",
         "MenuLed": "LED",
+        "MenuLanguage": "Langue",
+        "MenuSkin": "Thème",
+        "MenuClose": "Fermer",
         "NotifyEqualizerOn": "Égaliseur activé",
         "NotifyEqualizerOff": "Égaliseur désactivé",
         "Notify3DOn": "Son 3D activé",
@@ -327,6 +308,15 @@ FRANCAIS = {
         "HotkeyTwoKeys": "elle nomme plus d'une touche.",
         "HotkeyDuplicateAction": "{name} a déjà une touche à la ligne {first}.",
         "HotkeyDuplicateKey": "{key} est déjà utilisé à la ligne {first}.",
+        "HotkeyWindowsKey": "{key} est utilisée par Windows et la plupart des programmes. Pour la prendre quand même, écrivez {key} ! sur la ligne.",
+        "FileNotSaved": "Les réglages du son n'ont pas pu être enregistrés dans « {file} » : {reason}",
+        "FileNotRead": "Les réglages du son n'ont pas pu être lus dans « {file} » : {reason}",
+        "FileDamaged": "Certains réglages de « {file} » étaient inutilisables et sont restés inchangés :",
+        "FileNoSettings": "« {file} » ne contient aucun réglage du son.",
+        "FileNotFound": "Le fichier « {file} » n'existe pas.",
+        "FileKeptAside": "Le fichier tel qu'il était est conservé sous « {file} ».",
+        "FileNotKeptAside": "Une copie du fichier tel qu'il était n'a pas pu être conservée.",
+        "ChoicesNotSaved": "Le choix de la langue et du thème n'a pas pu être enregistré dans « {file} » : {reason}",
     },
     "Setup": {
         "LabelBackBtn": "< Précédent",
@@ -348,6 +338,7 @@ FRANCAIS = {
                          "l'ordinateur.",
         "LabelWarning4": "Windows a besoin de la mise à jour KB3033929 pour cet appareil. Elle va "
                          "être installée.",
+        "LabelCancelQuestion": "Voulez-vous annuler l'installation ?",
     },
 }
 

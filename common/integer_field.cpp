@@ -1,21 +1,16 @@
 #include "common/integer_field.h"
 
+#include "common/text.h"
+
 namespace tonedeck {
 
 namespace {
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 
 std::optional<int32_t> ParseHexPattern(std::u16string_view digits, bool negative) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     uint32_t pattern = 0;
     for (char16_t c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         pattern = (pattern << 4) | static_cast<uint32_t>(digit);
     }

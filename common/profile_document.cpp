@@ -25,9 +25,14 @@ ProfileDocument::ProfileDocument(std::vector<uint8_t> bytes, ProfileMarks marks)
 
 std::optional<std::u16string> ProfileDocument::Value(std::u16string_view section,
                                                      std::u16string_view key) const {
-    auto entry = FindProfileEntry(decoded_.text, section, key);
-    if (!entry || !entry->key || !entry->key->hasEquals) return std::nullopt;
-    return std::u16string(UnquoteProfileValue(entry->key->value));
+    if (!index_) index_ = IndexProfileText(decoded_.text);
+    const auto keys = index_->find(ProfileNameKey(section));
+    if (keys == index_->end()) return std::nullopt;
+    const auto found = keys->second.find(ProfileNameKey(key));
+    if (found == keys->second.end() || !found->second.hasEquals) return std::nullopt;
+    return std::u16string(
+        UnquoteProfileValue(std::u16string_view(decoded_.text)
+                                .substr(found->second.valueBegin, found->second.valueLength)));
 }
 
 void ProfileDocument::Splice(std::size_t from, std::size_t to, std::u16string_view piece) {
@@ -39,6 +44,7 @@ void ProfileDocument::Splice(std::size_t from, std::size_t to, std::u16string_vi
     out.insert(out.end(), bytes_.begin() + toByte, bytes_.end());
     bytes_ = std::move(out);
     decoded_ = ProfileText::Decode(bytes_, marks_);
+    index_.reset();
 }
 
 void ProfileDocument::Set(std::u16string_view section, std::u16string_view key,

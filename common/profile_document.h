@@ -35,6 +35,8 @@ class ProfileDocument {
     std::vector<uint8_t> bytes_;
     ProfileMarks marks_ = ProfileMarks::Utf16LeOnly;
     ProfileText decoded_;
+    // Built at the first Value, so a file read key by key is searched once.
+    mutable std::optional<ProfileIndex> index_;
 };
 
 }  // namespace tonedeck

@@ -181,6 +181,37 @@ bool ProfileNamesEqual(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+std::u16string ProfileNameKey(std::u16string_view name) {
+    std::u16string key(TrimBlanks(name));
+    for (char16_t& c : key) c = FoldCase(c);
+    return key;
+}
+
+ProfileIndex IndexProfileText(std::u16string_view text) {
+    ProfileIndex index;
+    std::map<std::u16string, ProfileIndexedKey>* keys = nullptr;
+    ForEachLine(text, [&](const ProfileLine& line) {
+        auto content = text.substr(line.begin, line.end - line.begin);
+        if (auto name = SectionName(content)) {
+            // A later section of the same name is never looked at.
+            auto [section, first] = index.try_emplace(ProfileNameKey(*name));
+            keys = first ? &section->second : nullptr;
+            return true;
+        }
+        if (!keys || IsBlankLine(content)) return true;
+        const auto equals = content.find(u'=');
+        ProfileIndexedKey found;
+        if (equals != std::u16string_view::npos) {
+            const auto raw = content.substr(equals + 1);
+            const auto value = TrimBlanks(raw);
+            found = {true, line.begin + equals + 1 + (value.data() - raw.data()), value.size()};
+        }
+        keys->try_emplace(ProfileNameKey(content.substr(0, equals)), found);
+        return true;
+    });
+    return index;
+}
+
 std::optional<ProfileSectionMatch> FindProfileEntry(std::u16string_view text,
                                                     std::u16string_view section,
                                                     std::u16string_view key) {
@@ -206,6 +237,25 @@ std::optional<ProfileSectionMatch> FindProfileEntry(std::u16string_view text,
         return true;
     });
     return match;
+}
+
+std::vector<NumberedProfileLine> ProfileSectionLines(std::u16string_view text,
+                                                     std::u16string_view section) {
+    std::vector<NumberedProfileLine> lines;
+    bool inSection = false;
+    int number = 0;
+    ForEachLine(text, [&](const ProfileLine& line) {
+        ++number;
+        auto content = text.substr(line.begin, line.end - line.begin);
+        if (auto name = SectionName(content)) {
+            if (inSection) return false;
+            inSection = ProfileNamesEqual(*name, section);
+            return true;
+        }
+        if (inSection) lines.push_back({number, content});
+        return true;
+    });
+    return lines;
 }
 
 std::u16string_view UnquoteProfileValue(std::u16string_view trimmedValue) {

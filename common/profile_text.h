@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct ProfileText {
 // Names compare after trimming blanks, folding case in ASCII, Latin-1, Latin Extended-A, Greek
 // and Cyrillic.
 bool ProfileNamesEqual(std::u16string_view a, std::u16string_view b);
+// The name as ProfileNamesEqual compares it: two names are equal when their keys are.
+std::u16string ProfileNameKey(std::u16string_view name);
 
 struct ProfileLine {
     std::size_t begin = 0;  // first character
@@ -65,6 +68,28 @@ struct ProfileSectionMatch {
 std::optional<ProfileSectionMatch> FindProfileEntry(std::u16string_view text,
                                                     std::u16string_view section,
                                                     std::u16string_view key);
+
+// Where the first key line of each key of each first section of a name stands, as
+// FindProfileEntry would find it: a whole file's keys found in one pass.
+struct ProfileIndexedKey {
+    bool hasEquals = false;
+    std::size_t valueBegin = 0;  // trimmed, still quoted value (when hasEquals)
+    std::size_t valueLength = 0;
+};
+using ProfileIndex = std::map<std::u16string, std::map<std::u16string, ProfileIndexedKey>>;
+// Sections and keys by their ProfileNameKey.
+ProfileIndex IndexProfileText(std::u16string_view text);
+
+// One line of a section as the private-profile functions split the file, numbered from 1.
+struct NumberedProfileLine {
+    int number = 0;
+    std::u16string_view content;  // without its line break
+};
+
+// The lines of the first section named `section`, from the one after its header to the next
+// header; empty when there is no such section.
+std::vector<NumberedProfileLine> ProfileSectionLines(std::u16string_view text,
+                                                     std::u16string_view section);
 
 // A value as the reader hands it out: one pair of matching quotes removed.
 std::u16string_view UnquoteProfileValue(std::u16string_view trimmedValue);

@@ -113,6 +113,20 @@ bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view marker) {
+    for (std::size_t at = 0; at + marker.size() <= text.size(); ++at) {
+        if (EqualsIgnoreCase(text.substr(at, marker.size()), marker)) return at;
+    }
+    return std::u16string_view::npos;
+}
+
+int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    const char16_t upper = FoldAscii(c);
+    if (upper >= u'A' && upper <= u'F') return upper - u'A' + 10;
+    return -1;
+}
+
 std::u16string_view TrimChar(std::u16string_view text, char16_t c) {
     while (!text.empty() && text.front() == c) text.remove_prefix(1);
     while (!text.empty() && text.back() == c) text.remove_suffix(1);

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-16 text helpers shared by both programs and the tools.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ std::string U16ToAnsi(std::u16string_view text);
 // ASCII letters only, as the device-ID rules ask.
 std::u16string AsciiUpper(std::u16string_view text);
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
+// Where `marker` first stands in `text`, ASCII letters in any case; npos when nowhere.
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view marker);
+
+// 0 to 15 for 0-9, a-f and A-F; -1 for any other character.
+int HexDigitValue(char16_t c);
 
 // A number in decimal digits, as registry value names and captions show it.
 std::u16string DecimalText(long long value);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/text.h"
 #include "panel/window/button_tags.h"
 #include "panel/window/focus_order.h"
 
@@ -29,17 +30,10 @@ constexpr std::u16string_view kBandLabels[] = {u"EQ60HzLabel", u"EQ300HzLabel", 
 constexpr std::u16string_view kLinkModeNames[] = {u"NameLinkIndependent", u"NameLinkTogether",
                                                   u"NameLinkMirrored"};
 
-std::u16string Trimmed(std::u16string_view text) {
-    const auto first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    const auto last = text.find_last_not_of(u' ');
-    return std::u16string(text.substr(first, last - first + 1));
-}
-
 // The caption of a label that shows; a label without text is hidden and says nothing.
 std::u16string CaptionOf(const ControlModel& controls, std::optional<ControlId> label) {
     if (!label || !controls[*label].visible) return {};
-    return Trimmed(controls[*label].caption);
+    return std::u16string(TrimChar(controls[*label].caption, u' '));
 }
 
 std::u16string NameOf(const MainWindow& window, int tag, const PanelState& state) {
@@ -61,33 +55,21 @@ std::u16string NameOf(const MainWindow& window, int tag, const PanelState& state
     return CaptionOf(controls, controls.LastLabelWithTag(tag));
 }
 
-// The press as a reader announces it; English where the language file lacks the text, so a
-// reader can always press.
+// The press as a reader announces it (English where the language file lacks the text).
 std::u16string DefaultActionOf(const AccessibleNames& names, AccessibleRole role, bool checked) {
-    struct Action {
-        std::u16string_view key;
-        std::u16string_view english;
-    };
-    Action action;
     switch (role) {
         case AccessibleRole::PushButton:
-            action = {u"ActionPress", u"Press"};
-            break;
+            return names.Name(u"ActionPress");
         case AccessibleRole::CheckButton:
-            action =
-                checked ? Action{u"ActionUncheck", u"Uncheck"} : Action{u"ActionCheck", u"Check"};
-            break;
+            return names.Name(checked ? u"ActionUncheck" : u"ActionCheck");
         case AccessibleRole::RadioButton:
-            action = {u"ActionCheck", u"Check"};
-            break;
+            return names.Name(u"ActionCheck");
         case AccessibleRole::PageTab:
-            action = {u"ActionSwitch", u"Switch"};
-            break;
+            return names.Name(u"ActionSwitch");
         case AccessibleRole::Slider:
-            return {};
+            break;
     }
-    const std::u16string& text = names.Name(action.key);
-    return text.empty() ? std::u16string(action.english) : text;
+    return {};
 }
 
 AccessibleRole RoleOf(const ButtonTag* button) {

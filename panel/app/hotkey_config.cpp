@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "common/ini_decode.h"
+#include "common/profile_text.h"
 #include "common/text.h"
+#include "common/user_file.h"
 
 namespace tonedeck {
 
@@ -51,21 +52,11 @@ constexpr Modifier kModifiers[] = {{u"Ctrl", kHotkeyCtrl}, {u"Control", kHotkeyC
                                    {u"Alt", kHotkeyAlt},   {u"Shift", kHotkeyShift},
                                    {u"Win", kHotkeyWin},   {u"Windows", kHotkeyWin}};
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    }
-    return true;
-}
-
 // The number after `prefix` when `name` is the prefix and 1 to 2 digits, in [first, last].
 std::optional<unsigned> Numbered(std::u16string_view name, std::u16string_view prefix,
                                  unsigned first, unsigned last) {
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 2) return std::nullopt;
-    if (!SameName(name.substr(0, prefix.size()), prefix)) return std::nullopt;
+    if (!EqualsIgnoreCase(name.substr(0, prefix.size()), prefix)) return std::nullopt;
     unsigned number = 0;
     for (char16_t c : name.substr(prefix.size())) {
         if (c < u'0' || c > u'9') return std::nullopt;
@@ -78,7 +69,7 @@ std::optional<unsigned> Numbered(std::u16string_view name, std::u16string_view p
 
 std::optional<unsigned> KeyNamed(std::u16string_view name) {
     if (name.size() == 1) {
-        const char16_t c = Upper(name[0]);
+        const char16_t c = AsciiUpper(name)[0];
         if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return c;
     }
     if (auto f = Numbered(name, u"F", 1, 24)) return kF1 + *f - 1;
@@ -86,14 +77,14 @@ std::optional<unsigned> KeyNamed(std::u16string_view name) {
         if (auto digit = Numbered(name, prefix, 0, 9)) return kNum0 + *digit;
     }
     for (const NamedKey& key : kNamedKeys) {
-        if (SameName(key.name, name)) return key.virtualKey;
+        if (EqualsIgnoreCase(key.name, name)) return key.virtualKey;
     }
     return std::nullopt;
 }
 
 std::optional<unsigned> ModifierNamed(std::u16string_view name) {
     for (const Modifier& modifier : kModifiers) {
-        if (SameName(modifier.name, name)) return modifier.bit;
+        if (EqualsIgnoreCase(modifier.name, name)) return modifier.bit;
     }
     return std::nullopt;
 }
@@ -213,26 +204,12 @@ std::u16string ChordText(const HotkeyChord& chord) {
 
 HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
     HotkeyConfig config;
-    bool inSection = false;
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start <= fileText.size()) {
-        const std::size_t end = fileText.find(u'\n', start);
-        std::u16string_view line = fileText.substr(
-            start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
-        start = end == std::u16string_view::npos ? fileText.size() + 1 : end + 1;
-        ++lineNumber;
-        line = TrimBlanks(TrimChar(line, u'\r'));
+    for (const NumberedProfileLine& numbered : ProfileSectionLines(fileText, kHotkeySection)) {
+        const int lineNumber = numbered.number;
         // No key is named with a ';': whatever follows it is the user's note.
-        line = TrimBlanks(line.substr(0, line.find(u';')));
+        const std::u16string_view line =
+            TrimBlanks(numbered.content.substr(0, numbered.content.find(u';')));
         if (line.empty()) continue;
-        if (line.front() == u'[') {
-            const std::size_t close = line.find(u']');
-            inSection = close != std::u16string_view::npos &&
-                        SameName(TrimBlanks(line.substr(1, close - 1)), kHotkeySection);
-            continue;
-        }
-        if (!inSection) continue;
         const std::size_t equals = line.find(u'=');
         if (equals == std::u16string_view::npos) {
             config.errors.push_back({lineNumber, HotkeyProblem::NoEquals, {}});
@@ -279,11 +256,7 @@ HotkeyConfig ParseHotkeys(std::u16string_view fileText) {
 }
 
 HotkeyConfig LoadHotkeys(FileSystem& files, const std::u16string& path) {
-    std::vector<uint8_t> bytes;
-    if (files.ReadWholeFile(path, bytes) != FileReadStatus::Ok) return {};
-    std::u16string text;
-    if (!DecodeIniText(bytes, DetectIniEncoding(bytes), text)) return {};
-    return ParseHotkeys(text);
+    return ParseHotkeys(ReadUserDocument(files, path).Text().text);
 }
 
 }  // namespace tonedeck

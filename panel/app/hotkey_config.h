@@ -64,10 +64,11 @@ struct HotkeyConfig {
     std::vector<HotkeyError> errors;
 };
 
-// Lines count from 1. An empty value leaves the action without a key and is no error; text after
-// a ';' is a comment.
+// The first [Hotkeys] section of the file's text, found and split into lines as the
+// private-profile functions do; lines count from 1 in the whole file. An empty value leaves the
+// action without a key and is no error; text after a ';' is a comment.
 HotkeyConfig ParseHotkeys(std::u16string_view fileText);
-// A missing or undecodable file has no hotkeys.
+// Read as the user's other choices are (ReadUserDocument); a missing file has no hotkeys.
 HotkeyConfig LoadHotkeys(FileSystem& files, const std::u16string& path);
 
 }  // namespace tonedeck

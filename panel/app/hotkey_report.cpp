@@ -28,16 +28,14 @@ std::u16string_view ProblemKey(HotkeyProblem problem) {
     return u"HotkeyNoEquals";
 }
 
-std::u16string Number(int value) { return Utf8ToU16(std::to_string(value)); }
-
 }  // namespace
 
 std::u16string HotkeyErrorText(const HotkeyError& error, const QuickTexts& texts) {
-    const std::u16string problem =
-        FillIn(texts.Text(ProblemKey(error.problem)),
-               {{u"name", error.name}, {u"key", error.name}, {u"first", Number(error.firstLine)}});
+    const std::u16string problem = FillIn(
+        texts.Text(ProblemKey(error.problem)),
+        {{u"name", error.name}, {u"key", error.name}, {u"first", DecimalText(error.firstLine)}});
     return FillIn(texts.Text(u"HotkeyLine"),
-                  {{u"line", Number(error.line)}, {u"problem", problem}});
+                  {{u"line", DecimalText(error.line)}, {u"problem", problem}});
 }
 
 std::u16string HotkeyTakenText(const HotkeyBinding& binding, const QuickTexts& texts) {

@@ -150,7 +150,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
 
     // Tray quick menu and hotkeys (panel_controller_quick.cpp): the texts of the current language,
     // the menu as the panel stands, an action run as its button's press, the user's hotkeys.
-    QuickTexts CurrentQuickTexts();
+    const QuickTexts& CurrentQuickTexts() const;
     std::vector<QuickMenuItem> QuickMenu();
     struct QuickRun {
         bool ran = false;  // false: locked without the device, nothing was done

@@ -4,8 +4,8 @@
 
 namespace tonedeck {
 
-QuickTexts PanelController::CurrentQuickTexts() {
-    return LoadQuickTexts(ports_.profiles, window_.LanguageFile());
+const QuickTexts& PanelController::CurrentQuickTexts() const {
+    return window_.QuickTextsOfLanguage();
 }
 
 std::vector<QuickMenuItem> PanelController::QuickMenu() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/text.h"
 #include "panel/window/button_tags.h"
 
 namespace tonedeck {
@@ -9,16 +10,6 @@ namespace tonedeck {
 namespace {
 
 using A = QuickAction;
-
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
 
 QuickMenuItem ItemFor(QuickAction action, const PanelState& state, const QuickTexts& texts) {
     const QuickActionInfo& info = QuickActionOf(action);
@@ -80,7 +71,7 @@ const QuickActionInfo& QuickActionOf(QuickAction action) {
 
 std::optional<QuickAction> QuickActionNamed(std::u16string_view name) {
     for (const QuickActionInfo& info : QuickActionTable()) {
-        if (SameName(info.configName, name)) return info.action;
+        if (EqualsIgnoreCase(info.configName, name)) return info.action;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/device_id_mgr.h"
+#include "panel/device/hid_path.h"
 
 namespace tonedeck {
 
@@ -17,29 +18,6 @@ std::u16string FirstString(std::span<const uint8_t> bytes) {
         text += c;
     }
     return text;
-}
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
-// Up to four hexadecimal digits after the first marker found; nullopt without a marker.
-std::optional<uint16_t> HexAfter(std::u16string_view text, std::u16string_view marker,
-                                 std::u16string_view fallback) {
-    std::size_t at = text.find(marker);
-    if (at == std::u16string_view::npos) at = text.find(fallback);
-    if (at == std::u16string_view::npos) return std::nullopt;
-    const std::u16string_view digits = text.substr(at + marker.size(), 4);
-    uint16_t value = 0;
-    for (char16_t c : digits) {
-        const int digit = HexDigit(c);
-        if (digit < 0) break;
-        value = static_cast<uint16_t>(value * 16 + digit);
-    }
-    return value;
 }
 
 }  // namespace
@@ -74,14 +52,8 @@ AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group) {
 }
 
 VidPid ParseVidPid(std::u16string_view text) {
-    VidPid ids;
-    const auto vendor = HexAfter(text, u"VID_", u"Vid_");
-    if (!vendor) return ids;
-    ids.vendorId = *vendor;
-    const auto product = HexAfter(text, u"PID_", u"Pid_");
-    if (!product) return ids;
-    ids.productId = *product;
-    return ids;
+    const PathIds ids = ReadPathIds(text);
+    return {ids.vendorId.value_or(0), ids.productId.value_or(0)};
 }
 
 DevicePresence::DevicePresence(Ports ports, std::u16string appDir)

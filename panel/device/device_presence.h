@@ -63,6 +63,7 @@ class PresenceListener {
 // The first string of the device's hardware-ID property; nullopt when there is none.
 std::optional<std::u16string> ReadHardwareId(DeviceTree& tree, DeviceList list, uint32_t index);
 AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group);
+// The IDs a hardware ID or device path names (ReadPathIds); 0 for one it does not name.
 VidPid ParseVidPid(std::u16string_view text);
 
 class DevicePresence {

@@ -2,28 +2,11 @@
 
 #include <cstddef>
 
+#include "common/text.h"
+
 namespace tonedeck {
 
 namespace {
-
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    const char16_t upper = AsciiUpper(c);
-    if (upper >= u'A' && upper <= u'F') return upper - u'A' + 10;
-    return -1;
-}
-
-std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view marker) {
-    if (text.size() < marker.size()) return std::u16string_view::npos;
-    for (std::size_t at = 0; at + marker.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < marker.size() && AsciiUpper(text[at + i]) == marker[i]) ++i;
-        if (i == marker.size()) return at;
-    }
-    return std::u16string_view::npos;
-}
 
 std::optional<uint16_t> IdAfter(std::u16string_view path, std::u16string_view marker) {
     const std::size_t at = FindIgnoringCase(path, marker);
@@ -32,12 +15,12 @@ std::optional<uint16_t> IdAfter(std::u16string_view path, std::u16string_view ma
     if (first + 4 > path.size()) return std::nullopt;
     unsigned value = 0;
     for (std::size_t i = first; i < first + 4; ++i) {
-        const int digit = HexDigit(path[i]);
+        const int digit = HexDigitValue(path[i]);
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
     }
     // A fifth digit means the four were not an ID of this form.
-    if (first + 4 < path.size() && HexDigit(path[first + 4]) >= 0) return std::nullopt;
+    if (first + 4 < path.size() && HexDigitValue(path[first + 4]) >= 0) return std::nullopt;
     return static_cast<uint16_t>(value);
 }
 

@@ -15,7 +15,8 @@ struct PathIds {
 };
 
 // "VID_" and "PID_" in any case, each followed by exactly four hexadecimal digits; an ID written
-// any other way (as other buses write theirs) is not read.
+// any other way (as other buses write theirs) is not read. Hardware IDs
+// ("USB\VID_0C76&PID_161B&...") are read by the same rule.
 PathIds ReadPathIds(std::u16string_view path);
 
 // True only when the path names a vendor or a product other than these. A path that names

@@ -87,9 +87,8 @@ void MainWindow::SaveUserChoices() {
     const std::u16string file = UserChoicesFile();
     ports_.files.CreateFolder(file.substr(0, file.rfind(u'\\')));
     if (auto failure = WriteUserValues(ports_.files, file, UserChoiceValues())) {
-        throw FileLoadError(
-            FillIn(LoadQuickTexts(ports_.profiles, LanguageFile()).Text(u"ChoicesNotSaved"),
-                   {{u"file", file}, {u"reason", failure->reason}}));
+        throw FileLoadError(FillIn(quickTexts_.Text(u"ChoicesNotSaved"),
+                                   {{u"file", file}, {u"reason", failure->reason}}));
     }
 }
 
@@ -193,6 +192,7 @@ void MainWindow::LanguageMenuClick(std::size_t index) {
 void MainWindow::LoadLanguageTable() {
     tonedeck::LoadLanguageTable(ports_.profiles, LanguageFile(), language_);
     accessibleNames_.Load(ports_.profiles, LanguageFile());
+    quickTexts_.Load(ports_.profiles, LanguageFile());
 }
 
 void MainWindow::LoadSkinLabelStyles() {

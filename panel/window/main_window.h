@@ -14,6 +14,7 @@
 #include "panel/window/folder_menu.h"
 #include "panel/window/language_table.h"
 #include "panel/window/picture_source.h"
+#include "panel/window/quick_texts.h"
 #include "panel/window/skin_settings.h"
 #include "panel/window/window_host.h"
 #include "ports/file_system.h"
@@ -44,6 +45,8 @@ class MainWindow {
     const SkinLayout& Layout() const { return skin_.layout; }
     LanguageTable& Language() { return language_; }
     const AccessibleNames& NamesForScreenReaders() const { return accessibleNames_; }
+    // The menu, notification and message texts of the language loaded last.
+    const QuickTexts& QuickTextsOfLanguage() const { return quickTexts_; }
     const std::u16string& CurrentLanguage() const { return currentLanguage_; }
     const std::u16string& CurrentSkin() const { return currentSkin_; }
     const std::vector<MenuItem>& LanguageMenu() const { return languageMenu_; }
@@ -142,6 +145,7 @@ class MainWindow {
     SkinSettings skin_;
     LanguageTable language_;
     AccessibleNames accessibleNames_;
+    QuickTexts quickTexts_;
     std::u16string currentLanguage_;
     std::u16string currentSkin_;
     std::vector<MenuItem> languageMenu_;

@@ -1,42 +1,23 @@
 #pragma once
-// The texts of the tray quick menu, the hotkey notifications and the hotkey reports: a section of
-// Language.ini of their own. A key the language file lacks reads as its built-in English text, so
-// an older or hand-made language never leaves a menu item blank.
+// The texts of the tray quick menu, the hotkey notifications and reports and the user's files'
+// messages: a section of Language.ini of their own (language_texts.inc defines its keys).
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "ports/profile_store.h"
+#include "panel/window/language_texts.h"
 
 namespace tonedeck {
 
 inline constexpr std::u16string_view kQuickTextSection = u"QuickControl";
 
-struct QuickTextKey {
-    std::u16string_view key;
-    std::u16string_view english;
-};
-
-// Every key of the section, in the order the shipped files carry them.
-const std::vector<QuickTextKey>& QuickTextKeys();
-
-class QuickTexts {
+// English until loaded.
+class QuickTexts : public SectionTexts {
   public:
-    // The language's text, or the English one; an unknown key is a programming error
-    // (std::logic_error).
-    std::u16string Text(std::u16string_view key) const;
-    void Set(std::u16string_view key, std::u16string text);
-
-  private:
-    std::map<std::u16string, std::u16string, std::less<>> texts_;
+    QuickTexts() : SectionTexts(kQuickTextSection) {}
 };
-
-// Reads the section from `languageFile` (8-bit code-page path, as the label keys are read).
-QuickTexts LoadQuickTexts(ProfileStore& profiles, const std::u16string& languageFile);
 
 // `text` with each "{name}" replaced by its value.
 std::u16string FillIn(

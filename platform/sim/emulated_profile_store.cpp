@@ -18,18 +18,26 @@ std::u16string CutToBuffer(std::u16string_view text, std::size_t bufferChars) {
 
 }  // namespace
 
+const ProfileDocument* EmulatedProfileStore::Document(const std::u16string& file) {
+    std::vector<uint8_t> bytes;
+    if (files_.ReadWholeFile(file, bytes) != FileReadStatus::Ok) {
+        documents_.erase(file);
+        return nullptr;
+    }
+    auto cached = documents_.find(file);
+    if (cached != documents_.end() && cached->second.Bytes() == bytes) return &cached->second;
+    return &documents_.insert_or_assign(file, ProfileDocument(std::move(bytes))).first->second;
+}
+
 std::u16string EmulatedProfileStore::GetString(const std::u16string& file,
                                                const std::u16string& section,
                                                const std::u16string& key,
                                                const std::u16string& defaultValue,
                                                std::size_t bufferChars) {
     if (bufferChars == 0) return {};
-    std::vector<uint8_t> bytes;
-    if (files_.ReadWholeFile(file, bytes) == FileReadStatus::Ok) {
+    if (const ProfileDocument* document = Document(file)) {
         // A key line without "=" has no value: the default stands in for it.
-        if (auto value = ProfileDocument(std::move(bytes)).Value(section, key)) {
-            return CutToBuffer(*value, bufferChars);
-        }
+        if (auto value = document->Value(section, key)) return CutToBuffer(*value, bufferChars);
     }
     // The default is handed out as given, less its trailing spaces (tabs stay).
     return CutToBuffer(TrimTrailingSpaces(defaultValue), bufferChars);

@@ -8,6 +8,10 @@
 // with FF FE and 8-bit text in the system code page otherwise (a UTF-8 mark is not recognised);
 // a new file is 8-bit text; a write changes only the text it must and keeps every other byte.
 
+#include <map>
+#include <string>
+
+#include "common/profile_document.h"
 #include "ports/file_system.h"
 #include "ports/profile_store.h"
 
@@ -24,7 +28,11 @@ class EmulatedProfileStore : public ProfileStore {
                      const std::u16string& key, const std::u16string& value) override;
 
   private:
+    // The file's document, decoded and searched once for as long as its bytes stay the same.
+    const ProfileDocument* Document(const std::u16string& file);
+
     FileSystem& files_;
+    std::map<std::u16string, ProfileDocument> documents_;
 };
 
 }  // namespace tonedeck

@@ -46,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::u16string got = store.GetString(file, section, key, u"dflt ", buffer);
     FUZZ_CHECK(buffer == 0 ? got.empty() : got.size() < buffer);
+    // The index of the whole file finds what the search for this one key finds.
+    const ProfileDocument asRead(fileBytes);
+    const auto entry = FindProfileEntry(asRead.Text().text, section, key);
+    const bool found = entry && entry->key && entry->key->hasEquals;
+    FUZZ_CHECK(asRead.Value(section, key) ==
+               (found ? std::optional(std::u16string(UnquoteProfileValue(entry->key->value)))
+                      : std::nullopt));
     const std::u16string otherBefore = store.GetString(file, section, otherKey, u"", 1024);
 
     FUZZ_CHECK(store.WriteString(file, section, key, value));

@@ -286,11 +286,6 @@ TEST_F(PresenceTest, RemovalsThatDoNotNameTheDeviceChangeNothing) {
     };
     const std::string guid = "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
     const Case cases[] = {
-        {"lower-case markers only", with([](DeviceChange& c) {
-             c.path =
-                 u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-"
-                 u"001111000030}";
-         })},
         {"other product",
          with([](DeviceChange& c) { c.path = u"\\\\?\\HID#VID_0C76&PID_1620&MI_02#7&1"; })},
         {"other vendor",
@@ -315,10 +310,25 @@ TEST_F(PresenceTest, RemovalsThatDoNotNameTheDeviceChangeNothing) {
         EXPECT_TRUE(presence.presenceHandle()) << c.name;
         EXPECT_TRUE(listener.Take().empty()) << c.name;
     }
-    // Mixed-case markers ("Vid_", "Pid_") do name it.
-    presence.OnDeviceChange(
-        with([](DeviceChange& c) { c.path = u"\\\\?\\Hid#Vid_0c76&Pid_161b&Mi_02#7&1"; }));
-    EXPECT_FALSE(presence.devicePresent());
+}
+
+// Windows writes an interface path in lower case or in upper case; either names the device.
+TEST_F(PresenceTest, RemovalNamesTheDeviceInAnyCase) {
+    const std::u16string paths[] = {
+        u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-"
+        u"001111000030}",
+        u"\\\\?\\Hid#Vid_0c76&Pid_161b&Mi_02#7&1",
+        u"\\\\?\\HID#VID_0C76&PID_161B&MI_02#7&1",
+    };
+    world.AddSoundDevice();
+    for (const std::u16string& path : paths) {
+        presence.DetectDevice(DetectMode::kStartUp);
+        ASSERT_TRUE(presence.devicePresent());
+        presence.OnDeviceChange({kDbtDeviceRemoveComplete, true, kDbtDevTypDeviceInterface,
+                                 kGuidDevInterfaceHid, path});
+        EXPECT_FALSE(presence.devicePresent()) << U16ToUtf8(path);
+        EXPECT_FALSE(presence.presenceHandle()) << U16ToUtf8(path);
+    }
 }
 
 TEST_F(PresenceTest, GroupsThatAuthenticateNothingNeverConfirm) {
@@ -409,7 +419,9 @@ TEST_F(PresenceTest, ADetectionWhilePresentReplacesTheMarker) {
     EXPECT_EQ(world.OpenHandleCount(), 1u);
 }
 
-TEST(PresenceParseVidPid, ReadsUpToFourHexDigitsAfterEachMarker) {
+// The IDs as Windows writes them in hardware IDs and device paths: "VID_" and "PID_" in any case,
+// each with exactly four hexadecimal digits; an ID written another way reads as 0.
+TEST(PresenceParseVidPid, ReadsFourHexDigitsAfterEachMarkerInAnyCase) {
     struct Case {
         std::u16string text;
         VidPid ids;
@@ -417,13 +429,13 @@ TEST(PresenceParseVidPid, ReadsUpToFourHexDigitsAfterEachMarker) {
     const Case cases[] = {
         {u"USB\\VID_0C76&PID_161B&REV_0100&MI_00", {0x0C76, 0x161B}},
         {u"\\\\?\\HID#Vid_0c76&Pid_161b&Mi_02#7", {0x0C76, 0x161B}},
-        {u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7", {0, 0}},
+        {u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7", {0x0C76, 0x161B}},
         {u"USB\\VID_0C76", {0x0C76, 0}},
-        {u"USB\\PID_161B", {0, 0}},
-        {u"VID_0C7G&PID_1", {0x0C7, 0x1}},
+        {u"USB\\PID_161B", {0, 0x161B}},
+        {u"VID_0C7G&PID_1", {0, 0}},
         {u"VID_&PID_", {0, 0}},
-        {u"VID_12345&PID_ABCDE", {0x1234, 0xABCD}},
-        {u"VID_0C76&Pid_0001&PID_0002", {0x0C76, 0x0002}},
+        {u"VID_12345&PID_ABCDE", {0, 0}},
+        {u"VID_0C76&Pid_0001&PID_0002", {0x0C76, 0x0001}},
         {u"", {0, 0}},
     };
     for (const Case& c : cases) {

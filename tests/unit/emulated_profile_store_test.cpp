@@ -113,6 +113,25 @@ TEST(EmulatedProfileStore, MissingOrUnreadableFileGivesDefault) {
     EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"d");
 }
 
+// A file is decoded once for many reads, and read anew as soon as anything else changed it: a
+// change of the same length, a file taken away, a read that fails.
+TEST(EmulatedProfileStore, ReadsTheFileAsItIsNow) {
+    SimFileSystem files;
+    EmulatedProfileStore store(files);
+    files.PutFile(kFile, "[S]\r\nk=1\r\n");
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"1");
+    files.PutFile(kFile, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"2");
+    files.FailReads(kFile, FileReadStatus::ReadFailed);
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"d");
+    files.ClearFaults();
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"2");
+    files.DiscardFile(kFile);
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"d");
+    ASSERT_TRUE(store.WriteString(kFile, u"S", u"k", u"3"));
+    EXPECT_EQ(store.GetString(kFile, u"S", u"k", u"d", 1024), u"3");
+}
+
 struct WriteCase {
     const char* name;
     std::optional<std::vector<uint8_t>> start;  // no file at all when empty

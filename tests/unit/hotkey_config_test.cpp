@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "panel/app/hotkey_report.h"
 #include "platform/sim/sim_file_system.h"
 
@@ -166,6 +167,43 @@ TEST(HotkeyConfig, NotesAfterASemicolonAndTheWarningThatTellsHowToInsist) {
     EXPECT_EQ(U16ToUtf8(HotkeyErrorText(config.errors[0], QuickTexts{})),
               "Line 5 was ignored: Alt+F4 is used by Windows and most programs. To take it all "
               "the same, write Alt+F4 ! on the line.");
+}
+
+// The section is found as the private-profile functions find AudioConfig.cfg's other sections, so
+// the panel and a user's editor agree on which lines count.
+TEST(HotkeyConfig, TheSectionIsFoundByTheProfileRules) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<int> boundLines;
+    };
+    const Case cases[] = {
+        {"only the first of two sections",
+         "[Hotkeys]\r\nLed=Ctrl+Alt+L\r\n[Hotkeys]\r\nMicMute=Ctrl+Alt+M\r\n",
+         {2}},
+        {"the name runs to the last ]",
+         "[Hotkeys] note]\r\nLed=Ctrl+Alt+L\r\n[ hotkeys ]\r\nMicMute=Ctrl+Alt+M\r\n",
+         {4}},
+        {"a CR alone ends a line", "[Hotkeys]\rLed=Ctrl+Alt+L\rMicMute=Ctrl+Alt+M\r\n", {2, 3}},
+        {"a [ without ] is no header", "[Hotkeys]\r\n[Skin\r\nLed=Ctrl+Alt+L\r\n", {3}},
+    };
+    for (const Case& c : cases) {
+        const HotkeyConfig config = ParseHotkeys(Utf8ToU16(c.file));
+        std::vector<int> lines;
+        for (const HotkeyBinding& binding : config.bindings) lines.push_back(binding.line);
+        EXPECT_EQ(lines, c.boundLines) << c.name;
+    }
+}
+
+// A write cut short between its two steps leaves the last good copy: the keys are read from it.
+TEST(HotkeyConfig, ReadFromTheLastGoodCopyAfterACutShortSwap) {
+    SimFileSystem files;
+    const std::u16string path = u"C:\\Users\\u\\AudioConfig.cfg";
+    files.PutFile(BackupPathOf(path), std::string("[Hotkeys]\r\nLed=Ctrl+Alt+L\r\n"));
+    files.PutFile(TemporaryPathOf(path), std::string("[Hotkeys]\r\nLed=Ctrl+Alt+K\r\n"));
+    const HotkeyConfig config = LoadHotkeys(files, path);
+    ASSERT_EQ(config.bindings.size(), 1u);
+    EXPECT_EQ(config.bindings[0].chord.virtualKey, unsigned{'L'});
 }
 
 TEST(HotkeyConfig, FileInAnyEncodingAndNoFileAtAll) {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
-#include "panel/window/quick_texts.h"
+#include "panel/window/language_texts.h"
 #include "tool_run.h"
 
 namespace tonedeck {
@@ -38,10 +37,8 @@ std::string CompleteLanguage(const std::map<std::string, std::string>& overrides
             if (!value.empty()) ini += name + "=" + value + "\r\n";
         }
     };
-    std::vector<std::u16string_view> quickKeys;
-    for (const QuickTextKey& key : QuickTextKeys()) quickKeys.push_back(key.key);
-    addSection("QuickControl", quickKeys);
-    addSection("Accessibility", AccessibleNameKeys());
+    addSection("QuickControl", LanguageTextKeys(u"QuickControl"));
+    addSection("Accessibility", LanguageTextKeys(u"Accessibility"));
     return ini;
 }
 

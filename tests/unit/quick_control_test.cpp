@@ -195,16 +195,21 @@ TEST(QuickControl, NotificationsNameWhatTheActionLeft) {
     EXPECT_TRUE(world.Panel().Settings().virtualEnable);
 }
 
+// The texts are read when a language is loaded, not at every menu or hotkey.
 TEST(QuickControl, TextsComeFromTheLanguageAndFallBackToEnglish) {
     Started world;
     const auto& languages = world.Panel().Window().ListBoxLanguageMap();
     const auto deutsch = std::find(languages.begin(), languages.end(), u"Deutsch");
     ASSERT_NE(deutsch, languages.end());
-    world.Panel().LanguageMenuClick(static_cast<std::size_t>(deutsch - languages.begin()));
+    const auto chooseDeutsch = [&] {
+        world.Panel().LanguageMenuClick(static_cast<std::size_t>(deutsch - languages.begin()));
+    };
+    chooseDeutsch();
     EXPECT_EQ(U16ToUtf8(Item(world.Panel().QuickMenu(), QuickAction::MicMute)->caption),
               "Mikrofon stummschalten");
 
-    // A language made before the section existed still gives every item a caption.
+    // A language made before the section existed still gives every item a caption, once it is
+    // chosen again.
     const std::u16string file = test::kPanelAppDir + u"Language\\Deutsch\\Language.ini";
     std::u16string text;
     const auto bytes = world.files.FileBytes(file);
@@ -216,6 +221,9 @@ TEST(QuickControl, TextsComeFromTheLanguageAndFallBackToEnglish) {
         shortened.push_back(static_cast<uint8_t>(c >> 8));
     }
     world.files.PutFile(file, shortened);
+    EXPECT_EQ(U16ToUtf8(Item(world.Panel().QuickMenu(), QuickAction::MicMute)->caption),
+              "Mikrofon stummschalten");
+    chooseDeutsch();
     const auto menu = world.Panel().QuickMenu();
     EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::MicMute)->caption), "Mute microphone");
     EXPECT_EQ(U16ToUtf8(Item(menu, QuickAction::Preset2)->caption), "Preset S2");

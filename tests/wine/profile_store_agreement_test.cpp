@@ -338,6 +338,28 @@ TEST_F(ProfileStoreAgreement, WritesAgreeRowByRow) {
     }
 }
 
+// The emulated store keeps a file's document between reads: a file rewritten in between (to the
+// same length, by the real functions, or taken away) must read as Windows reads it now.
+TEST_F(ProfileStoreAgreement, AFileChangedBetweenReadsAgrees) {
+    const auto path = Path("changed.ini");
+    auto readBoth = [&](const char* when) {
+        for (const char16_t* key : {u"k", u"m"}) {
+            EXPECT_EQ(Show(emulated_.GetString(path, u"S", key, u"d", 64)),
+                      Show(real_.GetString(path, u"S", key, u"d", 64)))
+                << when;
+        }
+    };
+    const std::string first = "[S]\r\nk=1\r\n", second = "[S]\r\nk=2\r\n";
+    Put(path, Bytes(first.begin(), first.end()));
+    readBoth("first");
+    Put(path, Bytes(second.begin(), second.end()));
+    readBoth("same length");
+    ASSERT_TRUE(real_.WriteString(path, u"S", u"m", u"3"));
+    readBoth("written by the system");
+    Put(path, std::nullopt);
+    readBoth("taken away");
+}
+
 // No read-only file here: Wine maps that attribute to Unix permissions, which do not stop root,
 // so the outcome would depend on the account. The simulated tests cover refused writes.
 TEST_F(ProfileStoreAgreement, FailedWritesAgree) {

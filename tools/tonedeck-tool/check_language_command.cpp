@@ -1,9 +1,8 @@
 // check-language: a Language.ini's GlobalFont and label keys, by the control panel's rules.
 
 #include "common/text.h"
-#include "panel/window/accessible_names.h"
 #include "panel/window/language_table.h"
-#include "panel/window/quick_texts.h"
+#include "panel/window/language_texts.h"
 #include "panel/window/value_rules.h"
 #include "tools/tonedeck-tool/tool_text.h"
 #include "tools/tonedeck-tool/window_checks.h"
@@ -54,13 +53,10 @@ int RunCheckLanguage(const std::u16string& fileArgument, ToolContext& context) {
         }
         CheckIntegerFields(fields, {1, 2, 4, 5, 6, 7, 8}, where, report);
     }
-    // Texts read whole: the quick menu's (the panel falls back to English for a gap) and the
-    // screen readers' names of the controls drawn without a caption.
-    for (const QuickTextKey& key : QuickTextKeys()) {
-        CheckWholeText(context, file, kQuickTextSection, key.key, report);
-    }
-    for (std::u16string_view key : AccessibleNameKeys()) {
-        CheckWholeText(context, file, kAccessibilitySection, key, report);
+    // Texts read whole (the panel falls back to English for a gap): the quick menu's and
+    // messages, the screen readers' names of the controls drawn without a caption.
+    for (const LanguageText& text : LanguageTexts()) {
+        CheckWholeText(context, file, text.section, text.key, report);
     }
     return Finish(report);
 }

@@ -56,14 +56,15 @@ constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
 
 bool OpenHandles(DWORD processId, DWORD& count) {
     using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     if (!query) return false;
     std::vector<BYTE> buffer(1 << 16);
     LONG status = 0;
     for (int tries = 0; tries < 16; ++tries) {
         ULONG needed = 0;
-        status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                       &needed);
         if (status != kInfoLengthMismatch) break;
         buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
     }
