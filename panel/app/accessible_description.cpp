@@ -3,29 +3,12 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 #include "panel/window/focus_order.h"
 
 namespace tonedeck {
 
 namespace {
-
-struct NamedTag {
-    int tag;
-    std::u16string_view key;
-};
-
-// Controls drawn as pictures only; every other one is named by its caption.
-constexpr NamedTag kPictureNames[] = {
-    {tags::kClose, u"NameClose"},       {tags::kMinimize, u"NameMinimize"},
-    {tags::kLed, u"NameLed"},           {tags::kAlphaLink, u"NameAlphaLink"},
-    {tags::kBetaLink, u"NameBetaLink"}, {34, u"Name3DLeftBeta"},
-    {35, u"Name3DLeftAlpha"},           {36, u"Name3DRightBeta"},
-    {37, u"Name3DRightAlpha"},          {tags::kMicKnob, u"NameMicGain"}};
-
-// The equalizer knobs take the frequency written under their bar.
-constexpr std::u16string_view kBandLabels[] = {u"EQ60HzLabel", u"EQ300HzLabel", u"EQ1200HzLabel",
-                                               u"EQ3600HzLabel", u"EQ12000HzLabel"};
 
 constexpr std::u16string_view kLinkModeNames[] = {u"NameLinkIndependent", u"NameLinkTogether",
                                                   u"NameLinkMirrored"};
@@ -36,23 +19,16 @@ std::u16string CaptionOf(const ControlModel& controls, std::optional<ControlId> 
     return std::u16string(TrimChar(controls[*label].caption, u' '));
 }
 
-std::u16string NameOf(const MainWindow& window, int tag, const PanelState& state) {
+std::u16string NameOf(const MainWindow& window, const TaggedControl& control,
+                      const ControlState& shown) {
     const ControlModel& controls = window.Controls();
     const AccessibleNames& names = window.NamesForScreenReaders();
-    if (tag >= tags::kEqKnobFirst && tag < tags::kEqKnobFirst + 5) {
-        return CaptionOf(controls, controls.Find(kBandLabels[tag - tags::kEqKnobFirst]));
-    }
-    for (const NamedTag& named : kPictureNames) {
-        if (named.tag != tag) continue;
-        std::u16string name = names.Name(named.key);
-        if (tag == tags::kAlphaLink || tag == tags::kBetaLink) {
-            // A link button never pressed shows the independent picture.
-            const int mode = tag == tags::kAlphaLink ? state.alphaLinkMode : state.betaLinkMode;
-            name += u", " + names.Name(kLinkModeNames[mode >= 0 && mode <= 2 ? mode : 0]);
-        }
-        return name;
-    }
-    return CaptionOf(controls, controls.LastLabelWithTag(tag));
+    if (!control.nameLabel.empty()) return CaptionOf(controls, controls.Find(control.nameLabel));
+    if (control.nameKey.empty()) return CaptionOf(controls, controls.LastLabelWithTag(control.tag));
+    std::u16string name = names.Name(control.nameKey);
+    // A link button says its mode, as its picture shows it.
+    if (control.kind == TagKind::Cycle) name += u", " + names.Name(kLinkModeNames[shown.picture]);
+    return name;
 }
 
 // The press as a reader announces it (English where the language file lacks the text).
@@ -72,58 +48,24 @@ std::u16string DefaultActionOf(const AccessibleNames& names, AccessibleRole role
     return {};
 }
 
-AccessibleRole RoleOf(const ButtonTag* button) {
-    if (!button) return AccessibleRole::Slider;
-    switch (button->kind) {
-        case ButtonKind::Switch:
-        case ButtonKind::SyncToggle:
+AccessibleRole RoleOf(TagKind kind) {
+    switch (kind) {
+        case TagKind::Switch:
+        case TagKind::SyncToggle:
             return AccessibleRole::CheckButton;
-        case ButtonKind::Radio:
+        case TagKind::Radio:
             return AccessibleRole::RadioButton;
-        case ButtonKind::PageTab:
+        case TagKind::PageTab:
             return AccessibleRole::PageTab;
-        case ButtonKind::Push:
-        case ButtonKind::Cycle:
+        case TagKind::Knob:
+        case TagKind::Bar:
+        case TagKind::Speaker:
+            return AccessibleRole::Slider;
+        case TagKind::Push:
+        case TagKind::Cycle:
             break;
     }
     return AccessibleRole::PushButton;
-}
-
-bool CheckedOf(const ButtonTag* button, int page, const PanelState& state) {
-    if (!button) return false;
-    switch (button->kind) {
-        case ButtonKind::Switch:
-            return FlagOn(button->flag, state);
-        case ButtonKind::Radio:
-            return button->index ==
-                   (button->tag <= tags::kPreset4 ? state.currentPreset : state.currentEffect);
-        case ButtonKind::PageTab:
-            return button->index == page;
-        case ButtonKind::SyncToggle:
-            return state.syncToDevice;
-        case ButtonKind::Push:
-        case ButtonKind::Cycle:
-            break;
-    }
-    return false;
-}
-
-// What a press would do nothing for but warn, or not even that.
-bool UnavailableOf(const Control& control, const ButtonTag* button, int page,
-                   const PanelState& state) {
-    if (!control.enabled) return true;
-    if (!button) return !state.devicePresent;  // a slider only warns
-    switch (button->kind) {
-        case ButtonKind::PageTab:
-            return !state.devicePresent;
-        case ButtonKind::SyncToggle:
-            return !SyncCanAct(page, state.devicePresent);
-        default:
-            break;
-    }
-    // About opens only while the device is there.
-    if (button->tag == tags::kAbout) return !state.devicePresent;
-    return button->lockedWithoutDevice && !state.devicePresent;
 }
 
 }  // namespace
@@ -131,23 +73,26 @@ bool UnavailableOf(const Control& control, const ButtonTag* button, int page,
 std::vector<AccessibleElement> DescribeControls(const MainWindow& window, const PanelState& state,
                                                 std::optional<ControlId> focused) {
     const ControlModel& controls = window.Controls();
-    const int page = window.CurrentPage();
+    const SettingsPage page = window.CurrentPage();
     std::vector<AccessibleElement> elements;
     for (const FocusTarget& target : ReadingOrder(controls)) {
         const Control& control = controls[target.control];
         const int tag = control.tag;
-        const ButtonTag* button = target.kind == FocusKind::Slider ? nullptr : ButtonForTag(tag);
+        const TaggedControl& tagged = *ControlForTag(tag);
+        const ControlState shown = StateOf(tagged, state, page);
+        const bool slider = target.kind == FocusKind::Slider;
         AccessibleElement element;
-        element.name = NameOf(window, tag, state);
-        element.role = RoleOf(button);
-        element.pressed = button && window.HeldButtonTag() == tag;
-        element.checked = CheckedOf(button, page, state);
-        element.unavailable = UnavailableOf(control, button, page, state);
+        element.name = NameOf(window, tagged, shown);
+        element.role = RoleOf(tagged.kind);
+        element.pressed = !slider && window.HeldButtonTag() == tag;
+        element.checked = shown.on;
+        // Disabled where a press would do nothing at all, unavailable also where it only warns.
+        element.unavailable = !control.enabled || !shown.available;
         element.focused = focused == target.control;
         element.defaultAction =
             DefaultActionOf(window.NamesForScreenReaders(), element.role, element.checked);
         // A knob's value label shares its tag.
-        if (!button) element.value = CaptionOf(controls, controls.LastLabelWithTag(tag));
+        if (slider) element.value = CaptionOf(controls, controls.LastLabelWithTag(tag));
         element.place = target.extent;
         elements.push_back(std::move(element));
     }

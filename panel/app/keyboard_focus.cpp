@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "panel/app/slider_steps.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
@@ -22,10 +22,10 @@ std::optional<FocusTarget> KeyboardFocus::Settle(const std::vector<FocusTarget>&
     if (!focused_) return std::nullopt;
     if (auto index = IndexOf(order, *focused_)) return order[*index];
     focused_.reset();
-    const int page = window_.CurrentPage();
+    const SettingsPage page = window_.CurrentPage();
     for (const FocusTarget& target : order) {
-        const ButtonTag* button = ButtonForTag(window_.Controls()[target.control].tag);
-        if (target.kind == FocusKind::PageTab && button && button->index == page) {
+        const TaggedControl* tab = ControlForTag(window_.Controls()[target.control].tag);
+        if (target.kind == FocusKind::PageTab && tab && OpensPage(*tab) == page) {
             focused_ = target.control;
             return target;
         }
@@ -53,7 +53,8 @@ void KeyboardFocus::PointerPressed(std::optional<ControlId> control) {
     }
     // A button's label presses its picture's button.
     const int tag = controls[*control].tag;
-    if (tag == tags::kClose || !ButtonForTag(tag)) return;
+    const TaggedControl* button = ControlForTag(tag);
+    if (tag == tags::kClose || !button || !IsButton(button->kind)) return;
     for (const FocusTarget& target : order) {
         if (controls[target.control].tag == tag) focused_ = target.control;
     }
@@ -100,15 +101,15 @@ void KeyboardFocus::Click(ControlId control) {
 }
 
 void KeyboardFocus::SwitchPage(const std::vector<FocusTarget>& order, bool backward) {
-    std::vector<std::pair<int, ControlId>> tabs;
+    std::vector<std::pair<SettingsPage, ControlId>> tabs;
     for (const FocusTarget& target : order) {
         if (target.kind != FocusKind::PageTab) continue;
-        tabs.emplace_back(ButtonForTag(window_.Controls()[target.control].tag)->index,
+        tabs.emplace_back(OpensPage(*ControlForTag(window_.Controls()[target.control].tag)),
                           target.control);
     }
     if (tabs.empty()) return;
     std::sort(tabs.begin(), tabs.end());
-    const int page = window_.CurrentPage();
+    const SettingsPage page = window_.CurrentPage();
     const std::size_t count = tabs.size();
     std::size_t next = backward ? count - 1 : 0;
     for (std::size_t i = 0; i < count; ++i) {

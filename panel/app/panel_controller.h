@@ -196,15 +196,15 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void SelectPreset(int preset) override;
     void SelectEffect(int effect) override;
     void SetLinkMode(int tag, int mode) override;
-    void SetSyncToDevice(bool on, int page) override;
+    void SetSyncToDevice(bool on, SettingsPage page) override;
     void ResetClicked(int tag) override;
     void SaveProfile() override;
     void LoadProfile() override;
-    void PageShown(int page) override;
+    void PageShown(SettingsPage page) override;
     void StartLevelCapture() override;
     void StopLevelCapture() override;
-    void BarPressed(int page, ControlId bar, Point pointInPage) override;
-    void DragMoved(int page, ControlId control, int left, int top) override;
+    void BarPressed(SettingsPage page, ControlId bar, Point pointInPage) override;
+    void DragMoved(SettingsPage page, ControlId control, int left, int top) override;
     void PlaceSliders() override;
     void RescaleSpeakers(double factor) override;
 

@@ -4,15 +4,20 @@
 #include "panel/settings/d3_page.h"
 #include "panel/settings/eq_page.h"
 #include "panel/settings/mic_slider.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
 namespace {
 
-constexpr int kFirstSpeakerTag = 39;
+// The tagged control the window gives `id`, when it is of that kind and on that page.
+const TaggedControl* OnPage(const ControlModel& controls, ControlId id, TagKind kind,
+                            SettingsPage page) {
+    const TaggedControl* control = ControlForTag(controls[id].tag);
+    return control && control->kind == kind && control->page == page ? control : nullptr;
+}
 
-bool InRange(int value, int first, int last) { return value >= first && value <= last; }
+int KnobTag(ControlGroup group, int index) { return ControlIn(group, index, TagKind::Knob).tag; }
 
 }  // namespace
 
@@ -38,7 +43,7 @@ PanelState PanelController::State() const {
 }
 
 void PanelController::SetSwitch(int tag, bool on) {
-    const ButtonTag* button = ButtonForTag(tag);
+    const TaggedControl* button = ControlForTag(tag);
     if (!button) return;
     switch (button->flag) {
         case StateFlag::EqEnable:
@@ -87,19 +92,19 @@ void PanelController::SetLinkMode(int tag, int mode) {
     (tag == tags::kAlphaLink ? settings_.alphaLinkMode : settings_.betaLinkMode) = mode;
 }
 
-void PanelController::SetSyncToDevice(bool on, int page) {
-    controller_.SetSyncToDevice(on, static_cast<SettingsPage>(page));
+void PanelController::SetSyncToDevice(bool on, SettingsPage page) {
+    controller_.SetSyncToDevice(on, page);
 }
 
 void PanelController::ResetClicked(int tag) {
     switch (tag) {
-        case 5:
+        case tags::kEqReset:
             controller_.ResetEqualizer();
             break;
-        case 6:
+        case tags::k3DReset:
             controller_.Reset3D();
             break;
-        case 48:
+        case tags::kVirtualReset:
             controller_.ResetSpeakers();
             break;
         default:
@@ -107,65 +112,59 @@ void PanelController::ResetClicked(int tag) {
     }
 }
 
-void PanelController::PageShown(int page) {
-    controller_.PageShown(static_cast<SettingsPage>(page));
-}
+void PanelController::PageShown(SettingsPage page) { controller_.PageShown(page); }
 
 void PanelController::StartLevelCapture() { mic_.StartLevelCapture(); }
 
 void PanelController::StopLevelCapture() { mic_.StopLevelCapture(); }
 
-void PanelController::BarPressed(int page, ControlId bar, Point pointInPage) {
-    const int tag = window_.Controls()[bar].tag;
-    if (page == 0 && InRange(tag, tags::kEqBarFirst, tags::kEqBarFirst + kBandCount - 1)) {
-        const int band = tag - tags::kEqBarFirst;
-        const Control& knob =
-            window_.Controls()[*window_.Controls().LastImageWithTag(tags::kEqKnobFirst + band)];
-        MoveEqKnob(band, pointInPage.y - knob.height / 2);
-    } else if (page == 3 && tag == tags::kMicBar) {
-        const Control& knob = window_.Controls()[window_.Controls().Get(u"MicSliderImage")];
+void PanelController::BarPressed(SettingsPage page, ControlId bar, Point pointInPage) {
+    const ControlModel& controls = window_.Controls();
+    const TaggedControl* pressed = OnPage(controls, bar, TagKind::Bar, page);
+    if (!pressed) return;
+    const Control& knob =
+        controls[*controls.LastImageWithTag(KnobTag(pressed->group, pressed->index))];
+    if (pressed->group == ControlGroup::EqBand) {
+        MoveEqKnob(pressed->index, pointInPage.y - knob.height / 2);
+    } else if (pressed->group == ControlGroup::MicGain) {
         mic_.ApplyGainPlace(settings_,
                             MicBarPressTop(pointInPage.y, knob.height, window_.Layout()));
     }
 }
 
-void PanelController::DragMoved(int page, ControlId control, int left, int top) {
+void PanelController::DragMoved(SettingsPage page, ControlId control, int left, int top) {
     ControlModel& controls = window_.Controls();
-    const int tag = controls[control].tag;
-    switch (page) {
-        case 0:
-            if (InRange(tag, tags::kEqKnobFirst, tags::kEqKnobFirst + kBandCount - 1)) {
-                MoveEqKnob(tag - tags::kEqKnobFirst, top);
-            }
+    // Only knobs and speakers move; the pages' buttons and backgrounds stay put.
+    const TaggedControl* moved = OnPage(controls, control, TagKind::Knob, page);
+    if (!moved) moved = OnPage(controls, control, TagKind::Speaker, page);
+    if (!moved) return;
+    switch (moved->group) {
+        case ControlGroup::EqBand:
+            MoveEqKnob(moved->index, top);
             break;
-        case 1: {
-            if (!InRange(tag, tags::k3DKnobFirst, tags::k3DKnobFirst + kD3KnobCount - 1)) break;
+        case ControlGroup::Sound3D: {
             D3KnobTops tops{};
             for (int knob = 0; knob < kD3KnobCount; ++knob) {
                 tops[static_cast<std::size_t>(knob)] =
-                    controls[*controls.LastImageWithTag(tags::k3DKnobFirst + knob)].top;
+                    controls[*controls.LastImageWithTag(KnobTag(ControlGroup::Sound3D, knob))].top;
             }
-            controller_.Move3DKnob(static_cast<D3Knob>(tag - tags::k3DKnobFirst), top, tops,
+            controller_.Move3DKnob(static_cast<D3Knob>(moved->index), top, tops,
                                    window_.Layout().SliderRange);
             Show3DValues();
             // The knobs stay where the drag put them, between the places the values stand for.
             for (int knob = 0; knob < kD3KnobCount; ++knob) {
-                controls[*controls.LastImageWithTag(tags::k3DKnobFirst + knob)].top =
+                controls[*controls.LastImageWithTag(KnobTag(ControlGroup::Sound3D, knob))].top =
                     tops[static_cast<std::size_t>(knob)];
             }
             break;
         }
-        case 3:
-            if (tag == tags::kMicKnob)
-                mic_.ApplyGainPlace(settings_, ClampMicSliderTop(top, window_.Layout()));
+        case ControlGroup::MicGain:
+            mic_.ApplyGainPlace(settings_, ClampMicSliderTop(top, window_.Layout()));
             break;
-        case 4: {
-            // Only the speakers move; the field's buttons and background stay put.
-            if (!InRange(tag, kFirstSpeakerTag, kFirstSpeakerTag + kSpeakerCount - 1)) break;
+        case ControlGroup::Speaker: {
             const Control& picture = controls[controls.Get(u"VirtualPicImage")];
             const Control& speaker = controls[control];
-            controller_.DragSpeaker(tag - kFirstSpeakerTag, {left, top}, speaker.width,
-                                    speaker.height,
+            controller_.DragSpeaker(moved->index, {left, top}, speaker.width, speaker.height,
                                     {picture.left, picture.top, picture.width, picture.height});
             break;
         }

@@ -33,9 +33,7 @@ constexpr int kLedTag = 51;
 
 }  // namespace
 
-SettingsPage PanelController::ShowingPage() const {
-    return static_cast<SettingsPage>(window_.CurrentPage());
-}
+SettingsPage PanelController::ShowingPage() const { return window_.CurrentPage(); }
 
 SpeakerField PanelController::SpeakerFieldLayout() const {
     const SkinLayout& layout = window_.Layout();

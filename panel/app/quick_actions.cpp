@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
@@ -11,20 +11,19 @@ namespace {
 
 using A = QuickAction;
 
+// What the menu and the hotkeys offer acts alike on every page.
+constexpr SettingsPage kAnyPage = SettingsPage::kEq;
+
 QuickMenuItem ItemFor(QuickAction action, const PanelState& state, const QuickTexts& texts) {
     const QuickActionInfo& info = QuickActionOf(action);
-    const ButtonTag* button = ButtonForTag(info.tag);
+    const TaggedControl& button = *ControlForTag(info.tag);
+    const ControlState shown = StateOf(button, state, kAnyPage);
     QuickMenuItem item;
     item.action = action;
     item.caption = texts.Text(info.captionKey);
-    item.enabled = !QuickActionLocked(action, state);
-    if (button->kind == ButtonKind::Radio) {
-        item.radio = true;
-        const int current = info.tag <= tags::kPreset4 ? state.currentPreset : state.currentEffect;
-        item.checked = button->index == current;
-    } else {
-        item.checked = FlagOn(button->flag, state);
-    }
+    item.enabled = shown.available;
+    item.radio = button.kind == TagKind::Radio;
+    item.checked = shown.on;
     return item;
 }
 
@@ -39,18 +38,18 @@ QuickMenuItem Separator() {
 const std::vector<QuickActionInfo>& QuickActionTable() {
     static const std::vector<QuickActionInfo> table = {
         {A::Preset1, u"PresetS1", u"MenuPreset1", tags::kPreset1, u"", u""},
-        {A::Preset2, u"PresetS2", u"MenuPreset2", tags::kPreset1 + 1, u"", u""},
-        {A::Preset3, u"PresetS3", u"MenuPreset3", tags::kPreset1 + 2, u"", u""},
+        {A::Preset2, u"PresetS2", u"MenuPreset2", tags::kPreset2, u"", u""},
+        {A::Preset3, u"PresetS3", u"MenuPreset3", tags::kPreset3, u"", u""},
         {A::Preset4, u"PresetS4", u"MenuPreset4", tags::kPreset4, u"", u""},
         {A::NextPreset, u"NextPreset", u"MenuNextPreset", 0, u"", u""},
         {A::Equalizer, u"Equalizer", u"MenuEqualizer", tags::kEqEnable, u"NotifyEqualizerOn",
          u"NotifyEqualizerOff"},
         {A::Sound3D, u"Sound3D", u"Menu3D", tags::k3DEnable, u"Notify3DOn", u"Notify3DOff"},
         {A::EffectNone, u"EffectNone", u"MenuEffectNone", tags::kEffectNone, u"", u""},
-        {A::EffectTheater, u"EffectTheater", u"MenuEffectTheater", tags::kEffectNone + 1, u"", u""},
-        {A::EffectBathroom, u"EffectBathroom", u"MenuEffectBathroom", tags::kEffectNone + 2, u"",
+        {A::EffectTheater, u"EffectTheater", u"MenuEffectTheater", tags::kEffectTheater, u"", u""},
+        {A::EffectBathroom, u"EffectBathroom", u"MenuEffectBathroom", tags::kEffectBathroom, u"",
          u""},
-        {A::EffectLivingroom, u"EffectLivingRoom", u"MenuEffectLivingroom", tags::kEffectNone + 3,
+        {A::EffectLivingroom, u"EffectLivingRoom", u"MenuEffectLivingroom", tags::kEffectLivingroom,
          u"", u""},
         {A::EffectStoneGallery, u"EffectStoneGallery", u"MenuEffectStoneGallery",
          tags::kEffectStoneGallery, u"", u""},
@@ -81,11 +80,12 @@ int QuickActionTag(QuickAction action, const PanelState& state) {
     // After S4 comes S1 again.
     const int current =
         state.currentPreset >= 1 && state.currentPreset <= 4 ? state.currentPreset : 4;
-    return tags::kPreset1 + current % 4;
+    return ControlIn(ControlGroup::Preset, current % 4 + 1, TagKind::Radio).tag;
 }
 
 bool QuickActionLocked(QuickAction action, const PanelState& state) {
-    return !state.devicePresent && LockedWithoutDevice(QuickActionTag(action, state));
+    const TaggedControl& button = *ControlForTag(QuickActionTag(action, state));
+    return !StateOf(button, state, kAnyPage).available;
 }
 
 std::vector<QuickMenuItem> BuildQuickMenu(const PanelState& state, const QuickTexts& texts) {
@@ -116,11 +116,12 @@ std::vector<QuickMenuItem> BuildQuickMenu(const PanelState& state, const QuickTe
 std::u16string QuickNotification(QuickAction action, const PanelState& after,
                                  const QuickTexts& texts) {
     const QuickActionInfo& info = QuickActionOf(action);
+    const TaggedControl* button = ControlForTag(info.tag);
     if (!info.notifyOn.empty()) {
-        return texts.Text(FlagOn(ButtonForTag(info.tag)->flag, after) ? info.notifyOn
-                                                                      : info.notifyOff);
+        const bool on = StateOf(*button, after, kAnyPage).on;
+        return texts.Text(on ? info.notifyOn : info.notifyOff);
     }
-    if (action == A::NextPreset || info.tag <= tags::kPreset4) {
+    if (action == A::NextPreset || button->group == ControlGroup::Preset) {
         const int preset =
             after.currentPreset >= 1 && after.currentPreset <= 4 ? after.currentPreset : 1;
         return texts.Text(QuickActionTable()[static_cast<std::size_t>(preset - 1)].captionKey);

@@ -5,13 +5,16 @@
 #include "panel/settings/d3_page.h"
 #include "panel/settings/eq_codes.h"
 #include "panel/settings/mic_slider.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
 namespace {
 
-bool Is3DKnob(int tag) { return tag >= tags::k3DKnobFirst && tag < tags::k3DKnobFirst + 4; }
+ControlGroup SliderOf(int knobTag) {
+    const TaggedControl* knob = ControlForTag(knobTag);
+    return knob ? knob->group : ControlGroup::None;
+}
 
 int Clamped(int top, const SliderTravel& travel) {
     return std::clamp(top, travel.highest, std::max(travel.highest, travel.lowest));
@@ -21,15 +24,17 @@ int Clamped(int top, const SliderTravel& travel) {
 
 SliderTravel TravelOf(int knobTag, const SkinLayout& layout) {
     const int range = std::max(layout.SliderRange, 0);
-    if (knobTag == tags::kMicKnob) return {layout.MicSliderTop, layout.MicSliderTop + range};
+    const ControlGroup slider = SliderOf(knobTag);
+    if (slider == ControlGroup::MicGain) return {layout.MicSliderTop, layout.MicSliderTop + range};
     // The 3D page keeps its own travel whatever the skin says.
-    if (Is3DKnob(knobTag)) return {kD3KnobTopMin, kD3KnobTopMax};
+    if (slider == ControlGroup::Sound3D) return {kD3KnobTopMin, kD3KnobTopMax};
     return {layout.EqSliderTop, layout.EqSliderTop + range};
 }
 
 int SliderValueAt(int knobTag, int top, const SkinLayout& layout) {
-    if (knobTag == tags::kMicKnob) return MicPercentFromPlace(top, layout);
-    if (Is3DKnob(knobTag)) return D3ValueFromTop(top, layout.SliderRange);
+    const ControlGroup slider = SliderOf(knobTag);
+    if (slider == ControlGroup::MicGain) return MicPercentFromPlace(top, layout);
+    if (slider == ControlGroup::Sound3D) return D3ValueFromTop(top, layout.SliderRange);
     return BandCodeFromOffset(top - layout.EqSliderTop, layout.SliderRange);
 }
 

@@ -12,7 +12,7 @@ struct SliderTravel {
     int lowest = 0;   // bottom of the travel
 };
 
-// For the equalizer knobs (tags 29 to 33), the 3D knobs (34 to 37) and the microphone knob (38).
+// For the equalizer, 3D and microphone knobs.
 SliderTravel TravelOf(int knobTag, const SkinLayout& layout);
 // The value a knob at `top` stands for: band code, 3D value or microphone percent.
 int SliderValueAt(int knobTag, int top, const SkinLayout& layout);

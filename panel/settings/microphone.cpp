@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "panel/device/capture_endpoint.h"
 #include "panel/settings/mic_slider.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 

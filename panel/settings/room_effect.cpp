@@ -3,13 +3,13 @@
 #include "panel/settings/room_effect.h"
 
 #include "panel/settings/settings_controller.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
 int EffectForTag(int tag) {
-    const int effect = tag - tags::kEffectNone + 1;
-    return ValidEffect(effect) ? effect : 0;
+    const TaggedControl* button = ControlForTag(tag);
+    return button && button->group == ControlGroup::Effect ? button->index : 0;
 }
 
 bool ValidEffect(int effect) { return effect >= 1 && effect <= kEffectCount; }

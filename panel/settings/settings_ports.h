@@ -3,13 +3,11 @@
 // page work implements these; the settings logic decides when each is called.
 
 #include "panel/settings/speaker_field.h"
+#include "panel/window/settings_page.h"
 
 namespace tonedeck {
 
 struct SoundSettings;
-
-// Notebook pages, by index.
-enum class SettingsPage : int { kEq = 0, k3D = 1, kEffect = 2, kMic = 3, kVirtual71 = 4 };
 
 class SettingsView {
   public:

@@ -3,26 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
 namespace {
-
-// Buttons are tags 0 to 28 and 47 to 52, the knobs 29 to 38; the speakers lie between.
-constexpr int kLastTag = tags::k3DEnableOn3DPage;
-
-struct KnobTrack {
-    int tag;
-    std::u16string_view bar;
-};
-
-// The bar each knob runs along: a knob's own place moves with its value, the bar does not.
-constexpr KnobTrack kTracks[] = {{29, u"EQ60HzBarImage"},    {30, u"EQ300HzBarImage"},
-                                 {31, u"EQ1200HzBarImage"},  {32, u"EQ3600HzBarImage"},
-                                 {33, u"EQ12000HzBarImage"}, {34, u"D3LBetaBarImage"},
-                                 {35, u"D3LAlphaBarImage"},  {36, u"D3RBetaBarImage"},
-                                 {37, u"D3RAlphaBarImage"},  {tags::kMicKnob, u"MicBarImage"}};
 
 Rect ClientRect(const ControlModel& controls, ControlId id) {
     const Point origin = controls.ClientOrigin(id);
@@ -41,9 +26,8 @@ bool Usable(const ControlModel& controls, std::optional<ControlId> id) {
     return id && controls.Showing(*id);
 }
 
-std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, int tag) {
-    const ButtonTag* button = ButtonForTag(tag);
-    if (!button) return std::nullopt;
+std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, const TaggedControl& button) {
+    const int tag = button.tag;
     // Tag 0 is also every untagged control's; only the close button acts on it.
     const auto image =
         tag == tags::kClose ? controls.Find(u"CloseImage") : controls.LastImageWithTag(tag);
@@ -51,7 +35,7 @@ std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, int tag) {
     // A page tab is its label, and so is the sync switch, whose tick beside it shows only while
     // it is on; other buttons are their picture, or their label where no picture shows.
     std::optional<ControlId> target;
-    if (button->kind == ButtonKind::PageTab || button->kind == ButtonKind::SyncToggle) {
+    if (button.kind == TagKind::PageTab || button.kind == TagKind::SyncToggle) {
         if (Usable(controls, label)) target = label;
     } else if (Usable(controls, image)) {
         target = image;
@@ -61,25 +45,20 @@ std::optional<FocusTarget> ButtonTarget(const ControlModel& controls, int tag) {
     if (!target) return std::nullopt;
     const Rect place = ClientRect(controls, *target);
     return FocusTarget{*target,
-                       button->kind == ButtonKind::PageTab ? FocusKind::PageTab : FocusKind::Button,
+                       button.kind == TagKind::PageTab ? FocusKind::PageTab : FocusKind::Button,
                        place, place};
 }
 
-std::optional<FocusTarget> SliderTarget(const ControlModel& controls, const KnobTrack& track) {
+std::optional<FocusTarget> SliderTarget(const ControlModel& controls, const TaggedControl& track) {
     const auto knob = controls.LastImageWithTag(track.tag);
     if (!Usable(controls, knob)) return std::nullopt;
     const Rect place = ClientRect(controls, *knob);
-    const auto bar = controls.Find(track.bar);
+    const auto bar = controls.Find(track.track);
     const Rect extent = bar ? Union(place, ClientRect(controls, *bar)) : place;
     return FocusTarget{*knob, FocusKind::Slider, place, extent};
 }
 
 }  // namespace
-
-bool SliderKnobTag(int tag) {
-    return std::any_of(std::begin(kTracks), std::end(kTracks),
-                       [tag](const KnobTrack& track) { return track.tag == tag; });
-}
 
 std::vector<FocusTarget> FocusOrder(const ControlModel& controls) {
     std::vector<FocusTarget> order = ReadingOrder(controls);
@@ -91,11 +70,14 @@ std::vector<FocusTarget> FocusOrder(const ControlModel& controls) {
 
 std::vector<FocusTarget> ReadingOrder(const ControlModel& controls) {
     std::vector<FocusTarget> targets;
-    for (int tag = 0; tag <= kLastTag; ++tag) {
-        if (auto target = ButtonTarget(controls, tag)) targets.push_back(*target);
+    // Buttons before knobs: where two share a place, the button comes first.
+    for (const TaggedControl& control : ControlTable()) {
+        if (!IsButton(control.kind)) continue;
+        if (auto target = ButtonTarget(controls, control)) targets.push_back(*target);
     }
-    for (const KnobTrack& track : kTracks) {
-        if (auto target = SliderTarget(controls, track)) targets.push_back(*target);
+    for (const TaggedControl& control : ControlTable()) {
+        if (control.kind != TagKind::Knob) continue;
+        if (auto target = SliderTarget(controls, control)) targets.push_back(*target);
     }
     // Rows: sorted by top, a target joins the row while it starts above the row's lowest edge.
     std::sort(targets.begin(), targets.end(), [](const FocusTarget& a, const FocusTarget& b) {

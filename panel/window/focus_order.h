@@ -22,9 +22,6 @@ struct FocusTarget {
     bool operator==(const FocusTarget&) const = default;
 };
 
-// Equalizer, 3D and microphone knobs.
-bool SliderKnobTag(int tag);
-
 // The operable controls that show, main window and showing page together: top to bottom by
 // rows (controls whose extents overlap vertically share a row), left to right within a row.
 // Disabled ones included: a screen reader lists them as unavailable.

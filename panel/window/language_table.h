@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,38 +44,12 @@ struct GlobalLabelStyle {
     int32_t fontSize = -1;
 };
 
-// When a label shows selected.
-enum class SelectedWhen {
-    Never,
-    Page0,
-    Page1,
-    Page2,
-    Page3,
-    Page4,
-    EqEnable,
-    D3Enable,
-    Preset1,
-    Preset2,
-    Preset3,
-    Preset4,
-    Fbm,
-    Effect1,
-    Effect2,
-    Effect3,
-    Effect4,
-    Effect5,
-    MicBoost,
-    MicMute,
-    VirtualEnable,
-    RotateClockwise,
-    RotateCounterclockwise,
-};
-
 struct LabelKey {
     std::u16string_view section;
     std::u16string_view key;
     std::u16string_view label;  // the label it styles; empty for LabelWarning
-    SelectedWhen selected;
+    // The control whose state the label shows selected; none for a label that never is.
+    std::optional<int> showsTag;
 };
 
 // The 48 label keys in reading order.

@@ -3,7 +3,7 @@
 #include "common/profile_io.h"
 #include "common/text.h"
 #include "common/user_file.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 #include "panel/window/label_style.h"
 #include "panel/window/quick_texts.h"
 #include "panel/window/value_rules.h"
@@ -20,7 +20,9 @@ MainWindow::MainWindow(WindowPorts ports, const AudioConfig& config, OsClass osC
       controls_(MainWindowDefinition()),
       about_(AboutWindowDefinition()) {}
 
-int MainWindow::CurrentPage() const { return controls_[controls_.Get(u"BackNotebook")].pageIndex; }
+SettingsPage MainWindow::CurrentPage() const {
+    return static_cast<SettingsPage>(controls_[controls_.Get(u"BackNotebook")].pageIndex);
+}
 
 std::u16string MainWindow::SkinRootFolder() const {
     return config_.AppDir + config_.SkinFolderName + u"\\";
@@ -208,58 +210,9 @@ void MainWindow::StyleLabel(std::u16string_view key, std::u16string_view label, 
                     selected, FontScale(), &ports_.host);
 }
 
-bool MainWindow::Selected(SelectedWhen when, const PanelState& s) const {
-    using S = SelectedWhen;
-    const int page = CurrentPage();
-    switch (when) {
-        case S::Never:
-            return false;
-        case S::Page0:
-            return page == 0;
-        case S::Page1:
-            return page == 1;
-        case S::Page2:
-            return page == 2;
-        case S::Page3:
-            return page == 3;
-        case S::Page4:
-            return page == 4;
-        case S::EqEnable:
-            return FlagOn(StateFlag::EqEnable, s);
-        case S::D3Enable:
-            return FlagOn(StateFlag::D3Enable, s);
-        case S::Preset1:
-            return s.currentPreset == 1;
-        case S::Preset2:
-            return s.currentPreset == 2;
-        case S::Preset3:
-            return s.currentPreset == 3;
-        case S::Preset4:
-            return s.currentPreset == 4;
-        case S::Fbm:
-            return FlagOn(StateFlag::Fbm, s);
-        case S::Effect1:
-            return s.currentEffect == 1;
-        case S::Effect2:
-            return s.currentEffect == 2;
-        case S::Effect3:
-            return s.currentEffect == 3;
-        case S::Effect4:
-            return s.currentEffect == 4;
-        case S::Effect5:
-            return s.currentEffect == 5;
-        case S::MicBoost:
-            return FlagOn(StateFlag::MicBoost, s);
-        case S::MicMute:
-            return FlagOn(StateFlag::MicMute, s);
-        case S::VirtualEnable:
-            return FlagOn(StateFlag::VirtualEnable, s);
-        case S::RotateClockwise:
-            return FlagOn(StateFlag::RotateClockwise, s);
-        case S::RotateCounterclockwise:
-            return FlagOn(StateFlag::RotateCounterclockwise, s);
-    }
-    return false;
+bool MainWindow::Selected(std::optional<int> showsTag, const PanelState& state) const {
+    const TaggedControl* control = showsTag ? ControlForTag(*showsTag) : nullptr;
+    return control && StateOf(*control, state, CurrentPage()).on;
 }
 
 void MainWindow::ChainPageTabs() {
@@ -295,7 +248,7 @@ void MainWindow::ApplyLabelStyles() {
     const auto& keys = LabelKeys();
     auto style = [&](std::u16string_view key) {
         const LabelKey& entry = keys[LabelSlot(key)];
-        StyleLabel(entry.key, entry.label, Selected(entry.selected, state));
+        StyleLabel(entry.key, entry.label, Selected(entry.showsTag, state));
     };
     for (auto key : {u"LabelMenu1", u"LabelMenu2", u"LabelMenu3", u"LabelPageEQ", u"LabelPage3D",
                      u"LabelPageEffect", u"LabelPageMic", u"LabelPageVirtual7ch1"}) {
@@ -329,7 +282,9 @@ void MainWindow::ApplyDeviceLabel(bool present) {
 }
 
 void MainWindow::ShowSyncAvailability(bool devicePresent) {
-    const bool can = SyncCanAct(CurrentPage(), devicePresent);
+    PanelState state = ports_.actions.State();
+    state.devicePresent = devicePresent;
+    const bool can = StateOf(*ControlForTag(tags::kSync), state, CurrentPage()).available;
     controls_[controls_.Get(u"SyncLabel")].enabled = can;
     controls_[controls_.Get(u"SyncImage")].enabled = can;
 }
@@ -346,25 +301,13 @@ void MainWindow::ApplySkin() {
     const PanelState state = ports_.actions.State();
     for (const SkinPicture& picture : SkinPictures()) {
         std::size_t choice = 0;
-        const bool on = FlagOn(picture.flag, state);
         switch (picture.rule) {
             case PictureRule::Always:
             case PictureRule::EmptyBar:
-                choice = 0;
                 break;
-            case PictureRule::WhileOn:
-                choice = on ? 1 : 0;
-                break;
-            case PictureRule::PresetIs:
-                choice = state.currentPreset == picture.value ? 1 : 0;
-                break;
-            case PictureRule::EffectIs:
-                choice = state.currentEffect == picture.value ? 1 : 0;
-                break;
-            case PictureRule::LinkMode: {
-                int mode = picture.flag == StateFlag::AlphaLinkMode ? state.alphaLinkMode
-                                                                    : state.betaLinkMode;
-                choice = mode == 1 ? 1 : mode == 2 ? 2 : 0;
+            case PictureRule::ShowsState: {
+                const int tag = controls_[controls_.Get(picture.control)].tag;
+                choice = StateOf(*ControlForTag(tag), state, CurrentPage()).picture;
                 break;
             }
             case PictureRule::EffectPicture:

@@ -11,6 +11,7 @@
 #include "common/user_file.h"
 #include "panel/window/accessible_names.h"
 #include "panel/window/control_model.h"
+#include "panel/window/control_table.h"
 #include "panel/window/folder_menu.h"
 #include "panel/window/language_table.h"
 #include "panel/window/picture_source.h"
@@ -52,7 +53,7 @@ class MainWindow {
     const std::vector<MenuItem>& LanguageMenu() const { return languageMenu_; }
     const std::vector<MenuItem>& SkinMenu() const { return skinMenu_; }
     const std::vector<std::u16string>& ListBoxLanguageMap() const { return languageMap_; }
-    int CurrentPage() const;
+    SettingsPage CurrentPage() const;
 
     // Start-up steps; errors leave as exceptions and end the program there.
     void ReadUserChoices();
@@ -99,6 +100,8 @@ class MainWindow {
     // For the pages: a state shown without a press.
     void ShowSwitchState(int tag, bool on);
     void ShowPresetSelection(int preset);
+    // The radio buttons of `group` with `chosen` down.
+    void ShowChoice(ControlGroup group, int chosen);
     void ShowEffectSelection(int effect);
     void ShowLinkMode(int tag, int mode);
     // The device label for DevicePresent.
@@ -122,7 +125,7 @@ class MainWindow {
                                    const std::u16string& subFolder = {}) const;
     double FontScale();
     void StyleLabel(std::u16string_view key, std::u16string_view label, bool selected);
-    bool Selected(SelectedWhen when, const PanelState& state) const;
+    bool Selected(std::optional<int> showsTag, const PanelState& state) const;
     void ChainPageTabs();
     void ApplyFixedSkinPictures();
     void LoadWindowRegion(const std::u16string& path);

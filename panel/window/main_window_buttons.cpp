@@ -1,26 +1,10 @@
 // Presses, releases and clicks on the image buttons and their labels, and page tabs.
 
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 #include "panel/window/main_window.h"
 #include "panel/window/window_errors.h"
 
 namespace tonedeck {
-
-namespace {
-
-constexpr std::u16string_view kPageTabs[5] = {u"PageEQLabel", u"Page3DLabel", u"PageEffectLabel",
-                                              u"PageMicLabel", u"PageVirtual7p1Label"};
-
-bool SwitchOn(int tag, const PanelState& state) {
-    const ButtonTag* button = ButtonForTag(tag);
-    return button && FlagOn(button->flag, state);
-}
-
-constexpr std::u16string_view kEffectPictures[5] = {
-    u"EffectPicNonImage", u"EffectPicTheaterImage", u"EffectPicBathroomImage",
-    u"EffectPicLivingroomImage", u"EffectPicStoneGalleryImage"};
-
-}  // namespace
 
 void MainWindow::Warn() { ports_.host.ShowWarning(language_.Entry(u"LabelWarning").caption); }
 
@@ -43,39 +27,45 @@ void MainWindow::SetLabelColor(int tag, std::u16string_view labelKey, bool down)
 void MainWindow::ShowSwitchState(int tag, bool on) {
     // A state with a switch on two pages shows on both, whichever of them changed it.
     for (const int alike : TagsShowingAlike(tag)) {
-        const ButtonTag* button = ButtonForTag(alike);
+        const TaggedControl* button = ControlForTag(alike);
         auto image = controls_.LastImageWithTag(alike);
         if (!button || !image) continue;
-        ShowButtonPicture(*image, button->section, on ? button->downKey : button->upKey);
+        ShowButtonPicture(*image, button->section, button->pictures[on ? 1 : 0]);
         SetLabelColor(alike, button->labelKey, on);
     }
 }
 
-void MainWindow::ShowPresetSelection(int preset) {
-    for (int tag = tags::kPreset1; tag <= tags::kPreset4; ++tag) {
-        ShowSwitchState(tag, ButtonForTag(tag)->index == preset);
+void MainWindow::ShowChoice(ControlGroup group, int chosen) {
+    for (const TaggedControl& control : ControlTable()) {
+        if (control.group == group && control.kind == TagKind::Radio) {
+            ShowSwitchState(control.tag, control.index == chosen);
+        }
     }
+}
+
+void MainWindow::ShowPresetSelection(int preset) {
+    ShowChoice(ControlGroup::Preset, preset);
     if (preset < 1 || preset > 4) return;
-    auto chosen = controls_.LastLabelWithTag(tags::kPreset1 + preset - 1);
+    auto chosen =
+        controls_.LastLabelWithTag(ControlIn(ControlGroup::Preset, preset, TagKind::Radio).tag);
     if (chosen) controls_[controls_.Get(u"SXLabel")].caption = controls_[*chosen].caption;
 }
 
 void MainWindow::ShowEffectSelection(int effect) {
-    for (int tag = tags::kEffectNone; tag <= tags::kEffectStoneGallery; ++tag) {
-        ShowSwitchState(tag, ButtonForTag(tag)->index == effect);
-    }
-    if (effect < 1 || effect > 5) return;
-    ShowButtonPicture(controls_.Get(u"EffectPicImage"), u"Effect", kEffectPictures[effect - 1]);
+    ShowChoice(ControlGroup::Effect, effect);
+    const SkinPicture& picture = SkinPictureOf(u"EffectPicImage");
+    if (effect < 1 || static_cast<std::size_t>(effect) > picture.keys.size()) return;
+    ShowButtonPicture(controls_.Get(picture.control), picture.section,
+                      picture.keys[static_cast<std::size_t>(effect - 1)]);
 }
 
 void MainWindow::ShowLinkMode(int tag, int mode) {
-    static constexpr std::u16string_view kAlpha[3] = {u"D3AlphaIndepImage", u"D3AlphaDepImage",
-                                                      u"D3AlphaInvImage"};
-    static constexpr std::u16string_view kBeta[3] = {u"D3BetaIndepImage", u"D3BetaDepImage",
-                                                     u"D3BetaInvImage"};
     auto image = controls_.LastImageWithTag(tag);
     if (!image || mode < 0 || mode > 2) return;
-    ShowButtonPicture(*image, u"3D", tag == tags::kAlphaLink ? kAlpha[mode] : kBeta[mode], u"3D");
+    const TaggedControl& button = *ControlForTag(tag);
+    // Cycling reads the mode pictures from the skin's 3D sub-folder.
+    ShowButtonPicture(*image, button.section, button.pictures[static_cast<std::size_t>(mode)],
+                      u"3D");
 }
 
 void MainWindow::Press(ControlId control) {
@@ -104,30 +94,32 @@ void MainWindow::PressButton(ControlId id) {
     const int tag = control.tag;
     // Untagged controls share tag 0 with the close button; only that button acts on it.
     if (tag == tags::kClose && control.name != u"CloseImage") return;
-    const ButtonTag* button = ButtonForTag(tag);
-    if (!button) return;
-    const PanelState state = ports_.actions.State();
-    if (button->kind == ButtonKind::PageTab) {
+    const TaggedControl* button = ControlForTag(tag);
+    if (!button || !IsButton(button->kind)) return;
+    if (button->kind == TagKind::PageTab) {
         if (control.kind == ControlKind::Label) PressPageTab(tag);
         return;
     }
-    if (LockedWithoutDevice(tag) && !state.devicePresent) {
+    const PanelState state = ports_.actions.State();
+    const SettingsPage page = CurrentPage();
+    const ControlState shown = StateOf(*button, state, page);
+    if (!shown.available && button->withoutDevice == WithoutDevice::Warns) {
         Warn();
         return;
     }
     auto image =
         tag == tags::kClose ? std::optional<ControlId>(id) : controls_.LastImageWithTag(tag);
     switch (button->kind) {
-        case ButtonKind::Push:
+        case TagKind::Push:
             pressedTag_ = tag;
-            if (image) ShowButtonPicture(*image, button->section, button->downKey);
-            if (tag >= tags::kSave) SetLabelColor(tag, button->labelKey, true);
+            if (image) ShowButtonPicture(*image, button->section, button->pictures[1]);
+            SetLabelColor(tag, button->labelKey, true);
             break;
-        case ButtonKind::Switch:
-            PressSwitch(tag, !SwitchOn(tag, state));
+        case TagKind::Switch:
+            PressSwitch(tag, !shown.on);
             break;
-        case ButtonKind::Radio:
-            if (tag <= tags::kPreset4) {
+        case TagKind::Radio:
+            if (button->group == ControlGroup::Preset) {
                 ShowPresetSelection(button->index);
                 ports_.actions.SelectPreset(button->index);
             } else {
@@ -135,23 +127,21 @@ void MainWindow::PressButton(ControlId id) {
                 ports_.actions.SelectEffect(button->index);
             }
             break;
-        case ButtonKind::Cycle: {
-            int mode = tag == tags::kAlphaLink ? state.alphaLinkMode : state.betaLinkMode;
-            mode = mode >= 2 ? 0 : mode + 1;
+        case TagKind::Cycle: {
+            const int mode = shown.value >= 2 ? 0 : shown.value + 1;
             ShowLinkMode(tag, mode);
             ports_.actions.SetLinkMode(tag, mode);
             break;
         }
-        case ButtonKind::SyncToggle: {
-            const int page = CurrentPage();
-            if (!SyncCanAct(page, state.devicePresent)) break;
-            const bool on = !state.syncToDevice;
+        case TagKind::SyncToggle: {
+            if (!shown.available) break;
+            const bool on = !shown.on;
             ShowSyncToDevice(on);
             SetLabelColor(tag, button->labelKey, false);
             ports_.actions.SetSyncToDevice(on, page);
             break;
         }
-        case ButtonKind::PageTab:
+        default:
             break;
     }
 }
@@ -161,7 +151,8 @@ void MainWindow::PressSwitch(int tag, bool on) {
     const int partner = tag == tags::kRotateClockwise          ? tags::kRotateCounterclockwise
                         : tag == tags::kRotateCounterclockwise ? tags::kRotateClockwise
                                                                : 0;
-    if (partner && on && SwitchOn(partner, ports_.actions.State())) {
+    if (partner && on &&
+        StateOf(*ControlForTag(partner), ports_.actions.State(), CurrentPage()).on) {
         ShowSwitchState(partner, false);
         ports_.actions.SetSwitch(partner, false);
     }
@@ -174,19 +165,19 @@ void MainWindow::PressPageTab(int tag) {
         Warn();
         return;
     }
-    const int page = ButtonForTag(tag)->index;
-    controls_[controls_.Get(u"BackNotebook")].pageIndex = page;
+    const SettingsPage page = OpensPage(*ControlForTag(tag));
+    controls_[controls_.Get(u"BackNotebook")].pageIndex = static_cast<int>(page);
     ports_.host.ProcessPendingMessages();
-    if (page == 3) {
+    if (page == SettingsPage::kMic) {
         ports_.actions.StartLevelCapture();
     } else {
         ports_.actions.StopLevelCapture();
     }
     ports_.actions.PageShown(page);
     ShowSyncAvailability(true);
-    const LabelStyleEntry& entry = language_.Entry(u"LabelPageEQ");
-    for (auto name : kPageTabs) controls_[controls_.Get(name)].font.color = entry.upColor;
-    controls_[controls_.Get(kPageTabs[page])].font.color = entry.downColor;
+    for (const TaggedControl& tab : ControlTable()) {
+        if (tab.kind == TagKind::PageTab) SetLabelColor(tab.tag, tab.labelKey, tab.tag == tag);
+    }
 }
 
 void MainWindow::Release(ControlId id) {
@@ -194,14 +185,16 @@ void MainWindow::Release(ControlId id) {
     if (!pressedTag_ || *pressedTag_ != tag) return;
     pressedTag_.reset();
     try {
-        const ButtonTag* button = ButtonForTag(tag);
+        const TaggedControl* button = ControlForTag(tag);
         auto image =
             tag == tags::kClose ? controls_.Find(u"CloseImage") : controls_.LastImageWithTag(tag);
-        if (image) ShowButtonPicture(*image, button->section, button->upKey);
-        if (tag >= tags::kSave) SetLabelColor(tag, button->labelKey, false);
+        if (image) ShowButtonPicture(*image, button->section, button->pictures[0]);
+        SetLabelColor(tag, button->labelKey, false);
         clickTag_ = tag;
         // Save, Load and About run modal dialogs: the button must look released during them.
-        if (tag >= tags::kSave && tag <= tags::kAbout) ports_.host.RepaintNow();
+        if (tag == tags::kSave || tag == tags::kLoad || tag == tags::kAbout) {
+            ports_.host.RepaintNow();
+        }
         if (tag == tags::kSave) ports_.actions.SaveProfile();
         if (tag == tags::kLoad) ports_.actions.LoadProfile();
         if (tag == tags::kAbout) OpenAbout();
@@ -215,15 +208,15 @@ void MainWindow::Click(ControlId id) {
     if (!clickTag_ || *clickTag_ != tag) return;
     clickTag_.reset();
     switch (tag) {
-        case 0:
+        case tags::kClose:
             ports_.host.HideToTray();
             break;
-        case 1:
+        case tags::kMinimize:
             ports_.host.Minimize();
             break;
-        case 5:
-        case 6:
-        case 48:
+        case tags::kEqReset:
+        case tags::k3DReset:
+        case tags::kVirtualReset:
             ports_.actions.ResetClicked(tag);
             break;
         default:

@@ -32,30 +32,12 @@ const std::vector<SkinKey>& SkinKeys();
 // The fixed slot of an image key (0 to 127); nullopt for other names.
 std::optional<std::size_t> SkinImageSlot(std::u16string_view section, std::u16string_view key);
 
-// The state that picks between the pictures of one control.
+// What picks between the pictures of one control.
 enum class PictureRule {
     Always,         // the first key
-    WhileOn,        // second key while the state flag is on
-    PresetIs,       // second key while CurrentPreset equals `value`
-    EffectIs,       // second key while CurrentEffect equals `value`
-    LinkMode,       // first key for -1 and 0, second for 1, third for 2
+    ShowsState,     // the key `StateOf` picks for the control's tag
     EffectPicture,  // key CurrentEffect - 1 for effects 1 to 5; left alone otherwise
     EmptyBar,       // first key with its width forced to 0
-};
-
-enum class StateFlag {
-    None,
-    LedOn,
-    EqEnable,
-    D3Enable,
-    Fbm,
-    MicBoost,
-    MicMute,
-    VirtualEnable,
-    RotateClockwise,
-    RotateCounterclockwise,
-    AlphaLinkMode,
-    BetaLinkMode,
 };
 
 struct SkinPicture {
@@ -63,11 +45,11 @@ struct SkinPicture {
     std::u16string_view section;
     std::vector<std::u16string_view> keys;
     PictureRule rule = PictureRule::Always;
-    StateFlag flag = StateFlag::None;
-    int value = 0;
 };
 
 // Every picture of the main window in the order ApplySkin applies them.
 const std::vector<SkinPicture>& SkinPictures();
+// The entry of one control; throws std::logic_error for a control without one.
+const SkinPicture& SkinPictureOf(std::u16string_view control);
 
 }  // namespace tonedeck

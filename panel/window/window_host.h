@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel/window/control_model.h"
+#include "panel/window/settings_page.h"
 
 namespace tonedeck {
 
@@ -67,30 +68,30 @@ class PageActions {
     virtual ~PageActions() = default;
     virtual PanelState State() const = 0;
 
-    // Switch tags 7, 8, 13, 21, 22, 47, 49, 50, 51: store the new state, then run its action.
+    // A switch: store the new state, then run its action.
     virtual void SetSwitch(int tag, bool on) = 0;
-    // Tags 9 to 12: CurrentPreset = preset and the preset switch.
+    // A preset button: CurrentPreset = preset and the preset switch.
     virtual void SelectPreset(int preset) = 0;
-    // Tags 16 to 20: CurrentEffect = effect and the driver request.
+    // A room-effect button: CurrentEffect = effect and the driver request.
     virtual void SelectEffect(int effect) = 0;
-    // Tags 14 and 15: the new link mode (0, 1 or 2).
+    // A link button: the new link mode (0, 1 or 2).
     virtual void SetLinkMode(int tag, int mode) = 0;
-    // Tag 28: the new SyncToDevice and its re-application for the page that shows.
-    virtual void SetSyncToDevice(bool on, int page) = 0;
-    // Click actions of tags 5, 6 and 48 (the three resets).
+    // The sync switch: the new SyncToDevice and its re-application for the page that shows.
+    virtual void SetSyncToDevice(bool on, SettingsPage page) = 0;
+    // Click actions of the three resets.
     virtual void ResetClicked(int tag) = 0;
     virtual void SaveProfile() = 0;
     virtual void LoadProfile() = 0;
 
     // A page tab switched the notebook: the page's device actions.
-    virtual void PageShown(int page) = 0;
+    virtual void PageShown(SettingsPage page) = 0;
     virtual void StartLevelCapture() = 0;
     virtual void StopLevelCapture() = 0;
 
-    // A press on a slider bar (tags 129 to 133, 138): the knob jumps to `pointInPage`.
-    virtual void BarPressed(int page, ControlId bar, Point pointInPage) = 0;
+    // A press on a slider bar: the knob jumps to `pointInPage`.
+    virtual void BarPressed(SettingsPage page, ControlId bar, Point pointInPage) = 0;
     // A drag step: the captured control's proposed place; the page's rule decides.
-    virtual void DragMoved(int page, ControlId control, int left, int top) = 0;
+    virtual void DragMoved(SettingsPage page, ControlId control, int left, int top) = 0;
 
     // After a skin switch: every knob placed again from the value it stands for (the equalizer
     // knobs of CurrentPreset, the 3D knobs, the microphone gain knob), and the speakers placed

@@ -8,6 +8,7 @@
 #include "panel/app/slider_steps.h"
 #include "panel/settings/d3_page.h"
 #include "panel/settings/mic_slider.h"
+#include "panel/window/control_table.h"
 #include "panel/window/focus_order.h"
 #include "panel_world.h"
 
@@ -133,12 +134,13 @@ TEST(KeyboardFocusOrder, AFocusedControlThatHidesHandsTheFocusToTheSelectedPageT
 
     world.FocusOn(u"MicMuteImage");
     world.Key(PanelKey::Tab, false, true);  // Ctrl+Tab
-    EXPECT_EQ(world.Panel().Window().CurrentPage(), 4);
+    EXPECT_EQ(world.Panel().Window().CurrentPage(), SettingsPage::kVirtual71);
     EXPECT_EQ(world.FocusedName(), u"PageVirtual7p1Label");
     world.Key(PanelKey::Tab, false, true);
-    EXPECT_EQ(world.Panel().Window().CurrentPage(), 0) << "wraps";
+    EXPECT_EQ(world.Panel().Window().CurrentPage(), SettingsPage::kEq) << "wraps";
     world.Key(PanelKey::Tab, true, true);
-    EXPECT_EQ(world.Panel().Window().CurrentPage(), 4) << "Ctrl+Shift+Tab goes back";
+    EXPECT_EQ(world.Panel().Window().CurrentPage(), SettingsPage::kVirtual71)
+        << "Ctrl+Shift+Tab goes back";
 
     // A skin switch that left the control without a picture takes it out of the order.
     world.FocusOn(u"VirtualResetImage");
@@ -256,7 +258,8 @@ TEST(KeyboardTraffic, KeysTakeTheMousePath) {
             const int before = keys.At(c.focus).top;
             EXPECT_TRUE(keys.Key(key));
             const int moved = keys.At(c.focus).top - before;
-            if (SliderKnobTag(mouse.At(c.mouse).tag)) {
+            const TaggedControl* pressed = ControlForTag(mouse.At(c.mouse).tag);
+            if (pressed && pressed->kind == TagKind::Knob) {
                 EXPECT_TRUE(moved != 0 || !c.device);
                 mouse.Drag(c.mouse, 0, c.device ? moved : 1);
             } else {

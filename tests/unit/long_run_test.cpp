@@ -42,7 +42,7 @@ struct LongRun : ::testing::Test, PanelWorld {
         timeline.clear();
         host.warnings.clear();
     }
-    SettingsPage Page() { return static_cast<SettingsPage>(Panel().Window().CurrentPage()); }
+    SettingsPage Page() { return Panel().Window().CurrentPage(); }
     void TearDown() override {
         if (panel) panel->OnExit();
         EXPECT_EQ(world.OpenHandleCount(), 0u);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 #include "platform/sim/sim_audio_system.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_system_info.h"

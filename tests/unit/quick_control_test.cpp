@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "common/ini_decode.h"
 #include "common/text.h"
 #include "panel/settings/register_map.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
+#include "panel/window/focus_order.h"
 #include "panel_world.h"
 #include "tool_run.h"
 
@@ -118,7 +120,8 @@ TEST(QuickControl, WithoutTheDeviceTheLockedItemsAreGreyAndActionsOnlyTellTheUse
         if (info.action == QuickAction::NextPreset) continue;  // no menu item
         const QuickMenuItem* item = Item(menu, info.action);
         ASSERT_NE(item, nullptr) << U16ToUtf8(info.configName);
-        EXPECT_EQ(item->enabled, !LockedWithoutDevice(info.tag)) << U16ToUtf8(info.configName);
+        // Every action the menu offers changes the device.
+        EXPECT_FALSE(item->enabled) << U16ToUtf8(info.configName);
     }
     for (const QuickMenuItem& item : menu) {
         if (item.kind == QuickMenuItem::Kind::Submenu) {
@@ -167,6 +170,100 @@ TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
     const bool led = checked(QuickAction::Led);
     world.Panel().RunQuickAction(QuickAction::Led);
     EXPECT_NE(checked(QuickAction::Led), led);
+}
+
+bool EndsWith(const std::u16string& text, const std::u16string& end) {
+    return !end.empty() && text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// On the page that shows: for every button the menu reaches (and every switch showing the same
+// state), the menu's check and grey, the window's picture and the screen reader's element agree.
+void ExpectOneStory(Started& world, const std::string& step) {
+    const MainWindow& window = world.Panel().Window();
+    const ControlModel& controls = window.Controls();
+    const auto menu = world.Panel().QuickMenu();
+    const auto order = ReadingOrder(controls);
+    const auto elements = world.Panel().AccessibleControls();
+    ASSERT_EQ(order.size(), elements.size());
+    for (const QuickActionInfo& info : QuickActionTable()) {
+        if (info.action == QuickAction::NextPreset) continue;
+        const QuickMenuItem& item = *Item(menu, info.action);
+        for (int tag : TagsShowingAlike(info.tag)) {
+            SCOPED_TRACE(step + ", tag " + std::to_string(tag));
+            const TaggedControl& button = *ControlForTag(tag);
+            const ControlId image = *controls.LastImageWithTag(tag);
+            const std::u16string up =
+                window.Skin().Entry(button.section, button.pictures[0]).fileName;
+            const std::u16string down =
+                window.Skin().Entry(button.section, button.pictures[1]).fileName;
+            ASSERT_NE(up, down);
+            EXPECT_TRUE(EndsWith(controls[image].picture, item.checked ? down : up))
+                << U16ToUtf8(controls[image].picture) << " checked " << item.checked;
+            int read = 0;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (controls[order[i].control].tag != tag) continue;
+                ++read;
+                EXPECT_EQ(elements[i].checked, item.checked);
+                EXPECT_EQ(elements[i].unavailable, !item.enabled);
+            }
+            EXPECT_EQ(read, controls.Showing(image) ? 1 : 0);
+        }
+    }
+}
+
+void ExpectOneStoryOnEveryPage(Started& world, const std::string& step) {
+    ExpectOneStory(world, step);
+    if (!world.Panel().Settings().devicePresent) return;  // the tabs only warn
+    for (auto tab : {u"PageEQLabel", u"Page3DLabel", u"PageEffectLabel", u"PageMicLabel",
+                     u"PageVirtual7p1Label"}) {
+        world.Click(tab);
+        ExpectOneStory(world, step + " on " + U16ToUtf8(tab));
+    }
+}
+
+TEST(QuickControl, WindowMenuAndScreenReaderShowOneState) {
+    Started world;
+    auto run = [&world](std::initializer_list<QuickAction> actions) {
+        for (QuickAction action : actions) EXPECT_TRUE(world.Panel().RunQuickAction(action).ran);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"started", [] {}},
+        {"preset 3, equalizer and 3D from the menu",
+         [&] {
+             run({QuickAction::Preset3, QuickAction::Equalizer, QuickAction::Sound3D});
+         }},
+        {"theater and the 3D page's switch by mouse",
+         [&] {
+             world.Click(u"PageEffectLabel");
+             world.Click(u"EffectButtonTheaterImage");
+             world.Click(u"Page3DLabel");
+             world.Click(u"D33DENImage");
+         }},
+        {"muted, LED off, virtual 7.1 on, next preset",
+         [&] {
+             run({QuickAction::MicMute, QuickAction::Led, QuickAction::Virtual,
+                  QuickAction::NextPreset});
+         }},
+        {"the device gone",
+         [&] {
+             world.world.Unplug(world.sound);
+             for (const DeviceChange& change : world.world.TakeNotices()) {
+                 world.Panel().OnDeviceChange(change);
+             }
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ExpectOneStoryOnEveryPage(world, step.what);
+    }
+    EXPECT_FALSE(world.Panel().Settings().devicePresent);
+    EXPECT_EQ(world.Panel().Settings().currentPreset, 4);
+    EXPECT_EQ(world.Panel().Settings().currentEffect, 2);
 }
 
 TEST(QuickControl, NotificationsNameWhatTheActionLeft) {

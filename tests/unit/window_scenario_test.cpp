@@ -295,7 +295,7 @@ TEST_F(WindowScenario, WithoutDeviceLockedPressesOnlyWarn) {
     EXPECT_EQ(world.host.warnings.size(), 5u);
     EXPECT_EQ(world.host.warnings[0], u"EN LabelWarning");
     EXPECT_TRUE(world.actions.calls.empty()) << "no release action after a refused press";
-    EXPECT_EQ(window.CurrentPage(), 0);
+    EXPECT_EQ(window.CurrentPage(), SettingsPage::kEq);
     EXPECT_EQ(world.PictureOf(u"EQS2Image"), "b_EQS2ImageUp.png");
     // Not locked: the link modes and the rotation switches.
     PressAndRelease(u"D3AlphaImage");
@@ -338,7 +338,7 @@ TEST_F(WindowScenario, RadioSwitchAndRotationPairs) {
 TEST_F(WindowScenario, PageTabsAndTheSyncToggle) {
     MainWindow& window = Start();
     window.Press(world.Id(u"PageMicLabel"));
-    EXPECT_EQ(window.CurrentPage(), 3);
+    EXPECT_EQ(window.CurrentPage(), SettingsPage::kMic);
     EXPECT_EQ(world.host.pumps, 1);
     EXPECT_EQ(world.actions.Names(), (std::vector<std::string>{"StartLevelCapture", "PageShown"}));
     EXPECT_EQ(world.At(u"PageMicLabel").font.color, 0x0000FF);
@@ -348,7 +348,7 @@ TEST_F(WindowScenario, PageTabsAndTheSyncToggle) {
     window.Press(world.Id(u"SyncLabel"));
     EXPECT_TRUE(world.actions.calls.empty()) << "sync only on the EQ and 3D pages";
     window.Press(world.Id(u"Page3DLabel"));
-    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(window.CurrentPage(), SettingsPage::k3D);
     EXPECT_EQ(world.actions.Names(), (std::vector<std::string>{"StopLevelCapture", "PageShown"}));
     EXPECT_EQ(world.actions.calls[1].a, 1);
     EXPECT_EQ(world.At(u"Page3DLabel").font.color, 0x0000FF);

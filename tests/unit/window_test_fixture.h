@@ -148,23 +148,25 @@ class RecordingActions : public PageActions {
         (tag == 14 ? state.alphaLinkMode : state.betaLinkMode) = mode;
         calls.push_back({"SetLinkMode", tag, mode});
     }
-    void SetSyncToDevice(bool on, int page) override {
+    void SetSyncToDevice(bool on, SettingsPage page) override {
         state.syncToDevice = on;
-        calls.push_back({"SetSyncToDevice", on, page});
+        calls.push_back({"SetSyncToDevice", on, static_cast<int>(page)});
     }
     void ResetClicked(int tag) override { calls.push_back({"ResetClicked", tag}); }
     void SaveProfile() override { calls.push_back({"SaveProfile"}); }
     void LoadProfile() override { calls.push_back({"LoadProfile"}); }
-    void PageShown(int page) override { calls.push_back({"PageShown", page}); }
+    void PageShown(SettingsPage page) override {
+        calls.push_back({"PageShown", static_cast<int>(page)});
+    }
     void StartLevelCapture() override { calls.push_back({"StartLevelCapture"}); }
     void StopLevelCapture() override { calls.push_back({"StopLevelCapture"}); }
-    void BarPressed(int page, ControlId, Point p) override {
-        calls.push_back({"BarPressed", page, p.y});
+    void BarPressed(SettingsPage page, ControlId, Point p) override {
+        calls.push_back({"BarPressed", static_cast<int>(page), p.y});
     }
-    void DragMoved(int page, ControlId control, int left, int top) override {
+    void DragMoved(SettingsPage page, ControlId control, int left, int top) override {
         calls.push_back({"DragMoved", left, top});
         lastDragged = control;
-        lastDragPage = page;
+        lastDragPage = static_cast<int>(page);
     }
     void PlaceSliders() override { calls.push_back({"PlaceSliders"}); }
     void RescaleSpeakers(double factor) override { rescaleFactors.push_back(factor); }

@@ -62,15 +62,15 @@ class StillPages : public PageActions {
     void SelectPreset(int) override {}
     void SelectEffect(int) override {}
     void SetLinkMode(int, int) override {}
-    void SetSyncToDevice(bool, int) override {}
+    void SetSyncToDevice(bool, SettingsPage) override {}
     void ResetClicked(int) override {}
     void SaveProfile() override {}
     void LoadProfile() override {}
-    void PageShown(int) override {}
+    void PageShown(SettingsPage) override {}
     void StartLevelCapture() override {}
     void StopLevelCapture() override {}
-    void BarPressed(int, ControlId, Point) override {}
-    void DragMoved(int, ControlId, int, int) override {}
+    void BarPressed(SettingsPage, ControlId, Point) override {}
+    void DragMoved(SettingsPage, ControlId, int, int) override {}
     void PlaceSliders() override {}
     void RescaleSpeakers(double) override {}
 };

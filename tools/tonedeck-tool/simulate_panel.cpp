@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
-#include "panel/window/button_tags.h"
+#include "panel/window/control_table.h"
 #include "panel/window/window_errors.h"
 
 namespace tonedeck::tool {
@@ -100,7 +100,7 @@ ControlId SimulatedPanel::ControlForTag(int tag) {
     if (!controls.Showing(*control)) {
         throw std::runtime_error(Text(controls[*control].name) + " (tag " + std::to_string(tag) +
                                  ") is not showing on page " +
-                                 std::to_string(panel_->Window().CurrentPage()));
+                                 std::to_string(static_cast<int>(panel_->Window().CurrentPage())));
     }
     return *control;
 }
@@ -114,7 +114,8 @@ Point SimulatedPanel::Middle(ControlId control) {
 void SimulatedPanel::Press(int tag) {
     const ControlId control = ControlForTag(tag);
     Point point = Middle(control);
-    if ((tag >= tags::kEqBarFirst && tag < tags::kEqBarFirst + 5) || tag == tags::kMicBar) {
+    const TaggedControl* pressed = tonedeck::ControlForTag(tag);
+    if (pressed && pressed->kind == TagKind::Bar) {
         point.y = panel_->Window().Controls().ClientOrigin(control).y + 1;
     }
     panel_->HookLeftPress(point, point);
@@ -200,7 +201,7 @@ std::map<std::string, std::string> SimulatedPanel::Snapshot() {
     state["DevicePresent"] = Flag(s.devicePresent);
     state["SyncToDevice"] = Flag(s.syncToDevice);
     state["label"] = Text(window.Controls()[window.Controls().Get(u"DeviceActiveLabel")].caption);
-    state["page"] = std::to_string(window.CurrentPage());
+    state["page"] = std::to_string(static_cast<int>(window.CurrentPage()));
     state["skin"] = SkinName();
     state["EqEnable"] = Flag(s.eqEnable);
     state["D3Enable"] = Flag(s.d3Enable);
