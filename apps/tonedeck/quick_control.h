@@ -28,10 +28,16 @@ class QuickControl {
     QuickControl& operator=(const QuickControl&) = delete;
     ~QuickControl() { UnregisterHotkeys(); }
 
-    // Appends the menu's own items below the quick ones: the language and skin sub-menus and
-    // Close, in English until RefreshMenu gives them the panel's language.
-    void AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId);
-    // Puts the quick items, as the panel stands now, above the menu's other items (replacing the
+    struct MenuFrameIds {
+        UINT open;
+        UINT supportReport;
+        UINT close;
+    };
+    // The menu's own items around the quick ones: "Open" (the default item) on top; the support
+    // report, the language and skin sub-menus and Close below; in English until RefreshMenu gives
+    // them the panel's language.
+    void BuildMenuFrame(HMENU popup, HMENU languageMenu, HMENU skinMenu, const MenuFrameIds& ids);
+    // Puts the quick items, as the panel stands now, between the frame's items (replacing the
     // ones an earlier call put there), and captions all in the current language.
     void RefreshMenu(HMENU popup, PanelController& panel);
     // False for an id that is not a quick item.

@@ -28,6 +28,8 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"MenuLanguage", u"Language"},
         {u"MenuSkin", u"Skin"},
         {u"MenuClose", u"Close"},
+        {u"MenuOpen", u"Open Tonedeck"},
+        {u"MenuSupportReport", u"Copy support report"},
         // Notifications after a hotkey.
         {u"NotifyEqualizerOn", u"Equalizer on"},
         {u"NotifyEqualizerOff", u"Equalizer off"},
@@ -65,6 +67,11 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         {u"FileNotKeptAside", u"A copy of the file as it was could not be kept."},
         {u"ChoicesNotSaved",
          u"Your choice of language and skin could not be saved to \"{file}\": {reason}"},
+        // The support report, shown before it is copied.
+        {u"ReportQuestion",
+         u"This report is copied to the clipboard when you press OK. Apart from file paths it holds "
+         u"no personal data."},
+        {u"ReportNotCopied", u"The support report could not be copied to the clipboard: {reason}"},
     };
     return keys;
 }
