@@ -128,4 +128,11 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
     return text;
 }
 
+std::u16string HexText(uint32_t value, int digits) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
+    return text;
+}
+
 }  // namespace tonedeck

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-16 text helpers shared by both programs and the tools.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
 // A number in decimal digits, as registry value names and captions show it.
 std::u16string DecimalText(long long value);
+// Upper-case hexadecimal, zero-padded to `digits`, as device IDs are written.
+std::u16string HexText(uint32_t value, int digits);
 
 std::u16string_view TrimChar(std::u16string_view text, char16_t c);
 // Blanks as the private-profile functions see them: space and tab.

@@ -9,6 +9,7 @@
 
 #include "apps/tonedeck/instance_lock.h"
 #include "apps/tonedeck/panel_keys.h"
+#include "apps/tonedeck/support_report_program.h"
 #include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
@@ -605,6 +606,15 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
     }
     if (id == kOpenMenuId) {
         RestoreFromTray();
+        return true;
+    }
+    if (id == kSupportReportMenuId) {
+        if (constructed_) {
+            OfferSupportReport(MessageOwner(), application_.MessageCaption(),
+                               panel_->CurrentQuickTexts(),
+                               PanelSupportReport(*panel_, audioConfig_, system_, files_, devices_,
+                                                  quick_.HotkeyResults()));
+        }
         return true;
     }
     if (!constructed_) return false;

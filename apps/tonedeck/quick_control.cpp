@@ -2,8 +2,11 @@
 
 #include <iterator>
 
+#include "common/text.h"
+#include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
 
 namespace tonedeck {
 
@@ -104,6 +107,7 @@ void QuickControl::Run(QuickAction action, PanelController& panel, bool notify) 
 
 std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel) {
     UnregisterHotkeys();
+    refused_.clear();
     hotkeyWindow_ = window;
     const HotkeyConfig config = panel.LoadUserHotkeys();
     std::vector<HotkeyBinding> taken;
@@ -114,11 +118,25 @@ std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel
                            binding.chord.virtualKey)) {
             registered_.push_back(binding);
         } else {
+            refused_.push_back({binding, GetLastError()});
             taken.push_back(binding);
         }
     }
     return HotkeyReport(panel.Window().UserChoicesFile(), config.errors, taken,
                         panel.CurrentQuickTexts());
+}
+
+std::vector<std::u16string> QuickControl::HotkeyResults() const {
+    std::vector<std::u16string> lines;
+    auto line = [](const HotkeyBinding& binding, const std::u16string& result) {
+        return ChordText(binding.chord) + u" (" +
+               std::u16string(QuickActionOf(binding.action).configName) + u"): " + result;
+    };
+    for (const HotkeyBinding& binding : registered_) lines.push_back(line(binding, u"registered"));
+    for (const auto& [binding, error] : refused_) {
+        lines.push_back(line(binding, u"not registered: " + Utf8ToU16(SystemErrorText(error))));
+    }
+    return lines;
 }
 
 bool QuickControl::OnHotkey(WPARAM id, PanelController& panel) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/app/hotkey_repeat.h"
@@ -48,6 +49,8 @@ class QuickControl {
     std::u16string RegisterHotkeys(HWND window, PanelController& panel);
     // False for an id that is not one of ours. A held key acts once, whatever the system repeats.
     bool OnHotkey(WPARAM id, PanelController& panel);
+    // Each hotkey of the last registration with its result, for the support report.
+    std::vector<std::u16string> HotkeyResults() const;
     void UnregisterHotkeys();
 
   private:
@@ -60,7 +63,8 @@ class QuickControl {
     std::function<std::u16string()> notificationTitle_;
     int menuItems_ = 0;  // how many of the popup's first items are ours
     HWND hotkeyWindow_ = nullptr;
-    std::vector<HotkeyBinding> registered_;  // id = index + 1
+    std::vector<HotkeyBinding> registered_;                 // id = index + 1
+    std::vector<std::pair<HotkeyBinding, DWORD>> refused_;  // with the system's error
     HotkeyRepeatFilter repeats_;
     bool keyTimer_ = false;
 };

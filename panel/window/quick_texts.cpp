@@ -69,7 +69,8 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
          u"Your choice of language and skin could not be saved to \"{file}\": {reason}"},
         // The support report, shown before it is copied.
         {u"ReportQuestion",
-         u"This report is copied to the clipboard when you press OK. Apart from file paths it holds "
+         u"This report is copied to the clipboard when you press OK. Apart from file paths it "
+         u"holds "
          u"no personal data."},
         {u"ReportNotCopied", u"The support report could not be copied to the clipboard: {reason}"},
     };

@@ -21,7 +21,6 @@ namespace tonedeck {
 
 namespace {
 
-
 // The device path of one enumerated interface; empty when its detail cannot be read.
 std::u16string InterfacePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData) {
     DWORD needed = 0;
