@@ -452,8 +452,8 @@ void TAudioMainForm::AddTrayIcon() {
         case TrayAddRetries::Next::Done:
             break;
         case TrayAddRetries::Next::AskAgain:
-            SetTimer(Handle(), kTrayRetryTimerId, TrayAddRetries::kIntervalMs, nullptr);
-            break;
+            if (SetTimer(Handle(), kTrayRetryTimerId, TrayAddRetries::kIntervalMs, nullptr)) break;
+            [[fallthrough]];
         case TrayAddRetries::Next::ShowWindow:
             // Without an icon the window is the only way to the program.
             RestoreFromTray();

@@ -11,6 +11,7 @@
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_file_versions.h"
 #include "platform/win32/win32_payloads.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_service_manager.h"
@@ -45,13 +46,6 @@ std::optional<std::u16string> CopyToClipboard(HWND owner, const std::u16string& 
     if (memory) GlobalFree(memory);
     CloseClipboard();
     return failure;
-}
-
-std::u16string VersionText(const std::optional<std::array<uint16_t, 4>>& version) {
-    if (!version) return {};
-    std::u16string text;
-    for (uint16_t part : *version) text += (text.empty() ? u"" : u".") + DecimalText(part);
-    return text;
 }
 
 // Whether each of the user's hotkeys could be registered now; nothing stays registered.
@@ -118,9 +112,10 @@ bool WriteToConsole(const std::u16string& text) {
 SupportReportFacts ProgramFacts() {
     SupportReportFacts facts;
     Win32Payloads self;
-    facts.programVersion = VersionText(self.OwnFileVersion());
+    if (const auto version = self.OwnFileVersion()) facts.programVersion = DottedVersion(*version);
     facts.programBits = static_cast<int>(sizeof(void*) * 8);
-    for (const FailedCall& call : RecentFailedCalls()) facts.failedCalls.push_back(Utf8ToU16(call.text));
+    for (const FailedCall& call : RecentFailedCalls())
+        facts.failedCalls.push_back(Utf8ToU16(call.text));
     return facts;
 }
 
@@ -128,25 +123,30 @@ std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& con
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,
                                   std::vector<std::u16string> hotkeyResults) {
     Win32ServiceManager services;
+    Win32FileVersions versions;
     SupportReportFacts facts = ProgramFacts();
     facts.installFolder = config.AppDir;
+    facts.systemFolder = config.SystemNativePath;
     const std::u16string choices = panel.Window().UserChoicesFile();
     facts.userFiles = {choices, choices.substr(0, choices.rfind(u'\\') + 1) + kLastProfileFileName};
     facts.skin = panel.Window().CurrentSkin();
     facts.language = panel.Window().CurrentLanguage();
     facts.hotkeys = std::move(hotkeyResults);
-    return BuildSupportReport(
-               {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files},
-               facts)
+    return BuildSupportReport({system, devices.deviceTree(), devices.hidBus(), devices.io(),
+                               services, files, versions},
+                              facts)
         .text;
 }
 
 void OfferSupportReport(HWND owner, const std::u16string& caption, const QuickTexts& texts,
                         const std::u16string& report) {
     const std::u16string question = texts.Text(u"ReportQuestion") + u"\r\n\r\n" + report;
-    if (ShowMessageBox(owner, caption, question, MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) != IDOK) return;
+    if (ShowMessageBox(owner, caption, question,
+                       MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) != IDOK)
+        return;
     if (const auto failure = CopyToClipboard(owner, report)) {
-        ShowErrorBox(owner, caption, FillIn(texts.Text(u"ReportNotCopied"), {{u"reason", *failure}}));
+        ShowErrorBox(owner, caption,
+                     FillIn(texts.Text(u"ReportNotCopied"), {{u"reason", *failure}}));
     }
 }
 
@@ -155,6 +155,7 @@ int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
     Win32SystemInfo system;
     Win32ProfileStore profiles;
     Win32ServiceManager services;
+    Win32FileVersions versions;
     AudioConfig config;
     LoadAudioConfig(kAudioConfigFileName, ModuleFilePath(), ConfigReader::ControlPanel, profiles,
                     system, config);
@@ -165,12 +166,14 @@ int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
 
     SupportReportFacts facts = ProgramFacts();
     facts.installFolder = config.AppDir;
+    facts.systemFolder = config.SystemNativePath;
     facts.userFiles = {choices, userFolder + kLastProfileFileName};
     facts.skin = chosen.Value(u"Skin", u"DefaultSkin").value_or(u"(not chosen)");
     facts.language = chosen.Value(u"Language", u"DefaultLanguage").value_or(u"(not chosen)");
     facts.hotkeys = TryHotkeys(LoadHotkeys(files, choices));
     const SupportReport report = BuildSupportReport(
-        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files}, facts);
+        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
+        facts);
 
     if (!command.file) {
         if (WriteToConsole(report.text)) return 0;
@@ -180,8 +183,8 @@ int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
     }
     const std::u16string path = FullPath(*command.file);
     if (const auto failure = WriteUserFile(files, path, Utf8File(report.text))) {
-        const std::u16string text = u"The support report was not written: " +
-                                    FileProblemText(path, *failure);
+        const std::u16string text =
+            u"The support report was not written: " + FileProblemText(path, *failure);
         if (!WriteToConsole(text + u"\r\n")) ShowErrorBox(nullptr, kCaption, text);
         return 1;
     }

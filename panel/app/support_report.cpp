@@ -4,6 +4,7 @@
 
 #include "common/device_id_mgr.h"
 #include "common/shared_names.h"
+#include "common/system_helpers.h"
 #include "common/text.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_records.h"
@@ -43,7 +44,7 @@ std::u16string IdsText(uint16_t vendorId, uint16_t productId) {
 
 std::u16string WindowsText(SystemInfo& system, int programBits) {
     std::u16string text = u"Windows ";
-    if (const auto version = system.QueryVersion(284)) {
+    if (const auto version = system.QueryVersion(kVersionRecordExtended)) {
         text += DecimalText(version->majorVersion) + u"." + DecimalText(version->minorVersion) +
                 u" build " + DecimalText(version->buildNumber);
         if (version->servicePackMajor) {
@@ -138,6 +139,19 @@ bool PathOpens(IoControl& io, const std::u16string& path) {
     return static_cast<bool>(handle);
 }
 
+// A 32-bit program on a 64-bit Windows reads the native system folder only with the redirection
+// off.
+std::u16string DriverFileText(SupportReportPorts& ports, const std::u16string& path) {
+    const bool wow64 = ports.system.IsWow64().value_or(false);
+    void* previousState = nullptr;
+    if (wow64) DisableFsRedirection(ports.system, &previousState);
+    const std::optional<FileVersion> version = ports.versions.Of(path);
+    const bool exists = ports.files.FileExists(path);
+    if (wow64) RevertFsRedirection(ports.system, previousState);
+    if (version) return path + u": version " + DottedVersion(*version);
+    return path + (exists ? u": no version" : u": missing");
+}
+
 std::u16string UserFileText(FileSystem& files, const std::u16string& path) {
     std::vector<uint8_t> bytes;
     switch (files.ReadWholeFile(path, bytes)) {
@@ -218,6 +232,9 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
         driverOpens = PathOpens(ports.io, path);
         body.Item(path + (driverOpens ? u": opens" : u": does not open"));
     }
+
+    body.Item(
+        DriverFileText(ports, facts.systemFolder + u"drivers\\" + kFilterDriverName + u".sys"));
 
     std::optional<uint32_t> serviceState;
     body.Add(u"Device service " + std::u16string(kDeviceServiceName) + u": " +

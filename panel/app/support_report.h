@@ -9,6 +9,7 @@
 
 #include "platform/ports/device_tree.h"
 #include "platform/ports/file_system.h"
+#include "platform/ports/file_versions.h"
 #include "platform/ports/hid_bus.h"
 #include "platform/ports/io_control.h"
 #include "platform/ports/service_manager.h"
@@ -27,17 +28,19 @@ struct SupportReportPorts {
     IoControl& io;
     ServiceManager& services;
     FileSystem& files;
+    FileVersions& versions;
 };
 
 // What only the program knows about itself.
 struct SupportReportFacts {
     std::u16string programVersion;  // empty without a version resource
     int programBits = 32;
-    std::u16string installFolder;          // ends with a backslash; holds AudioConfig.cfg
+    std::u16string installFolder;           // ends with a backslash; holds AudioConfig.cfg
+    std::u16string systemFolder;            // the native one, ends with a backslash
     std::vector<std::u16string> userFiles;  // full paths
     std::u16string skin;
     std::u16string language;
-    std::vector<std::u16string> hotkeys;       // each key with its action and result
+    std::vector<std::u16string> hotkeys;      // each key with its action and result
     std::vector<std::u16string> failedCalls;  // oldest first
 };
 

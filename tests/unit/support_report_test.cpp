@@ -1,7 +1,5 @@
 #include "panel/app/support_report.h"
 
-#include "panel/app/report_command.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,8 +8,10 @@
 
 #include "common/des.h"
 #include "common/text.h"
+#include "panel/app/report_command.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_file_versions.h"
 #include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_system_info.h"
 
@@ -21,7 +21,22 @@ namespace {
 constexpr char16_t kInstallFolder[] = u"C:\\Program Files\\Tonedeck\\";
 constexpr char16_t kUserConfig[] = u"C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg";
 constexpr char16_t kLastProfile[] = u"C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\LastProfile.ini";
+constexpr char16_t kDriverFile[] = u"C:\\Windows\\System32\\drivers\\Tonegate.sys";
 const std::string kPattern = "USB\\VID_0C76&PID_16XX&REV_0100&MI_00";
+
+// Whether the redirection of the system folder was off at each version read.
+class RedirectionWatch : public SimFileVersions {
+  public:
+    explicit RedirectionWatch(SimSystemInfo& system) : system_(system) {}
+    std::optional<FileVersion> Of(const std::u16string& path) override {
+        redirectionOff.push_back(system_.redirectionDisabled());
+        return SimFileVersions::Of(path);
+    }
+    std::vector<bool> redirectionOff;
+
+  private:
+    SimSystemInfo& system_;
+};
 
 // A machine with the program installed, its services running, two HID devices that are not
 // the sound device (one whose path names its IDs, one whose path does not), and the per-user
@@ -37,29 +52,34 @@ struct ReportMachine {
         HidDeviceOptions otherBus;
         otherBus.vendorId = 0x1234;
         otherBus.productId = 0x0042;
-        otherBus.deviceName = u"ACPI#ABC0001";
+        otherBus.deviceName = u"ACPI_ABC0001";
         world.AddHidDevice(otherBus);
         system.wow64 = true;
+        system.versionAnswers[284].servicePackMajor = 1;
+        versions.versions[kDriverFile] = {6, 1, 7601, 3};
+        files.PutFile(kDriverFile, "MZ");
     }
 
     SupportReport Build() {
         SupportReportFacts facts;
         facts.programVersion = u"1.0.0.0";
         facts.installFolder = kInstallFolder;
+        facts.systemFolder = u"C:\\Windows\\System32\\";
         facts.userFiles = {kUserConfig, kLastProfile};
         facts.skin = u"Graphite";
         facts.language = u"English";
         facts.hotkeys = {u"Ctrl+Alt+M (MicMute): in use by another program"};
         facts.failedCalls = {u"CreateFileW(\"\\\\.\\x\") failed: not found (2)"};
-        return BuildSupportReport(
-            {system, world.deviceTree(), world.hidBus(), world.ioControl(), services, files},
-            facts);
+        return BuildSupportReport({system, world.deviceTree(), world.hidBus(), world.ioControl(),
+                                   services, files, versions},
+                                  facts);
     }
 
     SimFileSystem files;
     SimDeviceWorld world;
     SimServiceManager services;
     SimSystemInfo system;
+    RedirectionWatch versions{system};
 };
 
 std::string Text(const SupportReport& report) { return U16ToUtf8(report.text); }
@@ -135,12 +155,15 @@ TEST(SupportReport, CarriesTheMachineTheUsersFilesAndTheProgramsOwnFailures) {
              "Tonedeck support report\r\nState: all good\r\n",
              "Program: version 1.0.0.0, 32-bit\r\n",
              "Windows 6.1 build 7601 service pack 1, 64-bit; the program runs under WoW64\r\n",
-             "Device group [USB_VID_PID] of C:\\Program Files\\Tonedeck\\AudioConfig.cfg: loaded\r\n",
+             "Device group [USB_VID_PID] of C:\\Program Files\\Tonedeck\\AudioConfig.cfg: "
+             "loaded\r\n",
              "  C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg: reads, 30 bytes\r\n",
              "  C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\LastProfile.ini: missing\r\n",
              "Skin: Graphite\r\nLanguage: English\r\n",
              "Hotkeys:\r\n  Ctrl+Alt+M (MicMute): in use by another program\r\n",
-             "Failed system calls, oldest first:\r\n  CreateFileW(\"\\\\.\\x\") failed: not found (2)\r\n",
+             "  C:\\Windows\\System32\\drivers\\Tonegate.sys: version 6.1.7601.3\r\n",
+             "Failed system calls, oldest first:\r\n  CreateFileW(\"\\\\.\\x\") failed: not found "
+             "(2)\r\n",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "lacks: " << line << "\n" << text;
     }
@@ -188,6 +211,32 @@ TEST(ReportCommand, OnlyTheReportSwitchTurnsTheStartIntoAReport) {
         const auto command = ReadReportCommand(c.arguments);
         ASSERT_EQ(command.has_value(), c.report) << what;
         if (command) EXPECT_EQ(command->file, c.file) << what;
+    }
+}
+
+TEST(SupportReport, TheDriversVersionIsReadFromTheNativeSystemFolder) {
+    struct Case {
+        const char* what;
+        bool wow64;
+        bool driverThere;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a 32-bit program on a 64-bit Windows", true, true, ": version 6.1.7601.3\r\n"},
+        {"a 32-bit Windows", false, true, ": version 6.1.7601.3\r\n"},
+        {"no driver file", true, false, "drivers\\Tonegate.sys: missing\r\n"},
+    };
+    for (const Case& c : cases) {
+        ReportMachine machine;
+        machine.system.wow64 = c.wow64;
+        if (!c.driverThere) {
+            machine.versions.versions.clear();
+            machine.files.RemoveFile(kDriverFile);
+        }
+        const std::string text = Text(machine.Build());
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.what << "\n" << text;
+        EXPECT_EQ(machine.versions.redirectionOff, std::vector<bool>{c.wow64}) << c.what;
+        EXPECT_FALSE(machine.system.redirectionDisabled()) << c.what << ": left off";
     }
 }
 
