@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/audio_config.h"
 #include "common/device_id_mgr.h"
 #include "common/shared_names.h"
 #include "common/system_helpers.h"

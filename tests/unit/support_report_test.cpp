@@ -202,7 +202,7 @@ TEST(ReportCommand, OnlyTheReportSwitchTurnsTheStartIntoAReport) {
         {{u"report"}, false, {}},
         {{u"/report"}, true, {}},
         {{u"/REPORT"}, true, {}},
-        {{u"-report", u"C:\Users\Дмитрий\report.txt"}, true, u"C:\Users\Дмитрий\report.txt"},
+        {{u"-report", u"C:\\Users\\Дмитрий\\report.txt"}, true, u"C:\\Users\\Дмитрий\\report.txt"},
         {{u"/report", u""}, true, {}},
         {{u"/report", u"out.txt", u"extra"}, true, u"out.txt"},
     };
@@ -210,7 +210,9 @@ TEST(ReportCommand, OnlyTheReportSwitchTurnsTheStartIntoAReport) {
         const std::string what = c.arguments.empty() ? "(none)" : U16ToUtf8(c.arguments.front());
         const auto command = ReadReportCommand(c.arguments);
         ASSERT_EQ(command.has_value(), c.report) << what;
-        if (command) EXPECT_EQ(command->file, c.file) << what;
+        if (command) {
+            EXPECT_EQ(command->file, c.file) << what;
+        }
     }
 }
 

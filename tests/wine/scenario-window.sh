@@ -58,11 +58,13 @@ tray_event keyselect 13 32
 wait_until 10 "Enter on the icon shows the window" eval '[[ $(main_state) == visible* ]]'
 wine "$probe" minimize TApplication "$title"
 wait_until 10 "the window goes back to the tray" is hidden main_state
+xdotool mousemove 600 600
 tray_event contextmenu 200 300
 wait_until 10 "the menu key opens the menu" menu_open
-# The menu stands where the shell said, not where the pointer happens to be.
+# The menu stands where the shell said, not where the pointer is.
 [[ $(state "#32768" "") == "visible 200 300 "* ]] || fail "the menu is at '$(state "#32768" "")'"
-xdotool key Down Return  # the first item: Open Tonedeck
+# Keys go to the window under the pointer; the menu's corner holds no item.
+xdotool mousemove 200 300 sleep 0.2 key Down Return  # the first item: Open Tonedeck
 wait_until 10 "the menu's first item shows the window" eval '[[ $(main_state) == visible* ]]'
 wait_until 5 "the menu closes" eval '! menu_open'
 
