@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
+#include "panel/app/support_report.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 
@@ -128,13 +129,12 @@ std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel
 
 std::vector<std::u16string> QuickControl::HotkeyResults() const {
     std::vector<std::u16string> lines;
-    auto line = [](const HotkeyBinding& binding, const std::u16string& result) {
-        return ChordText(binding.chord) + u" (" +
-               std::u16string(QuickActionOf(binding.action).configName) + u"): " + result;
-    };
-    for (const HotkeyBinding& binding : registered_) lines.push_back(line(binding, u"registered"));
+    for (const HotkeyBinding& binding : registered_) {
+        lines.push_back(HotkeyResultLine(binding, u"registered"));
+    }
     for (const auto& [binding, error] : refused_) {
-        lines.push_back(line(binding, u"not registered: " + Utf8ToU16(SystemErrorText(error))));
+        lines.push_back(
+            HotkeyResultLine(binding, u"not registered: " + Utf8ToU16(SystemErrorText(error))));
     }
     return lines;
 }

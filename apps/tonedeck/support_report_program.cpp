@@ -52,17 +52,15 @@ std::optional<std::u16string> CopyToClipboard(HWND owner, const std::u16string& 
 std::vector<std::u16string> TryHotkeys(const HotkeyConfig& config) {
     std::vector<std::u16string> lines;
     for (const HotkeyBinding& binding : config.bindings) {
-        std::u16string line = ChordText(binding.chord) + u" (" +
-                              std::u16string(QuickActionOf(binding.action).configName) + u"): ";
         constexpr int kTrialId = 1;
         if (RegisterHotKey(nullptr, kTrialId, binding.chord.modifiers | MOD_NOREPEAT,
                            binding.chord.virtualKey)) {
             UnregisterHotKey(nullptr, kTrialId);
-            line += u"free";
+            lines.push_back(HotkeyResultLine(binding, u"free"));
         } else {
-            line += u"cannot be registered: " + Utf8ToU16(SystemErrorText(GetLastError()));
+            lines.push_back(HotkeyResultLine(
+                binding, u"cannot be registered: " + Utf8ToU16(SystemErrorText(GetLastError()))));
         }
-        lines.push_back(std::move(line));
     }
     for (const HotkeyError& error : config.errors) {
         lines.push_back(u"line " + DecimalText(error.line) + u": skipped");

@@ -170,6 +170,12 @@ std::u16string UserFileText(FileSystem& files, const std::u16string& path) {
 
 }  // namespace
 
+std::u16string HotkeyResultLine(const HotkeyBinding& binding, std::u16string_view result) {
+    return ChordText(binding.chord) + u" (" +
+           std::u16string(QuickActionOf(binding.action).configName) + u"): " +
+           std::u16string(result);
+}
+
 std::u16string_view MachineStateName(MachineState state) {
     switch (state) {
         case MachineState::kNoDevice:

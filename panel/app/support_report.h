@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "panel/app/hotkey_config.h"
 #include "platform/ports/device_tree.h"
 #include "platform/ports/file_system.h"
 #include "platform/ports/file_versions.h"
@@ -43,6 +44,9 @@ struct SupportReportFacts {
     std::vector<std::u16string> hotkeys;      // each key with its action and result
     std::vector<std::u16string> failedCalls;  // oldest first
 };
+
+// "Ctrl+Alt+M (MicMute): <result>", a hotkey's line in the report.
+std::u16string HotkeyResultLine(const HotkeyBinding& binding, std::u16string_view result);
 
 struct SupportReport {
     MachineState state = MachineState::kNoDevice;

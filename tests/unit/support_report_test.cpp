@@ -188,6 +188,11 @@ TEST(SupportReport, AGroupThatDoesNotLoadAndServicesOutOfReachAreSaidSo) {
     }
 }
 
+TEST(SupportReport, AHotkeysLineNamesItsKeyActionAndResult) {
+    const HotkeyBinding binding{QuickAction::MicMute, {kHotkeyCtrl | kHotkeyAlt, 'M'}, 3};
+    EXPECT_EQ(HotkeyResultLine(binding, u"registered"), u"Ctrl+Alt+M (MicMute): registered");
+}
+
 TEST(ReportCommand, OnlyTheReportSwitchTurnsTheStartIntoAReport) {
     struct Case {
         std::vector<std::u16string> arguments;
