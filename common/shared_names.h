@@ -12,4 +12,8 @@ inline constexpr wchar_t kExitMessageNameWide[] = L"WM_HVN16xxAPP_EXIT";
 inline constexpr char16_t kDriverDevicePathPrefix[] = u"\\\\.\\Class#TonedeckExtension&";
 inline constexpr char16_t kDriverControlDevicePath[] = u"\\\\.\\Class#TonedeckExtension&0C76&00";
 
+// The filter driver's kernel service and the device service, as the installer registers them.
+inline constexpr char16_t kFilterDriverName[] = u"Tonegate";
+inline constexpr char16_t kDeviceServiceName[] = u"Tonewarden";
+
 }  // namespace tonedeck

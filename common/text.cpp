@@ -142,4 +142,17 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
     return text;
 }
 
+std::u16string DottedVersion(std::span<const uint16_t> parts) {
+    std::u16string text;
+    for (uint16_t part : parts) text += (text.empty() ? u"" : u".") + DecimalText(part);
+    return text;
+}
+
+std::u16string HexText(uint32_t value, int digits) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
+    return text;
+}
+
 }  // namespace tonedeck

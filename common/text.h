@@ -2,6 +2,8 @@
 // UTF-16 text helpers shared by both programs and the tools.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,10 @@ int HexDigitValue(char16_t c);
 
 // A number in decimal digits, as registry value names and captions show it.
 std::u16string DecimalText(long long value);
+// "1.2.0.0": a version's parts, most significant first.
+std::u16string DottedVersion(std::span<const uint16_t> parts);
+// Upper-case hexadecimal, zero-padded to `digits`, as device IDs are written.
+std::u16string HexText(uint32_t value, int digits);
 
 std::u16string_view TrimChar(std::u16string_view text, char16_t c);
 // Blanks as the private-profile functions see them: space and tab.

@@ -13,6 +13,9 @@ using ServiceHandle = OpaqueHandle<struct ServiceHandleTag>;
 
 inline constexpr uint32_t kScManagerAllAccess = 0xF003F;
 inline constexpr uint32_t kServiceAllAccess = 0xF01FF;
+// Enough to read a state, for a user without administrator rights.
+inline constexpr uint32_t kScManagerConnect = 0x0001;
+inline constexpr uint32_t kServiceQueryStatus = 0x0004;
 
 inline constexpr uint32_t kServiceControlStop = 1;
 

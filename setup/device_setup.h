@@ -6,13 +6,13 @@
 #include <string>
 
 #include "common/device_id_mgr.h"
+#include "common/shared_names.h"
 #include "ports/device_tree.h"
 #include "ports/guid.h"
 #include "ports/registry.h"
 
 namespace tonedeck {
 
-inline constexpr char16_t kFilterDriverName[] = u"Tonegate";
 inline constexpr char16_t kDriverServicesKey[] = u"SYSTEM\\CurrentControlSet\\Services\\";
 // The media class; the lists are taken across all classes, so it does not narrow them.
 inline constexpr Guid kMediaClassGuid{

@@ -21,7 +21,6 @@
 
 namespace tonedeck {
 
-inline constexpr char16_t kDeviceServiceName[] = u"Tonewarden";
 inline constexpr uint32_t kServiceUserControl = 128;
 
 // Step results.

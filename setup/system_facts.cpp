@@ -1,6 +1,7 @@
 #include "setup/system_facts.h"
 
 #include "common/system_helpers.h"
+#include "common/text.h"
 
 namespace tonedeck {
 
@@ -10,15 +11,8 @@ bool Is64BitWindows(SystemInfo& system, bool programIs64Bit) {
 
 SystemFacts TakeSystemFacts(SystemInfo& system, Payloads& payloads, bool programIs64Bit) {
     SystemFacts facts;
-    if (const auto version = payloads.OwnFileVersion()) {
-        std::u16string text;
-        for (std::size_t i = 0; i < version->size(); ++i) {
-            if (i > 0) text += u'.';
-            const std::string part = std::to_string((*version)[i]);
-            text.append(part.begin(), part.end());
-        }
-        facts.setupVersion = text;
-    }
+    if (const auto version = payloads.OwnFileVersion())
+        facts.setupVersion = DottedVersion(*version);
     facts.is64BitWindows = Is64BitWindows(system, programIs64Bit);
     if (const auto record = system.QueryVersion(kVersionRecordExtended)) {
         facts.isWindows7 = record->majorVersion == 6 && record->minorVersion == 1;

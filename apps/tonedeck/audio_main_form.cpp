@@ -9,6 +9,7 @@
 
 #include "apps/tonedeck/instance_lock.h"
 #include "apps/tonedeck/panel_keys.h"
+#include "apps/tonedeck/support_report_program.h"
 #include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
@@ -37,6 +38,9 @@ constexpr UINT kTimer1IntervalMs = 3000;
 // Apart from the device side's timers on the same window.
 constexpr UINT_PTR kSaveTimerId = 11;
 constexpr UINT kCloseMenuId = 100;
+constexpr UINT kOpenMenuId = 101;
+constexpr UINT kSupportReportMenuId = 102;
+constexpr UINT_PTR kTrayRetryTimerId = 12;
 // Items of the Language and Skin menus: first id plus the item's index.
 constexpr UINT kLanguageMenuFirstId = 1000;
 constexpr UINT kSkinMenuFirstId = 2000;
@@ -68,28 +72,34 @@ std::u16string MenuCaption(HMENU menu, UINT id) {
     return FromWide(text);
 }
 
-std::optional<TrayMouseEvent> TrayEventOf(UINT mouseMessage) {
-    switch (mouseMessage) {
+std::optional<TrayEvent> TrayEventOf(UINT message) {
+    switch (message) {
         case WM_MOUSEMOVE:
-            return TrayMouseEvent::Move;
+            return TrayEvent::Move;
         case WM_LBUTTONDOWN:
-            return TrayMouseEvent::LeftDown;
+            return TrayEvent::LeftDown;
         case WM_LBUTTONUP:
-            return TrayMouseEvent::LeftUp;
+            return TrayEvent::LeftUp;
         case WM_LBUTTONDBLCLK:
-            return TrayMouseEvent::LeftDoubleClick;
+            return TrayEvent::LeftDoubleClick;
         case WM_RBUTTONDOWN:
-            return TrayMouseEvent::RightDown;
+            return TrayEvent::RightDown;
         case WM_RBUTTONUP:
-            return TrayMouseEvent::RightUp;
+            return TrayEvent::RightUp;
         case WM_RBUTTONDBLCLK:
-            return TrayMouseEvent::RightDoubleClick;
+            return TrayEvent::RightDoubleClick;
         case WM_MBUTTONDOWN:
-            return TrayMouseEvent::MiddleDown;
+            return TrayEvent::MiddleDown;
         case WM_MBUTTONUP:
-            return TrayMouseEvent::MiddleUp;
+            return TrayEvent::MiddleUp;
         case WM_MBUTTONDBLCLK:
-            return TrayMouseEvent::MiddleDoubleClick;
+            return TrayEvent::MiddleDoubleClick;
+        case NIN_SELECT:
+            return TrayEvent::Select;
+        case NIN_KEYSELECT:
+            return TrayEvent::KeySelect;
+        case WM_CONTEXTMENU:
+            return TrayEvent::ContextMenu;
         default:
             return std::nullopt;
     }
@@ -170,7 +180,7 @@ void TAudioMainForm::CreateComponents() {
     smallIcon_.reset(LoadBuiltInIcon(GetSystemMetrics(SM_CXSMICON)));
     trayIcon_.SetIcon(smallIcon_.get());
     TrayIcon::AcceptTaskbarCreated(Handle());
-    trayIcon_.Add(Handle());
+    AddTrayIcon();
     timer1_.Start(Handle());
 }
 
@@ -266,7 +276,8 @@ void TAudioMainForm::BuildPopupMenu() {
     if (!popupMenu_) ThrowLastError("CreatePopupMenu");
     languageMenu_ = CreatePopupMenu();
     skinMenu_ = CreatePopupMenu();
-    quick_.AppendMenuEnd(popupMenu_.get(), languageMenu_, skinMenu_, kCloseMenuId);
+    quick_.BuildMenuFrame(popupMenu_.get(), languageMenu_, skinMenu_,
+                          {kOpenMenuId, kSupportReportMenuId, kCloseMenuId});
 }
 
 LRESULT TAudioMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -290,12 +301,12 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         return DefWindowProcW(self, message, wParam, lParam);
     }
     if (message == TrayIcon::TaskbarCreatedMessage()) {
-        if (state_ != FormState::Ending) trayIcon_.Add(Handle());
+        if (state_ != FormState::Ending) AddTrayIcon();
         return 0;
     }
     switch (message) {
         case kTrayCallbackMessage:
-            OnTrayMouse(static_cast<UINT>(lParam));
+            OnTrayCallback(wParam, lParam);
             return 0;
         case WM_HOTKEY:
             if (constructed_ && quick_.OnHotkey(wParam, *panel_)) Redraw();
@@ -321,6 +332,7 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             if (wParam == timer_.Id()) TimerTimer();
             if (wParam == timer1_.Id()) Timer1Timer();
             if (wParam == kSaveTimerId && constructed_) panel_->OnSaveTimer();
+            if (wParam == kTrayRetryTimerId) AddTrayIcon();
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -434,15 +446,31 @@ void TAudioMainForm::ShowFileNotice(const std::u16string& text) {
     }
 }
 
-void TAudioMainForm::OnTrayMouse(UINT mouseMessage) {
-    const auto event = TrayEventOf(mouseMessage);
+void TAudioMainForm::AddTrayIcon() {
+    KillTimer(Handle(), kTrayRetryTimerId);
+    switch (trayRetries_.Attempted(trayIcon_.Add(Handle()))) {
+        case TrayAddRetries::Next::Done:
+            break;
+        case TrayAddRetries::Next::AskAgain:
+            if (SetTimer(Handle(), kTrayRetryTimerId, TrayAddRetries::kIntervalMs, nullptr)) break;
+            [[fallthrough]];
+        case TrayAddRetries::Next::ShowWindow:
+            // Without an icon the window is the only way to the program.
+            RestoreFromTray();
+            break;
+    }
+}
+
+void TAudioMainForm::OnTrayCallback(WPARAM wParam, LPARAM lParam) {
+    const TrayIcon::Callback callback = trayIcon_.Read(wParam, lParam);
+    const auto event = TrayEventOf(callback.event);
     if (!event) return;
-    switch (TrayActionFor(*event)) {
+    switch (TrayActionFor(*event, trayIcon_.Version4())) {
         case TrayAction::Restore:
             RestoreFromTray();
             break;
         case TrayAction::OpenMenu:
-            ShowPopupMenu();
+            ShowPopupMenu(callback.anchor);
             break;
         case TrayAction::None:
             break;
@@ -576,6 +604,19 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
         CloseMenuClick();
         return true;
     }
+    if (id == kOpenMenuId) {
+        RestoreFromTray();
+        return true;
+    }
+    if (id == kSupportReportMenuId) {
+        if (constructed_) {
+            OfferSupportReport(MessageOwner(), application_.MessageCaption(),
+                               panel_->CurrentQuickTexts(),
+                               PanelSupportReport(*panel_, audioConfig_, system_, files_, devices_,
+                                                  quick_.HotkeyResults()));
+        }
+        return true;
+    }
     if (!constructed_) return false;
     if (id >= kLanguageMenuFirstId && id < kLanguageMenuFirstId + kMenuIdRange) {
         panel_->LanguageMenuClick(id - kLanguageMenuFirstId);
@@ -633,12 +674,18 @@ void TAudioMainForm::RestoreFromTray() {
     SetFocus(Handle());
 }
 
-void TAudioMainForm::ShowPopupMenu() {
-    POINT cursor;
-    GetCursorPos(&cursor);
+void TAudioMainForm::ShowPopupMenu(std::optional<POINT> anchor) {
+    POINT at;
+    if (anchor) {
+        at = *anchor;
+    } else {
+        GetCursorPos(&at);
+    }
+    // Without the foreground the menu would stay open when the user clicks elsewhere.
     SetForegroundWindow(Handle());
     if (constructed_) quick_.RefreshMenu(popupMenu_.get(), *panel_);
-    TrackPopupMenu(popupMenu_.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(), nullptr);
+    const UINT align = GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    TrackPopupMenu(popupMenu_.get(), TPM_RIGHTBUTTON | align, at.x, at.y, 0, Handle(), nullptr);
     // Lets the menu close when the user clicks elsewhere next time.
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }

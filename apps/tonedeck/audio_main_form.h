@@ -20,6 +20,7 @@
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/panel_controller.h"
+#include "panel/window/tray_actions.h"
 #include "panel/window/window_host.h"
 #include "platform/win32/accessible_window.h"
 #include "platform/win32/tray_icon.h"
@@ -86,7 +87,9 @@ class TAudioMainForm : public WindowBase,
     void TimerTimer();
     void Timer1Timer();
     void FormDestroy();
-    void OnTrayMouse(UINT mouseMessage);
+    // Adds the icon, or asks again later while the shell refuses it.
+    void AddTrayIcon();
+    void OnTrayCallback(WPARAM wParam, LPARAM lParam);
     void OnExitMessage();
     void Paint();
     // A key on the window; false leaves it to the default handling.
@@ -107,7 +110,8 @@ class TAudioMainForm : public WindowBase,
     void OnDpiChanged(const RECT& suggested);
 
     void RestoreFromTray();
-    void ShowPopupMenu();
+    // At the point the shell gives, else at the pointer.
+    void ShowPopupMenu(std::optional<POINT> anchor);
     void Close();
 
     // ApplicationEvents
@@ -175,6 +179,7 @@ class TAudioMainForm : public WindowBase,
     HMENU languageMenu_ = nullptr;  // owned by popupMenu_
     HMENU skinMenu_ = nullptr;      // owned by popupMenu_
     TrayIcon trayIcon_;
+    TrayAddRetries trayRetries_;
     QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
     std::u16string hotkeyReport_;
     // Screen readers' view of the drawn controls; made once the panel exists.

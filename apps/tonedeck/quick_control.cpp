@@ -1,7 +1,13 @@
 #include "apps/tonedeck/quick_control.h"
 
+#include <iterator>
+
+#include "common/text.h"
+#include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
+#include "panel/app/support_report.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
 
 namespace tonedeck {
 
@@ -11,8 +17,12 @@ constexpr int kActionCount = static_cast<int>(QuickAction::Led) + 1;
 // Often enough to see a short press come up before the keyboard repeats it.
 constexpr UINT kKeyReadMs = 30;
 
-// The captions of the items AppendMenuEnd puts below the quick ones, in their order.
-constexpr std::u16string_view kMenuEndKeys[] = {u"MenuLanguage", u"MenuSkin", u"MenuClose"};
+// The captions of the items BuildMenuFrame puts above and below the quick ones, in their order.
+constexpr std::u16string_view kMenuHeadKeys[] = {u"MenuOpen"};
+constexpr std::u16string_view kMenuEndKeys[] = {u"MenuSupportReport", u"MenuLanguage", u"MenuSkin",
+                                                u"MenuClose"};
+// The open item and the separator below it.
+constexpr UINT kHeadItems = std::size(kMenuHeadKeys) + 1;
 
 void SetCaption(HMENU menu, UINT position, const std::u16string& text) {
     std::wstring caption = ToWide(text);
@@ -53,25 +63,34 @@ void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& it
 
 }  // namespace
 
-void QuickControl::AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId) {
+void QuickControl::BuildMenuFrame(HMENU popup, HMENU languageMenu, HMENU skinMenu,
+                                  const MenuFrameIds& ids) {
     const QuickTexts english;
+    auto caption = [&english](std::u16string_view key) { return ToWide(english.Text(key)); };
+    AppendMenuW(popup, MF_STRING, ids.open, caption(kMenuHeadKeys[0]).c_str());
+    // Bold, and what a double click on the icon does.
+    SetMenuDefaultItem(popup, ids.open, FALSE);
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, ids.supportReport, caption(kMenuEndKeys[0]).c_str());
     AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu),
-                ToWide(english.Text(kMenuEndKeys[0])).c_str());
+                caption(kMenuEndKeys[1]).c_str());
     AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu),
-                ToWide(english.Text(kMenuEndKeys[1])).c_str());
-    AppendMenuW(popup, MF_STRING, closeId, ToWide(english.Text(kMenuEndKeys[2])).c_str());
+                caption(kMenuEndKeys[2]).c_str());
+    AppendMenuW(popup, MF_STRING, ids.close, caption(kMenuEndKeys[3]).c_str());
 }
 
 void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     // Deleting a sub-menu's item destroys the sub-menu too.
-    for (; menuItems_ > 0; --menuItems_) DeleteMenu(popup, 0, MF_BYPOSITION);
+    for (; menuItems_ > 0; --menuItems_) DeleteMenu(popup, kHeadItems, MF_BYPOSITION);
     std::vector<QuickMenuItem> items = panel.QuickMenu();
     items.push_back(QuickMenuItem{QuickMenuItem::Kind::Separator});
-    InsertItems(popup, 0, items);
+    InsertItems(popup, kHeadItems, items);
     menuItems_ = static_cast<int>(items.size());
     // Read at each showing, so a language picked since is already there.
     const QuickTexts texts = panel.CurrentQuickTexts();
-    UINT position = static_cast<UINT>(menuItems_);
+    UINT position = 0;
+    for (std::u16string_view key : kMenuHeadKeys) SetCaption(popup, position++, texts.Text(key));
+    position = kHeadItems + static_cast<UINT>(menuItems_);
     for (std::u16string_view key : kMenuEndKeys) SetCaption(popup, position++, texts.Text(key));
 }
 
@@ -89,6 +108,7 @@ void QuickControl::Run(QuickAction action, PanelController& panel, bool notify) 
 
 std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel) {
     UnregisterHotkeys();
+    refused_.clear();
     hotkeyWindow_ = window;
     const HotkeyConfig config = panel.LoadUserHotkeys();
     std::vector<HotkeyBinding> taken;
@@ -99,11 +119,24 @@ std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel
                            binding.chord.virtualKey)) {
             registered_.push_back(binding);
         } else {
+            refused_.push_back({binding, GetLastError()});
             taken.push_back(binding);
         }
     }
     return HotkeyReport(panel.Window().UserChoicesFile(), config.errors, taken,
                         panel.CurrentQuickTexts());
+}
+
+std::vector<std::u16string> QuickControl::HotkeyResults() const {
+    std::vector<std::u16string> lines;
+    for (const HotkeyBinding& binding : registered_) {
+        lines.push_back(HotkeyResultLine(binding, u"registered"));
+    }
+    for (const auto& [binding, error] : refused_) {
+        lines.push_back(
+            HotkeyResultLine(binding, u"not registered: " + Utf8ToU16(SystemErrorText(error))));
+    }
+    return lines;
 }
 
 bool QuickControl::OnHotkey(WPARAM id, PanelController& panel) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/app/hotkey_repeat.h"
@@ -28,10 +29,16 @@ class QuickControl {
     QuickControl& operator=(const QuickControl&) = delete;
     ~QuickControl() { UnregisterHotkeys(); }
 
-    // Appends the menu's own items below the quick ones: the language and skin sub-menus and
-    // Close, in English until RefreshMenu gives them the panel's language.
-    void AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId);
-    // Puts the quick items, as the panel stands now, above the menu's other items (replacing the
+    struct MenuFrameIds {
+        UINT open;
+        UINT supportReport;
+        UINT close;
+    };
+    // The menu's own items around the quick ones: "Open" (the default item) on top; the support
+    // report, the language and skin sub-menus and Close below; in English until RefreshMenu gives
+    // them the panel's language.
+    void BuildMenuFrame(HMENU popup, HMENU languageMenu, HMENU skinMenu, const MenuFrameIds& ids);
+    // Puts the quick items, as the panel stands now, between the frame's items (replacing the
     // ones an earlier call put there), and captions all in the current language.
     void RefreshMenu(HMENU popup, PanelController& panel);
     // False for an id that is not a quick item.
@@ -42,6 +49,8 @@ class QuickControl {
     std::u16string RegisterHotkeys(HWND window, PanelController& panel);
     // False for an id that is not one of ours. A held key acts once, whatever the system repeats.
     bool OnHotkey(WPARAM id, PanelController& panel);
+    // Each hotkey of the last registration with its result, for the support report.
+    std::vector<std::u16string> HotkeyResults() const;
     void UnregisterHotkeys();
 
   private:
@@ -54,7 +63,8 @@ class QuickControl {
     std::function<std::u16string()> notificationTitle_;
     int menuItems_ = 0;  // how many of the popup's first items are ours
     HWND hotkeyWindow_ = nullptr;
-    std::vector<HotkeyBinding> registered_;  // id = index + 1
+    std::vector<HotkeyBinding> registered_;                 // id = index + 1
+    std::vector<std::pair<HotkeyBinding, DWORD>> refused_;  // with the system's error
     HotkeyRepeatFilter repeats_;
     bool keyTimer_ = false;
 };

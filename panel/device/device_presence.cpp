@@ -35,14 +35,17 @@ std::optional<std::u16string> ReadHardwareId(DeviceTree& tree, DeviceList list, 
     return FirstString(buffer);
 }
 
+bool IsGroupDevice(const std::u16string& hardwareId, const CDeviceIdMgr& group) {
+    return hardwareId.size() == kHardwareIdLength && group.Matches(hardwareId);
+}
+
 AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group) {
     const DeviceList list = tree.OpenPresentInterfaceList(kKsCategoryAudio);
     if (!list) return {true, {}};
     AudioDeviceSearch search;
     for (uint32_t index = 0; tree.EnumDevice(list, index); ++index) {
         const auto hardwareId = ReadHardwareId(tree, list, index);
-        if (!hardwareId || hardwareId->size() != kHardwareIdLength) continue;
-        if (group.Matches(*hardwareId)) {
+        if (hardwareId && IsGroupDevice(*hardwareId, group)) {
             search = {true, *hardwareId};
             break;
         }

@@ -62,6 +62,8 @@ class PresenceListener {
 
 // The first string of the device's hardware-ID property; nullopt when there is none.
 std::optional<std::u16string> ReadHardwareId(DeviceTree& tree, DeviceList list, uint32_t index);
+// Whether an audio interface's hardware ID is one of the group's devices.
+bool IsGroupDevice(const std::u16string& hardwareId, const CDeviceIdMgr& group);
 AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group);
 // The IDs a hardware ID or device path names (ReadPathIds); 0 for one it does not name.
 VidPid ParseVidPid(std::u16string_view text);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "common/text.h"
+
 namespace tonedeck {
 
 namespace {
@@ -18,15 +20,7 @@ void PutU32(std::span<uint8_t> bytes, std::size_t offset, uint32_t value) {
 }  // namespace
 
 std::u16string FormatDriverDevicePath(uint16_t vendorId, uint16_t productId) {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    std::u16string path = kDriverDevicePathPrefix;
-    auto put = [&path](uint16_t value) {
-        for (int shift = 12; shift >= 0; shift -= 4) path += kHex[(value >> shift) & 0xF];
-    };
-    put(vendorId);
-    path += u'&';
-    put(productId);
-    return path;
+    return kDriverDevicePathPrefix + HexText(vendorId, 4) + u'&' + HexText(productId, 4);
 }
 
 ParameterRecord BuildParameterRecord(uint16_t parameter, uint32_t value) {

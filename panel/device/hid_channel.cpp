@@ -15,23 +15,27 @@ constexpr uint16_t kGpioReportMinimum = 5;
 
 }  // namespace
 
-DeviceHandle HidChannel::OpenIfItIs(const std::u16string& path, uint16_t vendorId,
-                                    uint16_t productId) {
-    const DeviceHandle handle = bus_.Open(path);
-    if (!handle) return {};
-    const auto attributes = bus_.GetAttributes(handle);
-    if (attributes && attributes->vendorId == vendorId && attributes->productId == productId) {
+DeviceHandle HidChannel::OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId) {
+    const DeviceHandle handle = bus_.Open(trial.path);
+    if (!handle) {
+        trial.refusal = HidRefusal::kDoesNotOpen;
+        return {};
+    }
+    trial.attributes = bus_.GetAttributes(handle);
+    const auto& ids = trial.attributes;
+    if (ids && ids->vendorId == vendorId && ids->productId == productId) {
+        trial.refusal = HidRefusal::kNone;
         return handle;
     }
+    trial.refusal = ids ? HidRefusal::kOtherIds : HidRefusal::kNoAttributes;
     bus_.Close(handle);
     return {};
 }
 
 DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
     if (found_ && found_->vendorId == vendorId && found_->productId == productId) {
-        if (const DeviceHandle handle = OpenIfItIs(found_->path, vendorId, productId)) {
-            return handle;
-        }
+        HidTrial trial{found_->path};
+        if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) return handle;
     }
     found_.reset();
     const auto paths = bus_.ListInterfacePaths();
@@ -40,12 +44,29 @@ DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
         // The path is built from the device's own IDs: opening an interface that names others
         // could only end in closing it again, at the cost of a handle for every slider step.
         if (PathNamesOtherDevice(path, vendorId, productId)) continue;
-        if (const DeviceHandle handle = OpenIfItIs(path, vendorId, productId)) {
+        HidTrial trial{path};
+        if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) {
             found_ = Found{vendorId, productId, path};
             return handle;
         }
     }
     return {};
+}
+
+std::optional<std::vector<HidTrial>> HidChannel::TryEveryInterface(uint16_t vendorId,
+                                                                   uint16_t productId) {
+    const auto paths = bus_.ListInterfacePaths();
+    if (!paths) return std::nullopt;
+    std::vector<HidTrial> trials;
+    for (const std::u16string& path : *paths) {
+        HidTrial& trial = trials.emplace_back(HidTrial{path});
+        if (PathNamesOtherDevice(path, vendorId, productId)) {
+            trial.refusal = HidRefusal::kNamesOtherDevice;
+        } else if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) {
+            bus_.Close(handle);
+        }
+    }
+    return trials;
 }
 
 void HidChannel::CloseHidDevice(DeviceHandle handle) {

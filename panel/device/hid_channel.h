@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "panel/device/hid_reports.h"
 #include "ports/hid_bus.h"
@@ -39,6 +40,21 @@ enum ReadGpioResult : int {
 enum WriteRegisterPairResult : int { kPairNibbleTooLarge = 1, kPairWriteFailed = 2 };
 enum ApplyLedResult : int { kLedNoDevice = 1, kLedGpioFailed = 2, kLedIdleFailed = 3 };
 
+// Why a present HID interface is not taken for the device's.
+enum class HidRefusal {
+    kNone,              // it is the device's
+    kNamesOtherDevice,  // its path names other IDs; not opened
+    kDoesNotOpen,
+    kNoAttributes,  // opened, but its IDs cannot be read
+    kOtherIds,      // opened, and it answers with other IDs
+};
+
+struct HidTrial {
+    std::u16string path;
+    HidRefusal refusal = HidRefusal::kNone;
+    std::optional<HidAttributes> attributes;  // when it opened and answered
+};
+
 class HidChannel {
   public:
     explicit HidChannel(HidBus& bus) : bus_(bus) {}
@@ -50,6 +66,9 @@ class HidChannel {
     // A device interface came or went: the next open lists them again.
     void ForgetInterfaces() { found_.reset(); }
     void CloseHidDevice(DeviceHandle handle);
+    // Every present HID interface tried as OpenHidDevice tries them, each with its answer; none
+    // stays open. nullopt when the interfaces cannot be listed.
+    std::optional<std::vector<HidTrial>> TryEveryInterface(uint16_t vendorId, uint16_t productId);
 
     // 0 on any failure.
     uint16_t GetOutputReportLength(DeviceHandle handle);
@@ -77,8 +96,8 @@ class HidChannel {
         uint16_t productId = 0;
         std::u16string path;
     };
-    // The interface opened with both IDs, or none when it does not open or answer with them.
-    DeviceHandle OpenIfItIs(const std::u16string& path, uint16_t vendorId, uint16_t productId);
+    // The interface opened when it answers with both IDs; otherwise none, and `trial` says why.
+    DeviceHandle OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId);
 
     HidBus& bus_;
     std::optional<Found> found_;

@@ -1,7 +1,10 @@
 #include "platform/win32/tray_icon.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
@@ -26,7 +29,19 @@ bool TrayIcon::Add(HWND window) {
     // After a taskbar restart the old entry is gone; a leftover one would make NIM_ADD fail.
     if (shown_) Shell_NotifyIconW(NIM_DELETE, &data);
     shown_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-    return shown_;
+    if (!shown_) {
+        RecordFailedCall("Shell_NotifyIconW", "NIM_ADD", GetLastError());
+        return false;
+    }
+    // Keyboard selection and the context-menu message come only with version 4.
+    data.uVersion = NOTIFYICON_VERSION_4;
+    version4_ = Shell_NotifyIconW(NIM_SETVERSION, &data) != FALSE;
+    return true;
+}
+
+TrayIcon::Callback TrayIcon::Read(WPARAM wParam, LPARAM lParam) const {
+    if (!version4_) return {static_cast<UINT>(lParam), std::nullopt};
+    return {LOWORD(lParam), POINT{GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}};
 }
 
 void TrayIcon::Modify(UINT flags) {

@@ -6,6 +6,7 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 
 namespace tonedeck {
@@ -17,8 +18,19 @@ class TrayIcon {
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon() { Remove(); }
 
-    // Enters the notification area (again, after "TaskbarCreated"); false when the shell refuses.
+    // Enters the notification area (again, after "TaskbarCreated") and asks for version 4 of the
+    // callback; false when the shell refuses the icon.
     bool Add(HWND window);
+    bool Shown() const { return shown_; }
+
+    // One callback message, read as the shell's version sends it.
+    struct Callback {
+        UINT event = 0;  // WM_LBUTTONUP, NIN_SELECT, NIN_KEYSELECT, WM_CONTEXTMENU...
+        // Version 4 says where: the icon's place for the keyboard, the pointer's for the mouse.
+        std::optional<POINT> anchor;
+    };
+    Callback Read(WPARAM wParam, LPARAM lParam) const;
+    bool Version4() const { return version4_; }
     // The icon handle stays owned by the caller and must outlive the tray entry.
     void SetIcon(HICON icon);
     // Cut to what the shell holds; empty text leaves the icon without a tip.
@@ -43,6 +55,7 @@ class TrayIcon {
     HICON icon_ = nullptr;
     std::wstring tip_;
     bool shown_ = false;
+    bool version4_ = false;
 };
 
 }  // namespace tonedeck

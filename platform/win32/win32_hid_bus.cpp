@@ -1,5 +1,7 @@
 #include "platform/win32/win32_hid_bus.h"
 
+#include <cstdio>
+
 // Order matters: hidsdi.h brings the types hidpi.h uses. mingw's HID headers declare C
 // functions without C linkage.
 // clang-format off
@@ -11,6 +13,7 @@ extern "C" {
 }
 // clang-format on
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_device_handles.h"
 
@@ -22,12 +25,17 @@ namespace {
 std::u16string InterfacePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData) {
     DWORD needed = 0;
     SetupDiGetDeviceInterfaceDetailW(list, &interfaceData, nullptr, 0, &needed, nullptr);
-    if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) return {};
+    if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) {
+        RecordFailedCall("SetupDiGetDeviceInterfaceDetailW", "size query", GetLastError());
+        return {};
+    }
     // DWORD elements keep the structure aligned.
     std::vector<DWORD> buffer((needed + sizeof(DWORD) - 1) / sizeof(DWORD), 0);
     auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
     if (!SetupDiGetDeviceInterfaceDetailW(list, &interfaceData, detail, needed, nullptr, nullptr)) {
+        RecordFailedCall("SetupDiGetDeviceInterfaceDetailW", std::to_string(needed) + " bytes",
+                         GetLastError());
         return {};
     }
     return FromWide(detail->DevicePath);
@@ -40,12 +48,20 @@ std::optional<std::vector<std::u16string>> Win32HidBus::ListInterfacePaths() {
     HidD_GetHidGuid(&hidGuid);
     UniqueDevInfo list(
         SetupDiGetClassDevsW(&hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
-    if (!list.valid()) return std::nullopt;
+    if (!list.valid()) {
+        RecordFailedCall("SetupDiGetClassDevsW", "HID interfaces, present", GetLastError());
+        return std::nullopt;
+    }
     std::vector<std::u16string> paths;
     for (DWORD index = 0;; ++index) {
         SP_DEVICE_INTERFACE_DATA interfaceData{};
         interfaceData.cbSize = sizeof(interfaceData);
         if (!SetupDiEnumDeviceInterfaces(list.get(), nullptr, &hidGuid, index, &interfaceData)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NO_MORE_ITEMS) {
+                RecordFailedCall("SetupDiEnumDeviceInterfaces", "index " + std::to_string(index),
+                                 error);
+            }
             break;
         }
         // An interface without a readable path could not be opened anyway.
@@ -57,29 +73,58 @@ std::optional<std::vector<std::u16string>> Win32HidBus::ListInterfacePaths() {
 
 DeviceHandle Win32HidBus::Open(const std::u16string& path) {
     const std::wstring widePath = ToWide(path);
-    return ToPortHandle<DeviceHandleTag>(CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                     OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+    HANDLE device = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OVERLAPPED, nullptr);
+    if (!IsValidHandle(device)) {
+        RecordFailedCall("CreateFileW", Quoted(path), GetLastError());
+        return {};
+    }
+    const DeviceHandle handle = ToPortHandle<DeviceHandleTag>(device);
+    openPaths_[handle.value()] = path;
+    return handle;
 }
 
 void Win32HidBus::Close(DeviceHandle handle) {
-    if (handle) CloseHandle(ToSystemHandle(handle));
+    if (!handle) return;
+    openPaths_.erase(handle.value());
+    CloseHandle(ToSystemHandle(handle));
+}
+
+void Win32HidBus::RecordFailure(const char* call, DeviceHandle handle, std::size_t bytes) {
+    const DWORD error = GetLastError();
+    const auto path = openPaths_.find(handle.value());
+    std::string arguments = path != openPaths_.end() ? Quoted(path->second) : "unknown handle";
+    if (bytes) arguments += ", " + std::to_string(bytes) + " bytes";
+    RecordFailedCall(call, arguments, error);
 }
 
 std::optional<HidAttributes> Win32HidBus::GetAttributes(DeviceHandle handle) {
     HIDD_ATTRIBUTES attributes{};
     attributes.Size = sizeof(attributes);
-    if (!HidD_GetAttributes(ToSystemHandle(handle), &attributes)) return std::nullopt;
+    if (!HidD_GetAttributes(ToSystemHandle(handle), &attributes)) {
+        RecordFailure("HidD_GetAttributes", handle, 0);
+        return std::nullopt;
+    }
     return HidAttributes{attributes.VendorID, attributes.ProductID, attributes.VersionNumber};
 }
 
 std::optional<HidCaps> Win32HidBus::GetCaps(DeviceHandle handle) {
     PHIDP_PREPARSED_DATA preparsed = nullptr;
-    if (!HidD_GetPreparsedData(ToSystemHandle(handle), &preparsed)) return std::nullopt;
+    if (!HidD_GetPreparsedData(ToSystemHandle(handle), &preparsed)) {
+        RecordFailure("HidD_GetPreparsedData", handle, 0);
+        return std::nullopt;
+    }
     HIDP_CAPS caps{};
     const NTSTATUS status = HidP_GetCaps(preparsed, &caps);
     HidD_FreePreparsedData(preparsed);
-    if (status != HIDP_STATUS_SUCCESS) return std::nullopt;
+    if (status != HIDP_STATUS_SUCCESS) {
+        // An NTSTATUS, not a system error: its code stands in the arguments.
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
+        RecordFailedCall("HidP_GetCaps", std::string("status ") + code, ERROR_INVALID_DATA);
+        return std::nullopt;
+    }
     return HidCaps{caps.InputReportByteLength, caps.OutputReportByteLength};
 }
 
@@ -90,13 +135,17 @@ std::optional<HidCaps> Win32HidBus::GetCaps(DeviceHandle handle) {
 // the answer read is the one to the request just sent.
 bool Win32HidBus::SetOutputReport(DeviceHandle handle, std::span<const uint8_t> report) {
     std::vector<uint8_t> buffer(report.begin(), report.end());
-    return HidD_SetOutputReport(ToSystemHandle(handle), buffer.data(),
-                                static_cast<ULONG>(buffer.size())) != FALSE;
+    const bool sent = HidD_SetOutputReport(ToSystemHandle(handle), buffer.data(),
+                                           static_cast<ULONG>(buffer.size())) != FALSE;
+    if (!sent) RecordFailure("HidD_SetOutputReport", handle, buffer.size());
+    return sent;
 }
 
 bool Win32HidBus::GetInputReport(DeviceHandle handle, std::span<uint8_t> report) {
-    return HidD_GetInputReport(ToSystemHandle(handle), report.data(),
-                               static_cast<ULONG>(report.size())) != FALSE;
+    const bool read = HidD_GetInputReport(ToSystemHandle(handle), report.data(),
+                                          static_cast<ULONG>(report.size())) != FALSE;
+    if (!read) RecordFailure("HidD_GetInputReport", handle, report.size());
+    return read;
 }
 
 }  // namespace tonedeck

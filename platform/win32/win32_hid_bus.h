@@ -1,6 +1,10 @@
 #pragma once
 // The HID class driver through SetupAPI and hid.dll.
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "ports/hid_bus.h"
 
 namespace tonedeck {
@@ -14,6 +18,12 @@ class Win32HidBus : public HidBus {
     std::optional<HidCaps> GetCaps(DeviceHandle handle) override;
     bool SetOutputReport(DeviceHandle handle, std::span<const uint8_t> report) override;
     bool GetInputReport(DeviceHandle handle, std::span<uint8_t> report) override;
+
+  private:
+    // Records the failed call with the path the handle was opened on.
+    void RecordFailure(const char* call, DeviceHandle handle, std::size_t bytes);
+
+    std::map<uint64_t, std::u16string> openPaths_;
 };
 
 }  // namespace tonedeck

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_file_versions.h"
 #include "platform/win32/win32_system_info.h"
 
 namespace tonedeck {
@@ -23,20 +24,7 @@ std::optional<std::span<const uint8_t>> Win32Payloads::Find(const std::u16string
 }
 
 std::optional<std::array<uint16_t, 4>> Win32Payloads::OwnFileVersion() {
-    const std::wstring path = ToWide(ModuleFilePath());
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    if (size == 0) return std::nullopt;
-    std::vector<uint8_t> record(size);
-    if (!GetFileVersionInfoW(path.c_str(), 0, size, record.data())) return std::nullopt;
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT fixedSize = 0;
-    if (!VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) ||
-        !fixed || fixedSize < sizeof(VS_FIXEDFILEINFO)) {
-        return std::nullopt;
-    }
-    return std::array<uint16_t, 4>{HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                                   HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
+    return Win32FileVersions().Of(ModuleFilePath());
 }
 
 }  // namespace tonedeck

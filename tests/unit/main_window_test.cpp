@@ -70,25 +70,47 @@ TEST_F(TrayHintTest, LongHintIsCutToItsField) {
     EXPECT_EQ(ReadTrayHint(profiles, config), std::u16string(31, u'h'));
 }
 
-TEST(TrayActionsTest, DoubleClickRestoresAndRightReleaseOpensTheMenu) {
+TEST(TrayActionsTest, ClickKeysAndDoubleClickRestoreAndOneMenuOpensPerRightClick) {
     struct Case {
-        TrayMouseEvent event;
-        TrayAction expected;
+        TrayEvent event;
+        TrayAction version4;  // what a shell that took version 4 sends
+        TrayAction legacy;    // what an older shell sends
         const char* what;
     };
+    using E = TrayEvent;
+    using A = TrayAction;
     const Case cases[] = {
-        {TrayMouseEvent::LeftDoubleClick, TrayAction::Restore, "left double-click"},
-        {TrayMouseEvent::RightDoubleClick, TrayAction::Restore, "right double-click"},
-        {TrayMouseEvent::MiddleDoubleClick, TrayAction::Restore, "middle double-click"},
-        {TrayMouseEvent::RightUp, TrayAction::OpenMenu, "right release"},
-        {TrayMouseEvent::RightDown, TrayAction::None, "right press"},
-        {TrayMouseEvent::LeftDown, TrayAction::None, "left press"},
-        {TrayMouseEvent::LeftUp, TrayAction::None, "left release"},
-        {TrayMouseEvent::MiddleDown, TrayAction::None, "middle press"},
-        {TrayMouseEvent::MiddleUp, TrayAction::None, "middle release"},
-        {TrayMouseEvent::Move, TrayAction::None, "move"},
+        {E::LeftDoubleClick, A::Restore, A::Restore, "left double-click"},
+        {E::RightDoubleClick, A::Restore, A::Restore, "right double-click"},
+        {E::MiddleDoubleClick, A::Restore, A::Restore, "middle double-click"},
+        {E::Select, A::Restore, A::Restore, "a single click"},
+        {E::KeySelect, A::Restore, A::Restore, "Enter or Space on the icon"},
+        {E::ContextMenu, A::OpenMenu, A::OpenMenu, "Shift+F10, the menu key, a right click"},
+        // Version 4 follows the release with ContextMenu; opening on both shows the menu twice.
+        {E::RightUp, A::None, A::OpenMenu, "right release"},
+        {E::RightDown, A::None, A::None, "right press"},
+        {E::LeftDown, A::None, A::None, "left press"},
+        {E::LeftUp, A::None, A::None, "left release"},
+        {E::MiddleDown, A::None, A::None, "middle press"},
+        {E::MiddleUp, A::None, A::None, "middle release"},
+        {E::Move, A::None, A::None, "move"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TrayActionFor(c.event), c.expected) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayActionFor(c.event, true), c.version4) << c.what;
+        EXPECT_EQ(TrayActionFor(c.event, false), c.legacy) << c.what;
+    }
+}
+
+TEST(TrayActionsTest, ARefusedIconIsAskedForAgainUntilTheWindowShowsInstead) {
+    TrayAddRetries retries;
+    EXPECT_EQ(retries.Attempted(true), TrayAddRetries::Next::Done);
+    for (int attempt = 1; attempt < TrayAddRetries::kAttempts; ++attempt) {
+        ASSERT_EQ(retries.Attempted(false), TrayAddRetries::Next::AskAgain) << attempt;
+    }
+    EXPECT_EQ(retries.Attempted(false), TrayAddRetries::Next::ShowWindow);
+    // Taken at last (the shell restarted): a later refusal starts the count afresh.
+    EXPECT_EQ(retries.Attempted(true), TrayAddRetries::Next::Done);
+    EXPECT_EQ(retries.Attempted(false), TrayAddRetries::Next::AskAgain);
 }
 
 TEST(SingleInstanceTest, ALockHeldElsewhereOrARunningCopysWindowStopsTheStart) {

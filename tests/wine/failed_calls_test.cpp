@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/win32/win32_file_operations.h"
+#include "platform/win32/win32_hid_bus.h"
 #include "platform/win32/win32_io_control.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
@@ -33,6 +34,7 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
     Win32FileOperations files;
     Win32Processes processes;
     Win32IoControl io;
+    Win32HidBus hid;
     const Case cases[] = {
         {"registry key",
          [&] {
@@ -45,6 +47,8 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
          "CopyFileW", "\"C:\\no-such-file.bin\"", ERROR_FILE_NOT_FOUND},
         {"driver path", [&] { EXPECT_FALSE(io.Open(u"\\\\.\\NoSuchTonedeckDevice")); },
          "CreateFileW", "\"\\\\.\\NoSuchTonedeckDevice\"", ERROR_FILE_NOT_FOUND},
+        {"HID interface", [&] { EXPECT_FALSE(hid.Open(u"\\\\.\\NoSuchTonedeckHid")); },
+         "CreateFileW", "\"\\\\.\\NoSuchTonedeckHid\"", ERROR_FILE_NOT_FOUND},
         {"process", [&] { EXPECT_FALSE(processes.Create(u"C:\\no-such-program.exe", u"x", 0)); },
          "CreateProcessW", "\"C:\\no-such-program.exe\"", ERROR_FILE_NOT_FOUND},
     };

@@ -61,7 +61,11 @@ restore_from_tray() {  # sets left, top, width and height to the restored window
 tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool mousemove $tray_x $tray_y click 3
     wait_until 20 "the tray menu opens" menu_open
-    xdotool key "$@"
+    # The keys go to the window under the pointer. The menu stands at the point Wine's tray
+    # gives, which need not be the pointer's; its corner holds no item.
+    local x y
+    read -r _ x y _ <<<"$(state "#32768" "")"
+    xdotool mousemove "$x" "$y" sleep 0.2 key "$@"
 }
 window_shot() {  # file: the window as it shows on the screen
     import -window root -crop "${width:-800}x${height:-500}+$left+$top" +repage "$1"

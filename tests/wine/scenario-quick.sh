@@ -64,12 +64,12 @@ wait_until 10 "the report closes" eval '! box_shows'
 
 echo "== Equalizer from the tray menu clears the bypass bit"
 eq_on && fail "the equalizer is on before the menu turns it on"
-tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
+tray_menu Down Down Down Down Down Down Return  # Open, S1 S2 S3 S4 Equalizer
 wait_until 10 "the equalizer is on" eq_on
 
 echo "== Room effect > Theater from the tray menu reaches the driver"
 [[ $(device_value RoomEffect) == 0 ]] || fail "room effect starts at $(device_value RoomEffect)"
-tray_menu Down Down Down Down Down Down Down Right Down Return  # ... 3D sound, Room effect > Theater
+tray_menu Down Down Down Down Down Down Down Down Right Down Return  # Open ... 3D sound, Room effect > Theater
 wait_until 10 "the driver has the theater" register_is RoomEffect 1
 
 echo "== S1's 60 Hz band raised in the window; Preset S2 from the tray menu sends S2's bands"
@@ -77,7 +77,7 @@ restore_from_tray
 wait_until 10 "the window file is written" showing EQPage
 drag_control EQ60HzSliderImage 0 -300
 wait_until 10 "register 288 is FF" register_is 288 FF
-tray_menu Down Down Return
+tray_menu Down Down Down Return
 wait_until 10 "S2's 60 Hz band is sent" eval '! register_is 288 FF'
 
 echo "== the hotkeys: Ctrl+Alt+1 picks S1, Ctrl+Alt+E turns the equalizer off, each with a balloon"
@@ -91,7 +91,7 @@ wait_until 10 "the equalizer is off" eval '! eq_on'
 wait_until 10 "a balloon shows" is 1 balloons
 
 echo "== NextPreset held 1.2 s moves one preset: S4 to S1, not on to S2 or S3"
-tray_menu Down Down Down Down Return  # S1 S2 S3 S4
+tray_menu Down Down Down Down Down Return  # Open, S1 S2 S3 S4
 wait_until 10 "S4's bands are sent" eval '! register_is 288 FF'
 xdotool mousemove $tray_x $tray_y sleep 0.3 keydown ctrl+alt+n sleep 1.2 keyup ctrl+alt+n
 wait_until 10 "S1's bands are sent" register_is 288 FF
@@ -103,7 +103,7 @@ wine "$exe" /unplug
 wait_until 15 "the device is gone" register_is Present 0
 wait_until 40 "the balloon is gone" is 0 balloons
 # A grey item is not picked; were it picked, the action would be refused with a balloon.
-tray_menu Down Down Down Down Down Return  # Equalizer
+tray_menu Down Down Down Down Down Down Return  # Equalizer
 sleep 3
 [[ $(balloons) == 0 ]] || fail "the Equalizer item is not grey without the device"
 box_shows && fail "a menu item opened a box"

@@ -30,7 +30,7 @@ profile_line() { ini_value "$peruser/LastProfile.ini" "$1"; }
 echo "== Equalizer on from the tray menu, then the session ends"
 start_sim_panel
 eq_on && fail "the equalizer is on before the menu turns it on"
-tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
+tray_menu Down Down Down Down Down Down Return  # Open, S1 S2 S3 S4 Equalizer
 wait_until 10 "the equalizer is on" eq_on
 wine wineboot --end-session --force >/dev/null 2>&1 || true
 wait_until 30 "the session's end ends the panel" eval '! kill -0 "$panel" 2>/dev/null'

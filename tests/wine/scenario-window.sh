@@ -40,11 +40,37 @@ done
    $(picture_pixel "$data/Skin/Porcelain/main_back.png" 8 250) ]] ||
     fail "the two skins look alike at the sampled point"
 
-echo "== restored from the tray, the window shows the Graphite skin"
+echo "== Tonedeck.exe /report writes the support report, naming the state: no device under Wine"
+report=$WINEPREFIX/drive_c/window/report.txt
+rm -f "$report"
+wine "$folder/Tonedeck.exe" /report 'C:\window\report.txt' || fail "/report ended with code $?"
+tr -d '\r' <"$report" | grep -qx 'State: no device' || fail "the report: $(cat "$report" 2>/dev/null)"
+grep -qF "Audio interfaces:" "$report" || fail "the report names no audio interfaces"
+[[ -f $report.new ]] && fail "the report's temporary file stayed"
+
+echo "== the tray icon from the keyboard: Enter on it shows the window, the menu key opens the menu"
 wine "$folder/Tonedeck.exe" &
 panel=$!
 pids+=("$panel")
 wait_until 20 "the application window exists" is "hidden minimised" app_state
+tray_event() { wine "$probe" tray TAudioMainForm TonedeckApp "$@"; }  # event x y
+tray_event keyselect 13 32
+wait_until 10 "Enter on the icon shows the window" eval '[[ $(main_state) == visible* ]]'
+wine "$probe" minimize TApplication "$title"
+wait_until 10 "the window goes back to the tray" is hidden main_state
+xdotool mousemove 600 600
+tray_event contextmenu 200 300
+wait_until 10 "the menu key opens the menu" menu_open
+# The menu stands where the shell said, not where the pointer is.
+[[ $(state "#32768" "") == "visible 200 300 "* ]] || fail "the menu is at '$(state "#32768" "")'"
+# Keys go to the window under the pointer; the menu's corner holds no item.
+xdotool mousemove 200 300 sleep 0.2 key Down Return  # the first item: Open Tonedeck
+wait_until 10 "the menu's first item shows the window" eval '[[ $(main_state) == visible* ]]'
+wait_until 5 "the menu closes" eval '! menu_open'
+
+echo "== restored from the tray, the window shows the Graphite skin"
+wine "$probe" minimize TApplication "$title"
+wait_until 10 "the window goes back to the tray" is hidden main_state
 xdotool mousemove $tray_x $tray_y click --repeat 2 --delay 80 1
 wait_until 10 "the main window shows" eval '[[ $(main_state) == visible* ]]'
 read -r _ left top width height <<<"$(main_state)"

@@ -6,9 +6,16 @@
 //   window-probe shown CLASS             prints "STYLE TEXT" (style in hex) for each visible
 //                                        top-level window of CLASS, whatever its caption
 //                                        (exit code 1 when none)
+//   window-probe tray CLASS CAPTION EVENT X Y
+//                                        posts the panel's tray callback as a shell speaking
+//                                        version 4 sends it: EVENT is select (a click),
+//                                        keyselect (Enter or Space) or contextmenu (Shift+F10,
+//                                        the menu key), X Y the anchor on the screen
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -48,16 +55,41 @@ BOOL CALLBACK PrintChild(HWND window, LPARAM) {
 
 }  // namespace
 
+// The panel's tray icon: its callback message and icon id.
+constexpr UINT kTrayCallbackMessage = WM_APP + 1;
+constexpr UINT kTrayIconId = 1;
+
+int PostTrayEvent(HWND window, const wchar_t* event, int x, int y) {
+    UINT code = 0;
+    if (std::wcscmp(event, L"select") == 0) {
+        code = NIN_SELECT;
+    } else if (std::wcscmp(event, L"keyselect") == 0) {
+        code = NIN_KEYSELECT;
+    } else if (std::wcscmp(event, L"contextmenu") == 0) {
+        code = WM_CONTEXTMENU;
+    } else {
+        return 2;
+    }
+    PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(x, y), MAKELPARAM(code, kTrayIconId));
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"shown") == 0) {
         ShownSearch search{argv[2], 0};
         EnumWindows(PrintIfShown, reinterpret_cast<LPARAM>(&search));
         return search.found ? 0 : 1;
     }
+    if (argc == 7 && std::wcscmp(argv[1], L"tray") == 0) {
+        HWND window = FindWindowW(argv[2], argv[3]);
+        if (!window) return 1;
+        return PostTrayEvent(window, argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
+    }
     if (argc != 4) {
         std::fprintf(
             stderr,
-            "usage: window-probe state|minimize|close|texts CLASS CAPTION, or shown CLASS\n");
+            "usage: window-probe state|minimize|close|texts CLASS CAPTION, shown CLASS, or tray "
+            "CLASS CAPTION EVENT X Y\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);

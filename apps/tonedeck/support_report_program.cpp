@@ -1,0 +1,192 @@
+#include "apps/tonedeck/support_report_program.h"
+
+#include <cstring>
+
+#include "common/audio_config.h"
+#include "common/text.h"
+#include "common/user_file.h"
+#include "panel/app/hotkey_config.h"
+#include "panel/settings/sound_profiles.h"
+#include "platform/win32/failed_calls.h"
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_errors.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_file_versions.h"
+#include "platform/win32/win32_payloads.h"
+#include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_service_manager.h"
+#include "platform/win32/win32_system_info.h"
+
+namespace tonedeck {
+
+namespace {
+
+constexpr char16_t kCaption[] = u"Tonedeck";
+
+// Nothing when the text is on the clipboard; else the system's reason.
+std::optional<std::u16string> CopyToClipboard(HWND owner, const std::u16string& text) {
+    auto reason = [] { return Utf8ToU16(SystemErrorText(GetLastError())); };
+    if (!OpenClipboard(owner)) return reason();
+    std::optional<std::u16string> failure;
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    void* target = memory ? GlobalLock(memory) : nullptr;
+    if (!target) {
+        failure = reason();
+    } else {
+        std::memcpy(target, text.c_str(), bytes);
+        GlobalUnlock(memory);
+        // The clipboard owns the memory once it took it.
+        if (!EmptyClipboard() || !SetClipboardData(CF_UNICODETEXT, memory)) {
+            failure = reason();
+        } else {
+            memory = nullptr;
+        }
+    }
+    if (memory) GlobalFree(memory);
+    CloseClipboard();
+    return failure;
+}
+
+// Whether each of the user's hotkeys could be registered now; nothing stays registered.
+std::vector<std::u16string> TryHotkeys(const HotkeyConfig& config) {
+    std::vector<std::u16string> lines;
+    for (const HotkeyBinding& binding : config.bindings) {
+        constexpr int kTrialId = 1;
+        if (RegisterHotKey(nullptr, kTrialId, binding.chord.modifiers | MOD_NOREPEAT,
+                           binding.chord.virtualKey)) {
+            UnregisterHotKey(nullptr, kTrialId);
+            lines.push_back(HotkeyResultLine(binding, u"free"));
+        } else {
+            lines.push_back(HotkeyResultLine(
+                binding, u"cannot be registered: " + Utf8ToU16(SystemErrorText(GetLastError()))));
+        }
+    }
+    for (const HotkeyError& error : config.errors) {
+        lines.push_back(u"line " + DecimalText(error.line) + u": skipped");
+    }
+    return lines;
+}
+
+std::u16string FullPath(const std::u16string& path) {
+    const std::wstring wide = ToWide(path);
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) return path;
+    full.resize(written);
+    return FromWide(full);
+}
+
+std::vector<uint8_t> Utf8File(const std::u16string& text) {
+    const std::string utf8 = "\xEF\xBB\xBF" + U16ToUtf8(text);
+    return {utf8.begin(), utf8.end()};
+}
+
+// The console the program was started from, or its redirected output; false when there is none.
+bool WriteToConsole(const std::u16string& text) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!out || out == INVALID_HANDLE_VALUE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(out, &mode)) {
+        const std::wstring wide = ToWide(text);
+        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                             nullptr) != FALSE;
+    }
+    const std::string utf8 = U16ToUtf8(text);
+    return WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) &&
+           written == utf8.size();
+}
+
+}  // namespace
+
+SupportReportFacts ProgramFacts() {
+    SupportReportFacts facts;
+    Win32Payloads self;
+    if (const auto version = self.OwnFileVersion()) facts.programVersion = DottedVersion(*version);
+    facts.programBits = static_cast<int>(sizeof(void*) * 8);
+    for (const FailedCall& call : RecentFailedCalls())
+        facts.failedCalls.push_back(Utf8ToU16(call.text));
+    return facts;
+}
+
+std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
+                                  SystemInfo& system, FileSystem& files, DeviceSide& devices,
+                                  std::vector<std::u16string> hotkeyResults) {
+    Win32ServiceManager services;
+    Win32FileVersions versions;
+    SupportReportFacts facts = ProgramFacts();
+    facts.installFolder = config.AppDir;
+    facts.systemFolder = config.SystemNativePath;
+    const std::u16string choices = panel.Window().UserChoicesFile();
+    facts.userFiles = {choices, choices.substr(0, choices.rfind(u'\\') + 1) + kLastProfileFileName};
+    facts.skin = panel.Window().CurrentSkin();
+    facts.language = panel.Window().CurrentLanguage();
+    facts.hotkeys = std::move(hotkeyResults);
+    return BuildSupportReport({system, devices.deviceTree(), devices.hidBus(), devices.io(),
+                               services, files, versions},
+                              facts)
+        .text;
+}
+
+void OfferSupportReport(HWND owner, const std::u16string& caption, const QuickTexts& texts,
+                        const std::u16string& report) {
+    const std::u16string question = texts.Text(u"ReportQuestion") + u"\r\n\r\n" + report;
+    if (ShowMessageBox(owner, caption, question,
+                       MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) != IDOK)
+        return;
+    if (const auto failure = CopyToClipboard(owner, report)) {
+        ShowErrorBox(owner, caption,
+                     FillIn(texts.Text(u"ReportNotCopied"), {{u"reason", *failure}}));
+    }
+}
+
+int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
+    Win32FileSystem files;
+    Win32SystemInfo system;
+    Win32ProfileStore profiles;
+    Win32ServiceManager services;
+    Win32FileVersions versions;
+    AudioConfig config;
+    LoadAudioConfig(kAudioConfigFileName, ModuleFilePath(), ConfigReader::ControlPanel, profiles,
+                    system, config);
+    const std::u16string userFolder =
+        system.Environment(u"APPDATA").value_or(u"") + u"\\" + config.InstallFolderName + u"\\";
+    const std::u16string choices = userFolder + kAudioConfigFileName;
+    const ProfileDocument chosen = ReadUserDocument(files, choices);
+
+    SupportReportFacts facts = ProgramFacts();
+    facts.installFolder = config.AppDir;
+    facts.systemFolder = config.SystemNativePath;
+    facts.userFiles = {choices, userFolder + kLastProfileFileName};
+    facts.skin = chosen.Value(u"Skin", u"DefaultSkin").value_or(u"(not chosen)");
+    facts.language = chosen.Value(u"Language", u"DefaultLanguage").value_or(u"(not chosen)");
+    facts.hotkeys = TryHotkeys(LoadHotkeys(files, choices));
+    const SupportReport report = BuildSupportReport(
+        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
+        facts);
+
+    if (!command.file) {
+        if (WriteToConsole(report.text)) return 0;
+        // Started without a console: the report shows all the same.
+        ShowMessageBox(nullptr, kCaption, report.text, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    const std::u16string path = FullPath(*command.file);
+    if (const auto failure = WriteUserFile(files, path, Utf8File(report.text))) {
+        const std::u16string text =
+            u"The support report was not written: " + FileProblemText(path, *failure);
+        if (!WriteToConsole(text + u"\r\n")) ShowErrorBox(nullptr, kCaption, text);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tonedeck

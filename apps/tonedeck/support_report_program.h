@@ -1,0 +1,36 @@
+#pragma once
+// The support report on Windows: the running panel shows it and copies it to the clipboard on
+// the user's OK; "Tonedeck.exe /report [FILE]" writes it to FILE or to its console.
+
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <string>
+#include <vector>
+
+#include "apps/tonedeck/device_side.h"
+#include "common/audio_config.h"
+#include "panel/app/panel_controller.h"
+#include "panel/app/report_command.h"
+#include "panel/app/support_report.h"
+#include "panel/window/quick_texts.h"
+
+namespace tonedeck {
+
+// Version, bits and the failed-call log of this process; the caller adds what it knows.
+SupportReportFacts ProgramFacts();
+
+// The report as the running panel sees the machine: its skin, language and hotkeys.
+std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
+                                  SystemInfo& system, FileSystem& files, DeviceSide& devices,
+                                  std::vector<std::u16string> hotkeyResults);
+
+// Shows the report with the question; copies it on OK. A copy that fails is said so.
+void OfferSupportReport(HWND owner, const std::u16string& caption, const QuickTexts& texts,
+                        const std::u16string& report);
+
+// The whole /report run; the process's exit code (0 written, 1 not).
+int RunReportCommand(const ReportCommand& command, DeviceSide& devices);
+
+}  // namespace tonedeck
