@@ -15,12 +15,14 @@ struct SwitchName {
 };
 
 constexpr SwitchName kSwitches[] = {
-    {u"quiet", Switch::kQuiet, false},     {u"passive", Switch::kPassive, false},
-    {u"lang", Switch::kLang, true},        {u"norestart", Switch::kNoRestart, false},
+    {u"quiet", Switch::kQuiet, false}, {u"passive", Switch::kPassive, false},
+    {u"lang", Switch::kLang, true},    {u"norestart", Switch::kNoRestart, false},
     {u"log", Switch::kLog, true},
 };
 
-SwitchParse Refused(std::u16string problem) { return SwitchParse{std::nullopt, std::move(problem)}; }
+SwitchParse Refused(std::u16string problem) {
+    return SwitchParse{std::nullopt, std::move(problem)};
+}
 
 }  // namespace
 
@@ -34,10 +36,8 @@ SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
             return Refused(u"not a switch: " + argument);
         }
         const std::size_t separator = argument.find_first_of(u"=:", 1);
-        const std::u16string_view name =
-            std::u16string_view(argument).substr(1, separator == std::u16string::npos
-                                                        ? std::u16string::npos
-                                                        : separator - 1);
+        const std::u16string_view name = std::u16string_view(argument).substr(
+            1, separator == std::u16string::npos ? std::u16string::npos : separator - 1);
         std::size_t index = 0;
         while (index < std::size(kSwitches) && !EqualsIgnoreCase(name, kSwitches[index].name)) {
             ++index;

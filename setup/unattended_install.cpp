@@ -1,5 +1,7 @@
 #include "setup/unattended_install.h"
 
+#include <algorithm>
+
 #include "common/audio_config.h"
 #include "common/text.h"
 #include "setup/setup_error.h"
@@ -30,7 +32,8 @@ class UnattendedInstall::Reporter : public InstallReporter {
     Reporter(SystemInfo& trace, UnattendedProgress& progress)
         : trace_(trace), progress_(progress) {}
     void Post(const SetupMessage& message) override {
-        if (message.message == kWmSetupProgress) progress_.Progress(static_cast<int>(message.wParam));
+        if (message.message == kWmSetupProgress)
+            progress_.Progress(static_cast<int>(message.wParam));
         if (message.message == kWmSetupFinished) progress_.Finished();
     }
     void ShowMessage(const std::u16string& text, const std::u16string& caption) override {
@@ -85,19 +88,21 @@ std::optional<int> UnattendedInstall::Prepare(const std::u16string& programPath,
         ports_.system.Trace(u"***** The device-ID groups of " + config + u" do not load *****\n");
         return Exit(kExitFailed);
     }
+    // Without /lang, the language the wizard shows selected, as if its Next were pressed.
+    int index = view_.selectedLanguage();
     if (switches_.language) {
         const auto& folders = form_->languageFolders();
-        std::size_t index = 0;
-        while (index < folders.size() && !EqualsIgnoreCase(folders[index], *switches_.language)) {
-            ++index;
-        }
-        if (index == folders.size()) {
+        const auto given = std::find_if(folders.begin(), folders.end(), [this](const auto& folder) {
+            return EqualsIgnoreCase(folder, *switches_.language);
+        });
+        if (given == folders.end()) {
             ports_.system.Trace(u"***** Not a language of this package: " + *switches_.language +
                                 u" *****\n");
             return Exit(kExitBadSwitch);
         }
-        form_->ComboBoxChange(static_cast<int>(index));
+        index = static_cast<int>(given - folders.begin());
     }
+    if (index >= 0) form_->ComboBoxChange(index);
     return std::nullopt;
 }
 

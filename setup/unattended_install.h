@@ -47,8 +47,8 @@ class SilentWizardView : public WizardView {
     SilentWizardView(FileSystem& files, SystemInfo& trace) : files_(files), trace_(trace) {}
     // The package must carry its icon, as it must for the wizard.
     void LoadIcon(const std::u16string& iconPath) override;
-    void SetAppTitle(const std::u16string& title) override { appTitle_ = title; }
-    void SetTitle(const std::u16string&) override {}
+    void SetAppTitle(const std::u16string&) override {}
+    void SetTitle(const std::u16string& title) override { title_ = title; }
     void SetCaption(WizardControl control, const std::u16string& caption) override;
     void SetVisible(WizardControl, bool) override {}
     void SetEnabled(WizardControl, bool) override {}
@@ -57,7 +57,7 @@ class SilentWizardView : public WizardView {
     void ShowPage(WizardPage) override {}
     void FocusNextButton() override {}
     void SetLanguageItems(const std::vector<std::u16string>&) override {}
-    void SelectLanguage(int) override {}
+    void SelectLanguage(int index) override { selectedLanguage_ = index; }
     void SetProgress(int) override {}
     void ProcessPendingMessages() override {}
     void PlaceBackground(int, int, int, int) override {}
@@ -69,7 +69,8 @@ class SilentWizardView : public WizardView {
     void CloseMainWindow() override {}
 
     bool quitRequested() const { return quitRequested_; }
-    const std::u16string& appTitle() const { return appTitle_; }
+    const std::u16string& title() const { return title_; }
+    int selectedLanguage() const { return selectedLanguage_; }
     const std::u16string& installText() const { return installText_; }
     const std::u16string& cancelText() const { return cancelText_; }
 
@@ -77,7 +78,8 @@ class SilentWizardView : public WizardView {
     FileSystem& files_;
     SystemInfo& trace_;
     bool quitRequested_ = false;
-    std::u16string appTitle_;
+    int selectedLanguage_ = -1;
+    std::u16string title_;
     std::u16string installText_;
     std::u16string cancelText_;
 };
@@ -98,9 +100,9 @@ class UnattendedInstall {
     // and allowed.
     int Finish();
 
-    // For the progress window: the package's title, the chosen language's "Installing..." and
+    // For the progress window: the wizard's title, the chosen language's "Installing..." and
     // "Cancel".
-    const std::u16string& Title() const { return view_.appTitle(); }
+    const std::u16string& Title() const { return view_.title(); }
     const std::u16string& InstallText() const { return view_.installText(); }
     const std::u16string& CancelText() const { return view_.cancelText(); }
 

@@ -56,15 +56,15 @@ bool ProgressWindow::Create(const std::u16string& title, const std::u16string& t
     font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
 
     const int inner = scaled(kClientWidth - 2 * kMargin);
-    const HWND label = CreateWindowExW(0, WC_STATICW, ToWide(text).c_str(),
-                                       WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                       scaled(kMargin), scaled(kMargin), inner, scaled(18),
-                                       window_, nullptr, instance, nullptr);
+    const HWND label = CreateWindowExW(
+        0, WC_STATICW, ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+        scaled(kMargin), scaled(kMargin), inner, scaled(18), window_, nullptr, instance, nullptr);
     bar_ = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
                            scaled(kMargin), scaled(40), inner, scaled(20), window_, nullptr,
                            instance, nullptr);
     cancel_ = CreateWindowExW(
-        0, WC_BUTTONW, ToWide(cancelText.empty() ? u"Cancel" : cancelText).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        0, WC_BUTTONW, ToWide(cancelText.empty() ? u"Cancel" : cancelText).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
         scaled(kClientWidth - kMargin - kButtonWidth), scaled(kClientHeight - 10 - kButtonHeight),
         scaled(kButtonWidth), scaled(kButtonHeight), window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), instance, nullptr);

@@ -1,9 +1,10 @@
 // TonedeckSetup's command line: every form it takes and every one it refuses.
 
+#include "setup/setup_switches.h"
+
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "setup/setup_switches.h"
 
 namespace tonedeck {
 namespace {
@@ -31,8 +32,13 @@ const SwitchCase kCases[] = {
      u"Deutsch",
      true,
      u"C:\\Logs\\setup.log"},
-    {"colon values", {u"/passive", u"/LANG:Français", u"/Log:D:\\x.log"}, true,
-     SetupUi::kPassive, u"Français", false, u"D:\\x.log"},
+    {"colon values",
+     {u"/passive", u"/LANG:Français", u"/Log:D:\\x.log"},
+     true,
+     SetupUi::kPassive,
+     u"Français",
+     false,
+     u"D:\\x.log"},
     {"log as the next argument, with spaces",
      {u"/log", u"C:\\My Logs\\s.log", u"/quiet"},
      true,
@@ -40,10 +46,14 @@ const SwitchCase kCases[] = {
      std::nullopt,
      false,
      u"C:\\My Logs\\s.log"},
-    {"log with the wizard", {u"/log=w.log"}, true, SetupUi::kWizard, std::nullopt, false,
-     u"w.log"},
-    {"a path as long as Windows takes", {u"/quiet", u"/log=" + kLongPath}, true, SetupUi::kQuiet,
-     std::nullopt, false, kLongPath},
+    {"log with the wizard", {u"/log=w.log"}, true, SetupUi::kWizard, std::nullopt, false, u"w.log"},
+    {"a path as long as Windows takes",
+     {u"/quiet", u"/log=" + kLongPath},
+     true,
+     SetupUi::kQuiet,
+     std::nullopt,
+     false,
+     kLongPath},
 
     {"unknown", {u"/silent"}, false},
     {"unknown after good ones", {u"/quiet", u"/norestart", u"/x"}, false},

@@ -16,8 +16,9 @@ class RecordingProgress : public UnattendedProgress {
   public:
     void Progress(int position) override { positions.push_back(position); }
     void Finished() override { ++finished; }
-    bool CancelRequested() override { return cancelAfter && !positions.empty() &&
-                                              positions.back() >= *cancelAfter; }
+    bool CancelRequested() override {
+        return cancelAfter && !positions.empty() && positions.back() >= *cancelAfter;
+    }
 
     std::vector<int> positions;
     int finished = 0;
@@ -33,9 +34,9 @@ int Run(SetupWorld& world, const std::vector<std::u16string>& arguments,
     if (parse.switches->logFile) log.emplace(world.system, world.files, *parse.switches->logFile);
     const SetupPorts all = world.Ports();
     SystemInfo& traced = log ? static_cast<SystemInfo&>(*log) : world.system;
-    const SetupPorts ports{all.files,     all.fileOps,  all.profiles, traced,
-                           all.registry,  all.services, all.processes, all.payloads,
-                           all.shell,     all.devices,  all.io,       all.clock};
+    const SetupPorts ports{all.files,    all.fileOps,  all.profiles,  traced,
+                           all.registry, all.services, all.processes, all.payloads,
+                           all.shell,    all.devices,  all.io,        all.clock};
     InlineLauncher launcher;
     UnattendedInstall run(ports, *parse.switches, launcher, progress, log ? &*log : nullptr);
     if (const auto ended = run.Prepare(world.setupDir + u"TonedeckSetup.exe", false)) return *ended;
@@ -76,13 +77,12 @@ TEST_F(UnattendedTest, QuietInstallRunsTheWizardsSequenceAndLogsEveryStep) {
     const std::string log = Log();
     std::size_t at = log.find("==> TonedeckSetup /quiet\r\n");
     EXPECT_EQ(at, 0u) << log;
-    for (const char* line :
-         {"==> TMainForm::Install\r\n", "===== Install STEP1 =====\r\n",
-          "===== Install STEP2 =====\r\n", "===== Install STEP3 =====\r\n",
-          "===== Install STEP4 =====\r\n", "===== Install STEP5 =====\r\n",
-          "===== Install STEP6 =====\r\n", "===== Install STEP7 =====\r\n",
-          "===== Install STEP8 =====\r\n", "##### The OS is 32-Bit #####\r\n",
-          "##### Exit code = 0 #####\r\n"}) {
+    for (const char* line : {"==> TMainForm::Install\r\n", "===== Install STEP1 =====\r\n",
+                             "===== Install STEP2 =====\r\n", "===== Install STEP3 =====\r\n",
+                             "===== Install STEP4 =====\r\n", "===== Install STEP5 =====\r\n",
+                             "===== Install STEP6 =====\r\n", "===== Install STEP7 =====\r\n",
+                             "===== Install STEP8 =====\r\n", "##### The OS is 32-Bit #####\r\n",
+                             "##### Exit code = 0 #####\r\n"}) {
         const std::size_t next = log.find(line, at);
         ASSERT_NE(next, std::string::npos) << line << " is not in order in:\n" << log;
         at = next;
@@ -108,12 +108,24 @@ TEST(Unattended, RestartNeededIs3010WithNoRestartAndARestartWithout) {
         const char* logged;
     };
     const Case cases[] = {
-        {"driver not up, /norestart", false, {u"/quiet", u"/norestart", u"/log=C:\\Logs\\setup.log"},
-         kExitRestartNeeded, 0, "***** Install: The driver did not start. *****\r\n"},
-        {"driver not up, restart allowed", false, {u"/passive", u"/log=C:\\Logs\\setup.log"},
-         kExitRestarting, 1, "##### Windows restarts now #####\r\n"},
-        {"update run on Windows 7", true, {u"/quiet", u"/norestart", u"/log=C:\\Logs\\setup.log"},
-         kExitRestartNeeded, 0, "***** Install: Windows needs an update. *****\r\n"},
+        {"driver not up, /norestart",
+         false,
+         {u"/quiet", u"/norestart", u"/lang=English", u"/log=C:\\Logs\\setup.log"},
+         kExitRestartNeeded,
+         0,
+         "***** Install: The driver did not start. *****\r\n"},
+        {"driver not up, restart allowed",
+         false,
+         {u"/passive", u"/lang=English", u"/log=C:\\Logs\\setup.log"},
+         kExitRestarting,
+         1,
+         "##### Windows restarts now #####\r\n"},
+        {"update run on Windows 7",
+         true,
+         {u"/quiet", u"/norestart", u"/lang=English", u"/log=C:\\Logs\\setup.log"},
+         kExitRestartNeeded,
+         0,
+         "***** Install: Windows needs an update. *****\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +161,8 @@ TEST(Unattended, FailuresEndWith1603AndTheirReasonInTheLogWithoutABox) {
         {"no AudioConfig.cfg in the package",
          [](SetupWorld& w) { w.files.RemoveFile(u"D:\\Setup\\AudioConfig.cfg"); },
          "***** The package has no D:\\Setup\\AudioConfig.cfg *****\r\n"},
-        {"no icon in the package", [](SetupWorld& w) { w.files.RemoveFile(u"D:\\Setup\\Setup.ico"); },
+        {"no icon in the package",
+         [](SetupWorld& w) { w.files.RemoveFile(u"D:\\Setup\\Setup.ico"); },
          "***** The icon cannot be loaded: D:\\Setup\\Setup.ico *****\r\n"},
         {"a device group that does not load",
          [](SetupWorld& w) {
@@ -167,7 +180,8 @@ TEST(Unattended, FailuresEndWith1603AndTheirReasonInTheLogWithoutABox) {
         world.files.CreateFolder(kLogFolder);
         c.damage(world);
         RecordingProgress progress;
-        EXPECT_EQ(setup_test::Run(world, {u"/quiet", u"/log=C:\\Logs\\setup.log"}, progress),
+        EXPECT_EQ(setup_test::Run(world, {u"/quiet", u"/lang=English", u"/log=C:\\Logs\\setup.log"},
+                                  progress),
                   kExitFailed);
         const std::string log = setup_test::Log(world);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;

@@ -397,12 +397,13 @@ fi
 
 unattended_start=$SECONDS
 echo "== unattended (${SECONDS} s): refused command lines and a broken package end by themselves"
-# Exit code 124 is the time-out: a box or a question held the program.
-unattended() {  # expected-code seconds program [switch...]
-    local expected=$1 seconds=$2 code=0
+# The probe runs the program, notes every window it shows and reads its whole exit code (Wine's
+# own ends at 255); a box or a question would show, and hold the program until the time-out.
+unattended() {  # expected-code seconds program [switch...]: ends by itself, showing nothing
+    local expected=$1 seconds=$2 seen
     shift 2
-    WINEDEBUG=-all,warn+seh timeout "$seconds" wine "$@" 2>>"$work/trace-quiet" </dev/null || code=$?
-    [[ $code == "$expected" ]] || fail "$* ended with $code, not $expected"
+    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run "$seconds" "$@" 2>>"$work/trace-quiet" </dev/null | tr -d '\r')
+    [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
 }
 logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -qxF "$2"; }  # log-file line
 current_trace=$work/trace-quiet
@@ -465,8 +466,10 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     wine reg add 'HKCU\Software\Wine\AppDefaults\TonedeckSetup.exe' /v Version /d win10 /f >/dev/null 2>&1
     snapshot before10
     current_trace=$work/trace3
-    WINEDEBUG=-all,warn+seh timeout 300 wine 'C:\setup\TonedeckSetup.exe' /passive /norestart /lang=English \
-        2>"$work/trace3" </dev/null || fail "the passive install ended with $?"
+    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run 300 'C:\setup\TonedeckSetup.exe' /passive /norestart \
+        /lang=English 2>"$work/trace3" </dev/null | tr -d '\r')
+    [[ $seen == $'window TonedeckSetupProgress Tonedeck Audio Center Setup (V1.0.0.0)\nexit 0' ]] ||
+        fail "the passive install showed and ended so: $seen"
     check_installed "$work/trace3" English "Tonedeck User Manual.html" unattended
     traced "$work/trace3" '##### The OS is not Win7 #####' || fail "step 8 did not see Windows 10"
     [[ $(handler_runs) == 2 ]] || fail "the update was run on Windows 10"
