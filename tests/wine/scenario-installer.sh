@@ -131,6 +131,15 @@ pick_language() {  # language-keys language-folder: through the list, as a user 
     fail "the language list did not take $2"
 }
 handler_runs() { [[ -f $handler_log ]] && wc -l <"$handler_log" || echo 0; }
+# The probe runs the program, notes every window it shows and reads its whole exit code (Wine's
+# own ends at 255); a box or a question would show, and hold the program until the time-out.
+unattended() {  # expected-code seconds program [switch...]: ends by itself, showing nothing
+    local expected=$1 seconds=$2 seen
+    shift 2
+    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run "$seconds" "$@" 2>>"$work/trace-quiet" </dev/null | tr -d '\r')
+    [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
+}
+logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -qxF "$2"; }  # log-file line
 
 # The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
 # every registry key and value of HKEY_LOCAL_MACHINE (both views) and HKEY_CURRENT_USER.
@@ -272,8 +281,9 @@ check_installed() {  # trace-file language manual-file [unattended]
     wait_until 20 "the control panel runs" panel_running
 }
 
-# The uninstaller, quiet, as the uninstall entry starts it; waits until all is gone but the
-# user's own files named (paths relative to the install folder).
+# The uninstaller, quiet, as a package manager starts it: it works in its own process and ends
+# with 0, showing nothing; then all is gone but the user's own files named (paths relative to
+# the install folder).
 uninstall() {  # [kept-path...]
     local kept=""
     if (($#)); then
@@ -281,9 +291,7 @@ uninstall() {  # [kept-path...]
             while [[ $path == */* ]]; do echo "$path"; path=${path%/*}; done; echo "$path"
         done | sort -u)
     fi
-    local code=0
-    wine "$program_files\\Tonedeck\\TonedeckUninstall.exe" /quiet || code=$?
-    [[ $code == 0 ]] || fail "the quiet uninstall ended with $code"
+    unattended 0 120 "$program_files\\Tonedeck\\TonedeckUninstall.exe" /quiet
     left_in_install() { [[ -e $install ]] && (cd "$install" && find . -mindepth 1 -printf '%P\n' | sort); }
     gone() { [[ $(left_in_install) == "$kept" ]]; }
     wait_until 60 "nothing of ours is left in the install folder" gone
@@ -397,15 +405,6 @@ fi
 
 unattended_start=$SECONDS
 echo "== unattended (${SECONDS} s): refused command lines and a broken package end by themselves"
-# The probe runs the program, notes every window it shows and reads its whole exit code (Wine's
-# own ends at 255); a box or a question would show, and hold the program until the time-out.
-unattended() {  # expected-code seconds program [switch...]: ends by itself, showing nothing
-    local expected=$1 seconds=$2 seen
-    shift 2
-    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run "$seconds" "$@" 2>>"$work/trace-quiet" </dev/null | tr -d '\r')
-    [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
-}
-logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -qxF "$2"; }  # log-file line
 current_trace=$work/trace-quiet
 unattended 1639 30 'C:\setup\TonedeckSetup.exe' /quiet /silent
 unattended 1639 30 'C:\setup\TonedeckSetup.exe' /quiet /quiet
