@@ -59,6 +59,8 @@ constexpr bool kProgramIs64Bit = sizeof(void*) == 8;
 int RunUnattended(const tonedeck::SetupPorts& ports, const tonedeck::SetupSwitches& switches,
                   tonedeck::SetupLog* log, const std::u16string& programPath) {
     using namespace tonedeck;
+    // Nor may Windows put up its own: a drive without a disk, a crash.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     try {
         if (switches.ui == SetupUi::kQuiet) {
             NoProgress nothing;
