@@ -142,6 +142,7 @@ int Work(const std::wstring& installed, bool quiet, const std::u16string& self) 
 // Unattended, the caller waits for this process's exit code, so the work is done here. A
 // running program's file can be moved, not deleted: it leaves the install folder first.
 int WorkQuietly(const std::wstring& installed) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     const std::wstring aside = PathAside();
     if (aside.empty() ||
         !MoveFileExW(installed.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
