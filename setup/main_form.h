@@ -90,9 +90,16 @@ class TMainForm {
     std::u16string CancelQuestion() const;
     WizardPage page() const { return page_; }
     int InstallSucceeded() const { return installSucceeded_.load(); }
+    // The driver did not come up on a plugged device, or Windows' update installer ran: what
+    // was installed works fully only after Windows restarts.
+    bool RestartNeeded() const { return restartNeeded_.load(); }
+    // The sequence stopped at a step because the reporter asked it to.
+    bool InstallCancelled() const { return installCancelled_.load(); }
 
   private:
     void PostProgress(uint32_t position);
+    // The step's trace line; false when a cancel ends the sequence before it.
+    bool BeginStep(uint32_t step);
     void ShowInstallMessage(const std::u16string& text);
     bool ControlDeviceOpens();
     bool MakePerUserCopy();
@@ -122,6 +129,8 @@ class TMainForm {
     InstalledList placed_;                          // what this run put in the install folder
     WizardPage page_ = WizardPage::kLanguage;
     std::atomic<int> installSucceeded_{0};
+    std::atomic<bool> restartNeeded_{false};
+    std::atomic<bool> installCancelled_{false};
 };
 
 }  // namespace tonedeck

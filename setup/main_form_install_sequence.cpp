@@ -52,6 +52,18 @@ uint32_t TMainForm::InstallThread() {
 
 void TMainForm::PostProgress(uint32_t position) { reporter_.Post({kWmSetupProgress, position}); }
 
+bool TMainForm::BeginStep(uint32_t step) {
+    const std::u16string number(1, static_cast<char16_t>(u'0' + step));
+    if (reporter_.CancelRequested()) {
+        system_.Trace(u"===== Install cancelled before STEP" + number + u" =====\n");
+        installCancelled_.store(true);
+        KeepInstalledList();
+        return false;
+    }
+    system_.Trace(u"===== Install STEP" + number + u" =====\n");
+    return true;
+}
+
 void TMainForm::ShowInstallMessage(const std::u16string& text) {
     reporter_.ShowMessage(text, kInstallCaption);
 }
@@ -90,8 +102,7 @@ void TMainForm::Install() {
                                &TMainForm::Copy_DataFiles};
     uint32_t step = 1;
     for (const Step run : kSteps) {
-        system_.Trace(u"===== Install STEP" +
-                      std::u16string(1, static_cast<char16_t>(u'0' + step)) + u" =====\n");
+        if (!BeginStep(step)) return;
         if ((this->*run)() != kStepDone) {
             KeepInstalledList();
             ShowInstallMessage(failureText + StepCode(step));
@@ -100,21 +111,22 @@ void TMainForm::Install() {
         ++step;
     }
 
-    system_.Trace(u"===== Install STEP6 =====\n");
+    if (!BeginStep(6)) return;
     // The manual is a convenience: without it the installation is still whole.
     static_cast<void>(Copy_UserManual());
     // Before step 8, which may wait on the update for as long as it takes.
     KeepInstalledList();
 
-    system_.Trace(u"===== Install STEP7 =====\n");
+    if (!BeginStep(7)) return;
     ports_.clock.Sleep(kDeviceSettleMs);
     // Whether the filter runs is what counts, and is checked right after.
     static_cast<void>(RestartMatchingDevices(ports_.devices, UsbSelection()));
     if (FindMatchingDevice(ports_.devices, UsbSelection()) == 1 && !ControlDeviceOpens()) {
+        restartNeeded_.store(true);
         ShowInstallMessage(Caption(SetupLabel::kWarning3));
     }
 
-    system_.Trace(u"===== Install STEP8 =====\n");
+    if (!BeginStep(8)) return;
     if (Install_KB3033929() != kStepDone) {
         ShowInstallMessage(failureText + StepCode(6));
         return;

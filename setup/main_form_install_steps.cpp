@@ -181,6 +181,7 @@ uint32_t TMainForm::Install_KB3033929() {
         TraceFailure(system_, u"TMainForm::Install_KB3033929", kUpdateNotStarted);
         return kUpdateNotStarted;
     }
+    restartNeeded_.store(true);
     return kStepDone;
 }
 

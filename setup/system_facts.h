@@ -24,17 +24,15 @@ bool Is64BitWindows(SystemInfo& system, bool programIs64Bit);
 // Traces "***** Get Windows Version FAIL! *****\n" when the version query fails.
 SystemFacts TakeSystemFacts(SystemInfo& system, Payloads& payloads, bool programIs64Bit);
 
-// The system as the installer's shared code should see it: the WOW64 question is answered
-// with the 64-bit fact, so the configuration's system folders follow it too.
-class InstallerSystemInfo : public SystemInfo {
+// Passes every question on to another SystemInfo; a subclass changes what it must.
+class ForwardingSystemInfo : public SystemInfo {
   public:
-    InstallerSystemInfo(SystemInfo& system, bool is64BitWindows)
-        : system_(system), is64BitWindows_(is64BitWindows) {}
+    explicit ForwardingSystemInfo(SystemInfo& system) : system_(system) {}
 
     std::optional<OsVersionRecord> QueryVersion(uint32_t recordSize) override {
         return system_.QueryVersion(recordSize);
     }
-    std::optional<bool> IsWow64() override { return is64BitWindows_; }
+    std::optional<bool> IsWow64() override { return system_.IsWow64(); }
     std::u16string KnownFolderPath(KnownFolder folder, bool create) override {
         return system_.KnownFolderPath(folder, create);
     }
@@ -53,6 +51,18 @@ class InstallerSystemInfo : public SystemInfo {
 
   private:
     SystemInfo& system_;
+};
+
+// The system as the installer's shared code should see it: the WOW64 question is answered
+// with the 64-bit fact, so the configuration's system folders follow it too.
+class InstallerSystemInfo : public ForwardingSystemInfo {
+  public:
+    InstallerSystemInfo(SystemInfo& system, bool is64BitWindows)
+        : ForwardingSystemInfo(system), is64BitWindows_(is64BitWindows) {}
+
+    std::optional<bool> IsWow64() override { return is64BitWindows_; }
+
+  private:
     bool is64BitWindows_;
 };
 

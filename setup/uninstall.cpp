@@ -11,6 +11,7 @@
 #include "setup/redirection_off.h"
 #include "setup/registration.h"
 #include "setup/service_control.h"
+#include "setup/setup_switches.h"
 #include "setup/system_facts.h"
 #include "setup/update_package.h"
 
@@ -144,6 +145,20 @@ bool UsableConfig(const AudioConfig& config) {
 }
 
 }  // namespace
+
+int UninstallExitCode(UninstallResult result) {
+    switch (result) {
+        case UninstallResult::kRemoved:
+            return kExitDone;
+        case UninstallResult::kRemovedAtReboot:
+            return kExitRestartNeeded;
+        case UninstallResult::kIncomplete:
+            return kExitFailed;
+        case UninstallResult::kNotInstalled:
+            return kExitNotInstalled;
+    }
+    return kExitFailed;
+}
 
 UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string& uninstallerPath,
                               bool programIs64Bit,

@@ -51,6 +51,10 @@ inline constexpr uint32_t kRemoveRetryMs = 250;
 // the installer copied, which names everything to remove, and the installer's list of what it
 // placed there. `shippedDataFiles` (relative to the install folder) stand in for that list
 // when an older installer kept none.
+// The exit code an uninstaller ends with, as Windows installers use them: 0 removed, 3010 the
+// rest goes at the next restart, 1603 files left, 1605 nothing installed here.
+int UninstallExitCode(UninstallResult result);
+
 UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string& uninstallerPath,
                               bool programIs64Bit,
                               const std::vector<std::u16string>& shippedDataFiles);

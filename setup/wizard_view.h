@@ -90,6 +90,8 @@ class InstallReporter {
     // MessageBoxW owned by the wizard window, OK only; the worker waits until it is closed.
     virtual void ShowMessage(const std::u16string& text, const std::u16string& caption) = 0;
     virtual void Beep(uint32_t frequency, uint32_t milliseconds) = 0;
+    // Asked before each step: true ends the sequence there, what is done staying done.
+    virtual bool CancelRequested() { return false; }
 };
 
 // Starts the install worker; nothing waits for it. False when it could not be started.

@@ -1,4 +1,5 @@
-// TonedeckSetup: the installer wizard.
+// TonedeckSetup: the installer wizard, or with /quiet or /passive the same installation
+// unattended (see the README for the switches and exit codes).
 
 // clang-format off
 #include <windows.h>
@@ -7,7 +8,9 @@
 
 #include "apps/tonedeck-setup/background_window.h"
 #include "apps/tonedeck-setup/install_worker.h"
+#include "apps/tonedeck-setup/progress_window.h"
 #include "apps/tonedeck-setup/wizard_window.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
@@ -25,6 +28,9 @@
 #include "platform/win32/win32_system_info.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
+#include "setup/setup_log.h"
+#include "setup/setup_switches.h"
+#include "setup/unattended_install.h"
 
 namespace {
 
@@ -47,11 +53,52 @@ int RunLoop(HWND wizard) {
     return 0;
 }
 
+constexpr bool kProgramIs64Bit = sizeof(void*) == 8;
+
+// No box may show: whatever ends the run goes to the trace and the exit code.
+int RunUnattended(const tonedeck::SetupPorts& ports, const tonedeck::SetupSwitches& switches,
+                  tonedeck::SetupLog* log, const std::u16string& programPath) {
+    using namespace tonedeck;
+    // Nor may Windows put up its own: a drive without a disk, a crash.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    try {
+        if (switches.ui == SetupUi::kQuiet) {
+            NoProgress nothing;
+            InlineLauncher launcher;
+            UnattendedInstall run(ports, switches, launcher, nothing, log);
+            if (const auto ended = run.Prepare(programPath, kProgramIs64Bit)) return *ended;
+            run.Start();
+            return run.Finish();
+        }
+        ProgressWindow window;
+        ThreadLauncher launcher;
+        UnattendedInstall run(ports, switches, launcher, window, log);
+        if (const auto ended = run.Prepare(programPath, kProgramIs64Bit)) return *ended;
+        if (!window.Create(run.Title(), run.InstallText(), run.CancelText())) {
+            ports.system.Trace(u"***** The progress window cannot be made *****\n");
+            return kExitFailed;
+        }
+        run.Start();
+        window.RunUntilFinished();
+        while (launcher.Running()) Sleep(10);
+        return run.Finish();
+    } catch (...) {
+        ports.system.Trace(u"***** " + CurrentExceptionText() + u" *****\n");
+        return kExitFailed;
+    }
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RestrictDllSearch();
     using namespace tonedeck;
+    const SwitchParse parse = ParseSetupSwitches(CommandLineArguments());
+    if (!parse.switches) {
+        OutputDebugStringW(ToWide(u"***** TonedeckSetup: " + parse.problem + u" *****\n").c_str());
+        return kExitBadSwitch;
+    }
+    const SetupSwitches& switches = *parse.switches;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
@@ -67,21 +114,32 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32DeviceTree devices;
     Win32IoControl io;
     Win32Clock clock;
-    const SetupPorts ports{files,     fileOps,  profiles, system,  registry, services,
+    std::optional<SetupLog> log;
+    if (switches.logFile) log.emplace(system, files, *switches.logFile);
+    SystemInfo& traced = log ? static_cast<SystemInfo&>(*log) : system;
+    const SetupPorts ports{files,     fileOps,  profiles, traced,  registry, services,
                            processes, payloads, shell,    devices, io,       clock};
     const std::u16string programPath = ModuleFilePath();
+    if (switches.ui != SetupUi::kWizard) {
+        return RunUnattended(ports, switches, log ? &*log : nullptr, programPath);
+    }
+    if (log && !log->Start(u"==> TonedeckSetup\n")) {
+        ShowErrorBox(nullptr, u"TonedeckSetup",
+                     u"The log file cannot be written: " + *switches.logFile);
+        return kExitLogFailed;
+    }
 
     ThreadLauncher launcher;
     int exitCode = 0;
     try {
-        TBackgroundForm backgroundForm(profiles, system, programPath, GetSystemMetrics(SM_CXSCREEN),
+        TBackgroundForm backgroundForm(profiles, traced, programPath, GetSystemMetrics(SM_CXSCREEN),
                                        GetSystemMetrics(SM_CYSCREEN));
         BackgroundWindow background;
         background.Create(backgroundForm.placement());
         WizardWindow wizard;
         wizard.Create(background.Handle());
         WindowReporter reporter(wizard.Handle());
-        TMainForm form(ports, wizard, reporter, launcher, programPath, sizeof(void*) == 8);
+        TMainForm form(ports, wizard, reporter, launcher, programPath, kProgramIs64Bit);
         wizard.Attach(form, backgroundForm.placement().width, backgroundForm.placement().height);
         background.OnShowWizard([&wizard] { wizard.Show(); });
 

@@ -1,19 +1,20 @@
 // TonedeckUninstall: removes what TonedeckSetup installed. A program cannot delete its own
 // file, so the installed copy hands the work to a copy of itself in the temporary folder,
 // which removes the installed one and leaves itself to the next start of Windows.
-//   TonedeckUninstall.exe [/Quiet]          asks, then starts the copy
-//   <copy> /Stage "<installed path>" [/Quiet]  does the work
+//   TonedeckUninstall.exe                   asks, then starts the copy
+//   TonedeckUninstall.exe /quiet            asks nothing, does the work itself once its own file
+//                                           is moved out of the way, ends with the exit code
+//   <copy> /Stage "<installed path>"        does the work
 
-// clang-format off
 #include <windows.h>
-#include <shellapi.h>
-// clang-format on
 
 #include <string>
 #include <vector>
 
 #include "apps/tonedeck-uninstall/shipped_files.h"
 #include "common/audio_config.h"
+#include "common/text.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_removal.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/win32_service_manager.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system_info.h"
+#include "setup/setup_switches.h"
 #include "setup/uninstall.h"
 
 namespace {
@@ -33,18 +35,27 @@ using namespace tonedeck;
 struct Arguments {
     bool quiet = false;
     std::wstring stageOf;  // the installed uninstaller, when this is the working copy
+    bool refused = false;  // a switch it does not know
 };
+
+// "/" or "-", any letter case, as TonedeckSetup takes its switches.
+bool IsSwitch(const std::u16string& argument, std::u16string_view name) {
+    return argument.size() > 1 && (argument[0] == u'/' || argument[0] == u'-') &&
+           EqualsIgnoreCase(std::u16string_view(argument).substr(1), name);
+}
 
 Arguments ParseArguments() {
     Arguments parsed;
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; arguments && i < count; ++i) {
-        if (lstrcmpiW(arguments[i], L"/Quiet") == 0) parsed.quiet = true;
-        if (lstrcmpiW(arguments[i], L"/Stage") == 0 && i + 1 < count)
-            parsed.stageOf = arguments[++i];
+    const std::vector<std::u16string> arguments = CommandLineArguments();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (IsSwitch(arguments[i], u"quiet")) {
+            parsed.quiet = true;
+        } else if (IsSwitch(arguments[i], u"Stage") && i + 1 < arguments.size()) {
+            parsed.stageOf = ToWide(arguments[++i]);
+        } else {
+            parsed.refused = true;
+        }
     }
-    LocalFree(arguments);
     return parsed;
 }
 
@@ -56,14 +67,19 @@ std::wstring DisplayName(const std::u16string& installedPath) {
     return ToWide(name);
 }
 
-// The working copy in the temporary folder, started; false when it could not be made.
-bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
+// Where this program's file goes out of the install folder; empty without a temporary folder.
+std::wstring PathAside() {
     std::vector<wchar_t> temp(MAX_PATH + 1);
     const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
-    if (length == 0 || length >= temp.size()) return false;
-    const std::wstring copy = std::wstring(temp.data(), length) + L"TonedeckUninstall-" +
-                              std::to_wstring(GetCurrentProcessId()) + L".exe";
-    if (!CopyFileW(installed.c_str(), copy.c_str(), FALSE)) return false;
+    if (length == 0 || length >= temp.size()) return L"";
+    return std::wstring(temp.data(), length) + L"TonedeckUninstall-" +
+           std::to_wstring(GetCurrentProcessId()) + L".exe";
+}
+
+// The working copy in the temporary folder, started; false when it could not be made.
+bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
+    const std::wstring copy = PathAside();
+    if (copy.empty() || !CopyFileW(installed.c_str(), copy.c_str(), FALSE)) return false;
     std::wstring command =
         L"\"" + copy + L"\" /Stage \"" + installed + L"\"" + (quiet ? L" /Quiet" : L"");
     STARTUPINFOW startup{};
@@ -79,7 +95,8 @@ bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
     return true;
 }
 
-int Work(const std::wstring& installed, bool quiet) {
+// `self` is where this program's file is now; it goes at the next start of Windows.
+int Work(const std::wstring& installed, bool quiet, const std::u16string& self) {
     Win32FileSystem files;
     Win32FileRemoval removal;
     Win32ProfileStore profiles;
@@ -96,7 +113,6 @@ int Work(const std::wstring& installed, bool quiet) {
     const UninstallOutcome outcome =
         RunUninstall(ports, installedPath, sizeof(void*) == 8, ShippedDataFiles());
 
-    const std::u16string self = ModuleFilePath();
     if (self != installedPath) removal.RemoveAtReboot(self);
 
     std::wstring text;
@@ -120,27 +136,44 @@ int Work(const std::wstring& installed, bool quiet) {
             break;
     }
     if (!quiet) MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | icon);
-    return static_cast<int>(outcome.result);
+    return UninstallExitCode(outcome.result);
+}
+
+// Unattended, the caller waits for this process's exit code, so the work is done here. A
+// running program's file can be moved, not deleted: it leaves the install folder first.
+int WorkQuietly(const std::wstring& installed) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    const std::wstring aside = PathAside();
+    if (aside.empty() ||
+        !MoveFileExW(installed.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        return Work(installed, true, FromWide(installed));
+    }
+    const int code = Work(installed, true, FromWide(aside));
+    // Nothing was installed here: the program goes back where it was found.
+    if (code == kExitNotInstalled) MoveFileExW(aside.c_str(), installed.c_str(), 0);
+    return code;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const Arguments arguments = ParseArguments();
-    if (!arguments.stageOf.empty()) return Work(arguments.stageOf, arguments.quiet);
+    if (arguments.refused) return kExitBadSwitch;
+    if (!arguments.stageOf.empty()) {
+        return Work(arguments.stageOf, arguments.quiet, ModuleFilePath());
+    }
 
     const std::wstring installed = ToWide(ModuleFilePath());
+    if (arguments.quiet) return WorkQuietly(installed);
     const std::wstring title = DisplayName(FromWide(installed));
-    if (!arguments.quiet) {
-        const std::wstring question = L"Remove " + title +
-                                      L" and all of its parts from this computer?\n\nYour own "
-                                      L"sound profiles and settings stay.";
-        if (MessageBoxW(nullptr, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) !=
-            IDYES) {
-            return 0;
-        }
+    const std::wstring question = L"Remove " + title +
+                                  L" and all of its parts from this computer?\n\nYour own "
+                                  L"sound profiles and settings stay.";
+    if (MessageBoxW(nullptr, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES) {
+        return kExitCancelled;
     }
-    if (StartWorkingCopy(installed, arguments.quiet)) return 0;
+    if (StartWorkingCopy(installed, false)) return kExitDone;
     // No copy could be made: work in place; this program's own file goes at the next start.
-    return Work(installed, arguments.quiet);
+    return Work(installed, false, FromWide(installed));
 }

@@ -10,6 +10,12 @@
 # is taken away first, so the uninstaller falls back to what this release carries.
 # First of all a wizard is cancelled after a language was picked: it asks, No keeps it running,
 # Yes ends it, and neither the user's file nor anything else on the machine has changed.
+# Unattended: refused command lines and a package without AudioConfig.cfg end with their exit
+# codes by themselves (a box would hold the program until the time-out), then "/quiet" installs
+# over the running installation (the control panel is closed first) with every step in its log,
+# and the uninstall that follows is quiet too, with its exit code. On the 64-bit machine the
+# update is taken away before, so the quiet run needs a restart (3010), and the Windows 10 run
+# is "/passive".
 #
 # 32-bit Windows: step 8 has nothing to do. 64-bit Windows 7 SP1 (Wine's default): the first run
 # finds the update missing, shows the warning and hands the package to the ".msu" handler (a
@@ -125,6 +131,15 @@ pick_language() {  # language-keys language-folder: through the list, as a user 
     fail "the language list did not take $2"
 }
 handler_runs() { [[ -f $handler_log ]] && wc -l <"$handler_log" || echo 0; }
+# The probe runs the program, notes every window it shows and reads its whole exit code (Wine's
+# own ends at 255); a box or a question would show, and hold the program until the time-out.
+unattended() {  # expected-code seconds program [switch...]: ends by itself, showing nothing
+    local expected=$1 seconds=$2 seen
+    shift 2
+    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run "$seconds" "$@" 2>>"$work/trace-quiet" </dev/null | tr -d '\r')
+    [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
+}
+logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -qxF "$2"; }  # log-file line
 
 # The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
 # every registry key and value of HKEY_LOCAL_MACHINE (both views) and HKEY_CURRENT_USER.
@@ -186,8 +201,8 @@ run_setup() {  # trace-file language-keys language-folder title message-boxes
     wait "$setup_pid" || true
 }
 
-check_installed() {  # trace-file language manual-file
-    local trace=$1 language=$2 manual=$3
+check_installed() {  # trace-file language manual-file [unattended]
+    local trace=$1 language=$2 manual=$3 unattended=${4:-}
     echo "-- registry: the device-ID groups, the Run value and the uninstall entry in the 32-bit view"
     local usb
     usb=$(reg_value 'HKLM\SOFTWARE\HVN USB DeviceId Group' 1)
@@ -261,12 +276,14 @@ check_installed() {  # trace-file language manual-file
     done
     ! grep -aqF '(0x8000' "$trace" || fail "a step failed: $(grep -aF '(0x8000' "$trace")"
     ! traced "$trace" '***** TMainForm::Copy_KB3033929' || fail "the update package was not written"
+    [[ -n $unattended ]] && return 0  # nobody clicks Finish: the panel starts at the next logon
     echo "-- control panel"
     wait_until 20 "the control panel runs" panel_running
 }
 
-# The uninstaller, quiet, as the uninstall entry starts it; waits until all is gone but the
-# user's own files named (paths relative to the install folder).
+# The uninstaller, quiet, as a package manager starts it: it works in its own process and ends
+# with 0, showing nothing; then all is gone but the user's own files named (paths relative to
+# the install folder).
 uninstall() {  # [kept-path...]
     local kept=""
     if (($#)); then
@@ -274,7 +291,7 @@ uninstall() {  # [kept-path...]
             while [[ $path == */* ]]; do echo "$path"; path=${path%/*}; done; echo "$path"
         done | sort -u)
     fi
-    wine "$program_files\\Tonedeck\\TonedeckUninstall.exe" /Quiet
+    unattended 0 120 "$program_files\\Tonedeck\\TonedeckUninstall.exe" /quiet
     left_in_install() { [[ -e $install ]] && (cd "$install" && find . -mindepth 1 -printf '%P\n' | sort); }
     gone() { [[ $(left_in_install) == "$kept" ]]; }
     wait_until 60 "nothing of ours is left in the install folder" gone
@@ -386,6 +403,49 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     [[ $(handler_runs) == 1 ]] || fail "the registered update was run again"
 fi
 
+unattended_start=$SECONDS
+echo "== unattended (${SECONDS} s): refused command lines and a broken package end by themselves"
+current_trace=$work/trace-quiet
+unattended 1639 30 'C:\setup\TonedeckSetup.exe' /quiet /silent
+unattended 1639 30 'C:\setup\TonedeckSetup.exe' /quiet /quiet
+unattended 1639 30 'C:\setup\TonedeckSetup.exe' /norestart
+unattended 1639 30 'C:\setup\TonedeckSetup.exe' /quiet /lang=Nowhere '/log=C:\tools\lang.log'
+logged "$c/tools/lang.log" '***** Not a language of this package: Nowhere *****' || fail "the language is not in the log"
+unattended 1639 30 "$program_files\\Tonedeck\\TonedeckUninstall.exe" /silent
+[[ -f $install/TonedeckUninstall.exe ]] || fail "a refused uninstall removed something"
+mkdir "$c/broken"
+cp "$dist/TonedeckSetup.exe" "$c/broken/"
+unattended 1603 30 'C:\broken\TonedeckSetup.exe' /quiet '/log=C:\tools\broken.log'
+logged "$c/tools/broken.log" '***** The package has no C:\broken\AudioConfig.cfg *****' ||
+    fail "the missing AudioConfig.cfg is not in the log: $(cat "$c/tools/broken.log")"
+logged "$c/tools/broken.log" '##### Exit code = 1603 #####' || fail "no exit code in the log"
+rm -rf "$c/broken"
+
+expected=0
+if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
+    # Without the update, Windows' update installer runs and Windows must restart.
+    wine reg delete "$cbs" /f /reg:64 >/dev/null 2>&1 || true
+    expected=3010
+fi
+echo "== /quiet over the running installation (${SECONDS} s): Deutsch, exit code $expected"
+panel_running || fail "the control panel of the second run is not running"
+unattended $expected 300 'C:\setup\TonedeckSetup.exe' -QUIET /norestart /lang=deutsch '/log:C:\tools\quiet.log'
+panel_gone || fail "the control panel was not closed"
+check_installed "$work/trace-quiet" Deutsch "Tonedeck Benutzerhandbuch.html" unattended
+echo "-- the log holds every step and the outcome"
+for line in '==> TonedeckSetup /quiet' '==> TMainForm::Install' '===== Install STEP1 =====' \
+    '===== Install STEP2 =====' '===== Install STEP3 =====' '===== Install STEP4 =====' \
+    '===== Install STEP5 =====' '===== Install STEP6 =====' '===== Install STEP7 =====' \
+    '===== Install STEP8 =====' "##### Exit code = $expected #####"; do
+    logged "$c/tools/quiet.log" "$line" || fail "the log lacks '$line'"
+done
+if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
+    logged "$c/tools/quiet.log" '***** Install: '"$(iconv -f UTF-16 -t UTF-8 "$setup/Language/Deutsch/Language.ini" |
+        tr -d '\r' | sed -n 's/^LabelWarning4=//p' | cut -d, -f1)"' *****' || fail "warning 4 is not in the log"
+    [[ $(handler_runs) == 2 ]] || fail "the update was not run for the quiet install"
+fi
+echo "-- unattended runs took $((SECONDS - unattended_start)) s"
+
 echo "== uninstall (${SECONDS} s): everything goes but the user's own folder, skin and language"
 cp -r "$install/Skin/Graphite" "$install/Skin/Mine"
 cp -r "$install/Language/English" "$install/Language/Mine"
@@ -404,10 +464,14 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     wine reg delete "$cbs" /f /reg:64 >/dev/null 2>&1 || true
     wine reg add 'HKCU\Software\Wine\AppDefaults\TonedeckSetup.exe' /v Version /d win10 /f >/dev/null 2>&1
     snapshot before10
-    run_setup "$work/trace3" "Home Down" English "Tonedeck Audio Center Setup" 0
-    check_installed "$work/trace3" English "Tonedeck User Manual.html"
+    current_trace=$work/trace3
+    seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run 300 'C:\setup\TonedeckSetup.exe' /passive /norestart \
+        /lang=English 2>"$work/trace3" </dev/null | tr -d '\r')
+    [[ $seen == $'window TonedeckSetupProgress Tonedeck Audio Center Setup (V1.0.0.0)\nexit 0' ]] ||
+        fail "the passive install showed and ended so: $seen"
+    check_installed "$work/trace3" English "Tonedeck User Manual.html" unattended
     traced "$work/trace3" '##### The OS is not Win7 #####' || fail "step 8 did not see Windows 10"
-    [[ $(handler_runs) == 1 ]] || fail "the update was run on Windows 10"
+    [[ $(handler_runs) == 2 ]] || fail "the update was run on Windows 10"
     echo "-- without the installer's list, only what this release carries goes"
     rm "$install/Installed.lst"
     cp -r "$install/Skin/Porcelain" "$install/Skin/Mine"

@@ -11,6 +11,11 @@
 //                                        version 4 sends it: EVENT is select (a click),
 //                                        keyselect (Enter or Space) or contextmenu (Shift+F10,
 //                                        the menu key), X Y the anchor on the screen
+//   window-probe run SECONDS PROGRAM [ARG...]
+//                                        runs PROGRAM and waits for it; prints "window CLASS
+//                                        CAPTION" for every visible top-level window it showed
+//                                        meanwhile, then "exit CODE", or "timeout" (and ends
+//                                        it, exit code 1) after SECONDS
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
@@ -20,15 +25,84 @@
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
+
+void PrintUtf8(const wchar_t* text) {
+    char utf8[4096] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("%s\n", utf8);
+}
 
 void PrintText(HWND window) {
     wchar_t text[1024] = {};
     GetWindowTextW(window, text, static_cast<int>(std::size(text)));
-    char utf8[4096] = {};
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-    std::printf("%s\n", utf8);
+    PrintUtf8(text);
+}
+
+struct ProcessWindows {
+    DWORD processId;
+    std::vector<std::wstring> seen;  // "CLASS CAPTION", each once
+};
+
+BOOL CALLBACK NoteIfShownBy(HWND window, LPARAM data) {
+    auto* windows = reinterpret_cast<ProcessWindows*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != windows->processId || !IsWindowVisible(window)) return TRUE;
+    wchar_t name[256] = {};
+    wchar_t text[256] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    const std::wstring line = std::wstring(name) + L" " + text;
+    for (const std::wstring& known : windows->seen) {
+        if (known == line) return TRUE;
+    }
+    windows->seen.push_back(line);
+    return TRUE;
+}
+
+// A box or question would keep the program from ending: it is seen here, then the time-out.
+int RunAndWatch(int seconds, int count, wchar_t** arguments) {
+    std::wstring command;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring argument = arguments[i];
+        if (i > 0) command += L' ';
+        command += argument.find(L' ') == std::wstring::npos ? argument : L'"' + argument + L'"';
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::printf("not started (%lu)\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    ProcessWindows windows{process.dwProcessId, {}};
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    bool timedOut = false;
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+        EnumWindows(NoteIfShownBy, reinterpret_cast<LPARAM>(&windows));
+        if (GetTickCount64() > deadline) {
+            timedOut = true;
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+    }
+    for (const std::wstring& line : windows.seen) PrintUtf8((L"window " + line).c_str());
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    if (timedOut) {
+        std::printf("timeout\n");
+        return 1;
+    }
+    std::printf("exit %lu\n", static_cast<unsigned long>(code));
+    return 0;
 }
 
 struct ShownSearch {
@@ -75,6 +149,9 @@ int PostTrayEvent(HWND window, const wchar_t* event, int x, int y) {
 }
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 4 && std::wcscmp(argv[1], L"run") == 0) {
+        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3);
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"shown") == 0) {
         ShownSearch search{argv[2], 0};
         EnumWindows(PrintIfShown, reinterpret_cast<LPARAM>(&search));
