@@ -35,8 +35,11 @@ echo "== the virtual device's drivers install from their INF ($native)"
 # In a prefix fresh from wineboot -i, the services Wine started on the way (the service manager,
 # plugplay) serve badly: installing a driver fails to open its service, and device notices never
 # reach a window. After one restart of the Wine server both work (see ../shared/WINE-NOTES.md).
+# The new server and the services it starts must not hold this test's output open (CTest waits
+# for it): they get none.
 wineserver -k
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
 inf=$(winepath -w "$vdev/$native/vdev.inf" | tr -d '\r')
 installed=
 for attempt in 1 2; do

@@ -10,6 +10,7 @@
 
 #include "platform/sim/sim_filter_driver.h"
 #include "platform/sim/sim_sound_firmware.h"
+#include "platform/sim/sim_traffic_text.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ std::string Hex(unsigned value, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text(static_cast<std::size_t>(digits), '0');
     for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return text;
-}
-
-std::string Bytes(const uint8_t* bytes, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) text += (i ? " " : "") + Hex(bytes[i], 2);
     return text;
 }
 
@@ -88,21 +83,27 @@ void CountRequests() {
     Driver().ClearRequests();
 }
 
+// Each report and request goes into the traffic as TonedeckSim.exe writes its own.
+void TakeFirmwareLog() {
+    for (const tonedeck::SimHidLogEntry& entry : Firmware().log()) {
+        Kept().traffic += tonedeck::HidTrafficLine(entry);
+    }
+    Firmware().ClearLog();
+}
+
 }  // namespace
 
 extern "C" void vdev_model_power_on(void) { Firmware().PowerOn(); }
 
 extern "C" int vdev_model_output_report(const uint8_t* report, size_t length) {
     const bool accepted = Firmware().HandleOutputReport({report, length});
-    Firmware().ClearLog();
-    Kept().traffic += "HID> " + Bytes(report, length) + (accepted ? "" : " rejected") + "\n";
+    TakeFirmwareLog();
     return accepted;
 }
 
 extern "C" int vdev_model_input_report(uint8_t* report, size_t length) {
     const bool answered = Firmware().ProduceInputReport({report, length});
-    Firmware().ClearLog();
-    Kept().traffic += "HID< " + (answered ? Bytes(report, length) : std::string("failed")) + "\n";
+    TakeFirmwareLog();
     return answered;
 }
 
@@ -111,12 +112,9 @@ extern "C" int vdev_model_driver_request(const uint16_t* path, uint32_t code, ui
                                          uint32_t* returned) {
     std::u16string opened;
     for (const uint16_t* c = path; *c; ++c) opened += static_cast<char16_t>(*c);
-    const std::string input = Bytes(buffer, input_length);
     const bool ok = Driver().Handle(opened, code, {buffer, input_length}, {buffer, output_length},
                                     *returned);
-    std::string line = "DRV " + Hex(code, 6) + " " + input + " -> ";
-    line += ok ? Bytes(buffer, *returned) : std::string("failed");
-    Kept().traffic += line + "\n";
+    Kept().traffic += tonedeck::DriverTrafficLine(Driver().requests().back());
     CountRequests();
     return ok;
 }
