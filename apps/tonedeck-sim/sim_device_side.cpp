@@ -35,7 +35,8 @@ void WriteAsideAndMoveOver(const std::wstring& path, const std::string& text) {
 std::wstring TrafficFileBeside(const std::wstring& stateFile) {
     static constexpr wchar_t kStateEnding[] = L".state.ini";
     const std::size_t ending = std::char_traits<wchar_t>::length(kStateEnding);
-    if (stateFile.size() < ending || stateFile.compare(stateFile.size() - ending, ending, kStateEnding)) {
+    if (stateFile.size() < ending ||
+        stateFile.compare(stateFile.size() - ending, ending, kStateEnding)) {
         return {};
     }
     return stateFile.substr(0, stateFile.size() - ending) + L".traffic.log";
@@ -46,7 +47,8 @@ void AppendToFile(const std::wstring& path, const std::string& text) {
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) ThrowLastError("CreateFileW");
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const BOOL ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
     if (!ok || written != text.size()) ThrowLastError("WriteFile");
 }
@@ -62,7 +64,8 @@ SimDeviceSide::SimDeviceSide(std::wstring stateFile, std::wstring windowFile)
       captureTimer_(kCaptureTimerId, kCaptureTimerMs) {
     // The traffic log is kept only when a test made the file before the start.
     trafficFile_ = TrafficFileBeside(stateFile_);
-    if (!trafficFile_.empty() && GetFileAttributesW(trafficFile_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!trafficFile_.empty() &&
+        GetFileAttributesW(trafficFile_.c_str()) == INVALID_FILE_ATTRIBUTES) {
         trafficFile_.clear();
     }
     AddUsbMicrophone(audio_, SimUsbMicrophone{});
@@ -138,7 +141,8 @@ void SimDeviceSide::WriteStateIfChanged() {
     if (!trafficFile_.empty()) {
         // Before the report takes the firmware's log and the driver's requests away.
         std::string traffic;
-        for (const SimHidLogEntry& entry : world_.Firmware(sound_).log()) traffic += HidTrafficLine(entry);
+        for (const SimHidLogEntry& entry : world_.Firmware(sound_).log())
+            traffic += HidTrafficLine(entry);
         for (const SimDriverRequest& request : world_.filterDriver().requests()) {
             traffic += DriverTrafficLine(request);
         }

@@ -52,17 +52,40 @@ echo "== a 32-bit program meets the device on each step: listing, reports, drive
 wine "$ctl32" check | tr -d '\r' | tee "$WINEPREFIX/vdev-check.txt"
 grep -q '^0 steps failed$' "$WINEPREFIX/vdev-check.txt" || fail "vdevctl check: a step failed"
 
-echo "== TonedeckSim.exe lays out the window; where to click is taken from its window file"
+# The same session on both programs, with waits on the device so each step is over before the
+# next: the window restored, the Virtual 7.1 page and back, Equalizer, preset S2 and room effect
+# Theater from the tray menu. The window file is TonedeckSim.exe's own: `layout` keeps a copy of
+# it there and puts the copy in place for Tonedeck.exe.
+shared_session() {
+    restore_from_tray
+    layout eq
+    wait_until 10 "the EQ page shows" showing EQPage
+    layout eq
+    click_control PageVirtual7p1Label
+    layout 7.1
+    wait_until 10 "the Virtual 7.1 page shows" showing Virtual7p1Page
+    layout 7.1
+    click_control PageEQLabel
+    layout eq
+    wait_until 10 "the EQ page shows" showing EQPage
+    tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
+    wait_until 10 "the equalizer is on" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
+    tray_menu Down Down Return  # S2: its bands are the start bands, so no register shows it
+    sleep 1
+    tray_menu Down Down Down Down Down Down Down Right Down Return  # Room effect > Theater
+    wait_until 10 "the driver has the theater" register_is RoomEffect 1
+    sleep 1  # nothing else is on its way
+}
+
+echo "== TonedeckSim.exe runs the shared session; where to click is taken from its window file"
 install_panel "$sim_exe"
+: >"$sim_folder/TonedeckSim.traffic.log"  # asks it to log every report and driver request
+layout() { [[ $1 == eq ]] && cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-eq.ini"
+           [[ $1 == 7.1 ]] && cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-7.1.ini"; true; }
 start_sim_panel
-restore_from_tray
-wait_until 10 "the window file is written" showing EQPage
-cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-eq.ini"
-click_control PageVirtual7p1Label
-wait_until 10 "the Virtual 7.1 page shows" showing Virtual7p1Page
-cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-7.1.ini"
-click_control PageEQLabel
-wait_until 10 "the EQ page shows" showing EQPage
+wait_until 10 "the window file is written" eval '[[ -s $sim_folder/TonedeckSim.window.ini ]]'
+shared_session
+tr -d '\r' <"$sim_folder/TonedeckSim.traffic.log" >"$WINEPREFIX/vdev-sim-traffic.txt"
 send_exit "$panel"
 ended "$panel" 20
 
@@ -79,8 +102,9 @@ echo "== the shipped Tonedeck.exe starts with the device plugged in and finds it
 install_panel "$exe"
 layout() { cp "$WINEPREFIX/vdev-window-$1.ini" "$sim_folder/TonedeckSim.window.ini"; }  # eq|7.1
 layout eq
+: >"$WINEPREFIX/vdev-traffic.txt"
 vdevctl plug 161B
-vdevctl traffic >/dev/null
+vdevctl traffic >/dev/null  # what the checks above sent
 queries=$(device_value Requests223190) maps=$(device_value Requests223140)
 wine "$sim_folder/Tonedeck.exe" &
 panel=$!
@@ -92,24 +116,30 @@ wait_until 15 "the driver is asked for its status" eval '(( $(device_value Reque
 [[ $(device_value 297) == E4 ]] || fail "register 297 starts at $(device_value 297), not E4"
 start_bands=$(bands)
 
-echo "== an equalizer drag writes registers 288 and 289 through HID output reports"
-restore_from_tray
+echo "== the shared session sends the same reports and driver requests as on TonedeckSim.exe"
+shared_session
+vdevctl traffic >"$WINEPREFIX/vdev-traffic.txt"
+for stream in HID DRV; do
+    if ! diff <(grep "^$stream" "$WINEPREFIX/vdev-sim-traffic.txt") <(grep "^$stream" "$WINEPREFIX/vdev-traffic.txt") \
+        >"$WINEPREFIX/vdev-$stream.diff"; then
+        head -40 "$WINEPREFIX/vdev-$stream.diff"
+        fail "the $stream traffic differs between TonedeckSim.exe and the virtual device"
+    fi
+done
+echo "agreement: $(grep -c '^HID' "$WINEPREFIX/vdev-traffic.txt") reports and $(grep -c '^DRV' "$WINEPREFIX/vdev-traffic.txt") driver requests alike"
+
+echo "== an equalizer drag on S2 writes registers 288 and 289 through HID output reports"
 drag_control EQ60HzSliderImage 0 -300
 wait_until 10 "register 288 is FF" register_is 288 FF
 wait_until 10 "register 289 is 0F" register_is 289 0F
-s1=$(bands)
+s2=$(bands)
 vdevctl traffic | grep -q '^HID< ' || fail "no input report was read on the way"
 
-echo "== preset S2 from the tray menu sends S2's bands; S1 again sends S1's"
-tray_menu Down Down Return
-wait_until 10 "S2's bands are sent" eval '[[ $(bands) == "$start_bands" ]]'
+echo "== preset S1 from the tray menu sends S1's bands; S2 again sends S2's"
 tray_menu Down Return
-wait_until 10 "S1's bands are sent" eval '[[ $(bands) == "$s1" ]]'
-
-echo "== room effect Theater from the tray menu reaches the filter driver"
-[[ $(device_value RoomEffect) == 0 ]] || fail "room effect starts at $(device_value RoomEffect)"
-tray_menu Down Down Down Down Down Down Down Right Down Return
-wait_until 10 "the driver has the theater" register_is RoomEffect 1
+wait_until 10 "S1's bands are sent" eval '[[ $(bands) == "$start_bands" ]]'
+tray_menu Down Down Return
+wait_until 10 "S2's bands are sent" eval '[[ $(bands) == "$s2" ]]'
 
 echo "== a dragged speaker sends a new 7.1 speaker map"
 restore_from_tray
@@ -123,18 +153,14 @@ click_control PageEQLabel
 layout eq
 sleep 1
 
-echo "== Equalizer from the tray menu clears the bypass bit"
-tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
-wait_until 10 "the equalizer is on" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
-
 echo "== unplugged: the device is gone and nothing more reaches it"
 vdevctl unplug
 wait_until 15 "the device is gone" register_is Present 0
 sleep 2
 vdevctl traffic >/dev/null
-tray_menu Down Down Return  # S2, then S1 again: the settings stay S1's for the arrival
+tray_menu Down Return  # S1, then S2 again: the settings stay S2's for the arrival
 sleep 1
-tray_menu Down Return
+tray_menu Down Down Return
 sleep 2
 traffic=$(vdevctl traffic)
 [[ -z $traffic ]] || fail "reports reached the unplugged device: $traffic"

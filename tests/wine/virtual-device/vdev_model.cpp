@@ -38,7 +38,8 @@ Counts& Kept() {
 std::string Hex(unsigned value, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
     return text;
 }
 
@@ -78,7 +79,8 @@ std::size_t CopyOut(const std::string& text, char* out, std::size_t capacity) {
 // The driver's requests move into counts, as SimDeviceStateReport keeps them.
 void CountRequests() {
     Counts& kept = Kept();
-    for (const tonedeck::SimDriverRequest& request : Driver().requests()) ++kept.byCode[request.code];
+    for (const tonedeck::SimDriverRequest& request : Driver().requests())
+        ++kept.byCode[request.code];
     kept.total += Driver().requests().size();
     Driver().ClearRequests();
 }
@@ -112,8 +114,8 @@ extern "C" int vdev_model_driver_request(const uint16_t* path, uint32_t code, ui
                                          uint32_t* returned) {
     std::u16string opened;
     for (const uint16_t* c = path; *c; ++c) opened += static_cast<char16_t>(*c);
-    const bool ok = Driver().Handle(opened, code, {buffer, input_length}, {buffer, output_length},
-                                    *returned);
+    const bool ok =
+        Driver().Handle(opened, code, {buffer, input_length}, {buffer, output_length}, *returned);
     Kept().traffic += tonedeck::DriverTrafficLine(Driver().requests().back());
     CountRequests();
     return ok;
