@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/tonedeck-sim/window_layout_report.h"
+#include "platform/sim/sim_traffic_text.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 #include "platform/win32/win32_file_system.h"
@@ -30,6 +31,28 @@ void WriteAsideAndMoveOver(const std::wstring& path, const std::string& text) {
     }
 }
 
+// "X.state.ini" -> "X.traffic.log"; empty when the name has no such ending.
+std::wstring TrafficFileBeside(const std::wstring& stateFile) {
+    static constexpr wchar_t kStateEnding[] = L".state.ini";
+    const std::size_t ending = std::char_traits<wchar_t>::length(kStateEnding);
+    if (stateFile.size() < ending ||
+        stateFile.compare(stateFile.size() - ending, ending, kStateEnding)) {
+        return {};
+    }
+    return stateFile.substr(0, stateFile.size() - ending) + L".traffic.log";
+}
+
+void AppendToFile(const std::wstring& path, const std::string& text) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) ThrowLastError("CreateFileW");
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != text.size()) ThrowLastError("WriteFile");
+}
+
 }  // namespace
 
 SimDeviceSide::SimDeviceSide(std::wstring stateFile, std::wstring windowFile)
@@ -39,6 +62,12 @@ SimDeviceSide::SimDeviceSide(std::wstring stateFile, std::wstring windowFile)
       sound_(world_.AddSoundDevice()),
       lastTick_(GetTickCount64()),
       captureTimer_(kCaptureTimerId, kCaptureTimerMs) {
+    // The traffic log is kept only when a test made the file before the start.
+    trafficFile_ = TrafficFileBeside(stateFile_);
+    if (!trafficFile_.empty() &&
+        GetFileAttributesW(trafficFile_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        trafficFile_.clear();
+    }
     AddUsbMicrophone(audio_, SimUsbMicrophone{});
     WriteStateIfChanged();
 }
@@ -109,6 +138,16 @@ void SimDeviceSide::SyncCaptureTimer() {
 }
 
 void SimDeviceSide::WriteStateIfChanged() {
+    if (!trafficFile_.empty()) {
+        // Before the report takes the firmware's log and the driver's requests away.
+        std::string traffic;
+        for (const SimHidLogEntry& entry : world_.Firmware(sound_).log())
+            traffic += HidTrafficLine(entry);
+        for (const SimDriverRequest& request : world_.filterDriver().requests()) {
+            traffic += DriverTrafficLine(request);
+        }
+        if (!traffic.empty()) AppendToFile(trafficFile_, traffic);
+    }
     std::string text = report_.Describe(world_, sound_);
     if (text == written_) return;
     WriteAsideAndMoveOver(stateFile_, text);

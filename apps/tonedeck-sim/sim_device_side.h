@@ -3,6 +3,8 @@
 // under Wine. The device's state goes to a file after every change; plug and unplug come as the
 // broadcast message "TonedeckSim.Plug" (wParam 1 plugs, 0 unplugs). Where each control lies goes
 // to a second file, so a test can aim its mouse at controls whatever the skin and language.
+// When a test has made "TonedeckSim.traffic.log" beside the state file, every report and driver
+// request is appended to it, to compare with the virtual device of tests/wine/virtual-device.
 
 #include <string>
 
@@ -44,6 +46,9 @@ class SimDeviceSide : public DeviceSide {
 
     std::wstring stateFile_;
     std::wstring windowFile_;
+    // "TonedeckSim.traffic.log": every report and driver request, one line each
+    // (platform/sim/sim_traffic_text.h), appended only when the file was there at the start.
+    std::wstring trafficFile_;
     UINT plugMessage_ = 0;
     SimDeviceWorld world_;
     int sound_ = -1;
