@@ -2,10 +2,8 @@
 # A long day in the tray leaves the panel where it was: TonedeckSim.exe with its window showing
 # goes through page switches, skin and language switches and unplug/plug cycles, and after a
 # warm-up round neither its private memory (RssAnon) grows by more than LONG_DAY_GROWTH_KB nor
-# its handle, GDI and USER object counts by one. CI runs a short day; the figures in the README
-# are the long one:
-#   LONG_DAY_PAGES=1000 LONG_DAY_SWITCHES=100 LONG_DAY_PLUGS=1000 \
-#       tests/wine/wine-session ctest --preset win32 -R wine.long-day -V
+# its handle, GDI and USER object counts by one. CI runs a short day; scripts/measure-long-day
+# runs the long one whose figures the README shows.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
