@@ -13,6 +13,7 @@
 #include "panel/app/hotkey_repeat.h"
 #include "panel/app/panel_controller.h"
 #include "platform/win32/tray_icon.h"
+#include "platform/win32/user_handles.h"
 
 namespace tonedeck {
 
@@ -28,17 +29,20 @@ class QuickControl {
     QuickControl& operator=(const QuickControl&) = delete;
     ~QuickControl() { UnregisterHotkeys(); }
 
-    // Appends the menu's own items below the quick ones: the language and skin sub-menus and
-    // Close, in English until RefreshMenu gives them the panel's language.
-    void AppendMenuEnd(HMENU popup, HMENU languageMenu, HMENU skinMenu, UINT closeId);
+    // Appends the menu's own items below the quick ones: the language and skin sub-menus (the
+    // popup owns them from then on) and Close, in English until RefreshMenu gives them the
+    // panel's language. Throws when Windows refuses one.
+    void AppendMenuEnd(HMENU popup, UniqueMenu languageMenu, UniqueMenu skinMenu, UINT closeId);
     // Puts the quick items, as the panel stands now, above the menu's other items (replacing the
     // ones an earlier call put there), and captions all in the current language.
     void RefreshMenu(HMENU popup, PanelController& panel);
+    static bool OwnsMenuCommand(UINT id);
     // False for an id that is not a quick item.
     bool OnMenuCommand(UINT id, PanelController& panel);
 
     // Registers the user's hotkeys with `window`; returns the report of the lines that were
-    // skipped and the keys another program holds, empty when every hotkey works.
+    // skipped and the keys Windows refused (another program holds them, or the system's reason),
+    // empty when every hotkey works.
     std::u16string RegisterHotkeys(HWND window, PanelController& panel);
     // False for an id that is not one of ours. A held key acts once, whatever the system repeats.
     bool OnHotkey(WPARAM id, PanelController& panel);

@@ -15,23 +15,20 @@ constexpr uint16_t kGpioReportMinimum = 5;
 
 }  // namespace
 
-DeviceHandle HidChannel::OpenIfItIs(const std::u16string& path, uint16_t vendorId,
-                                    uint16_t productId) {
-    const DeviceHandle handle = bus_.Open(path);
+OwnedHidHandle HidChannel::OpenIfItIs(const std::u16string& path, uint16_t vendorId,
+                                      uint16_t productId) {
+    OwnedHidHandle handle(bus_, bus_.Open(path));
     if (!handle) return {};
     const auto attributes = bus_.GetAttributes(handle);
     if (attributes && attributes->vendorId == vendorId && attributes->productId == productId) {
         return handle;
     }
-    bus_.Close(handle);
     return {};
 }
 
-DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
+OwnedHidHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
     if (found_ && found_->vendorId == vendorId && found_->productId == productId) {
-        if (const DeviceHandle handle = OpenIfItIs(found_->path, vendorId, productId)) {
-            return handle;
-        }
+        if (OwnedHidHandle handle = OpenIfItIs(found_->path, vendorId, productId)) return handle;
     }
     found_.reset();
     const auto paths = bus_.ListInterfacePaths();
@@ -40,16 +37,12 @@ DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
         // The path is built from the device's own IDs: opening an interface that names others
         // could only end in closing it again, at the cost of a handle for every slider step.
         if (PathNamesOtherDevice(path, vendorId, productId)) continue;
-        if (const DeviceHandle handle = OpenIfItIs(path, vendorId, productId)) {
+        if (OwnedHidHandle handle = OpenIfItIs(path, vendorId, productId)) {
             found_ = Found{vendorId, productId, path};
             return handle;
         }
     }
     return {};
-}
-
-void HidChannel::CloseHidDevice(DeviceHandle handle) {
-    if (handle) bus_.Close(handle);
 }
 
 uint16_t HidChannel::GetOutputReportLength(DeviceHandle handle) {
@@ -131,7 +124,7 @@ int HidChannel::WriteRegisterPair(DeviceHandle handle, uint16_t address, uint8_t
 }
 
 int HidChannel::ApplyLed(uint16_t vendorId, uint16_t productId, bool ledOn) {
-    const DeviceHandle handle = OpenHidDevice(vendorId, productId);
+    const OwnedHidHandle handle = OpenHidDevice(vendorId, productId);
     if (!handle) return kLedNoDevice;
     int result = 0;
     if (ledOn) {
@@ -141,7 +134,6 @@ int HidChannel::ApplyLed(uint16_t vendorId, uint16_t productId, bool ledOn) {
         if (WriteGpio(handle, GpioLines{}) != 0) result = kLedGpioFailed;
     }
     if (result == 0 && SendIdleReport(handle) != 0) result = kLedIdleFailed;
-    CloseHidDevice(handle);
     return result;
 }
 

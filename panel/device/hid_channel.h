@@ -46,10 +46,9 @@ class HidChannel {
     // The first present HID interface, in enumeration order, with both IDs; none otherwise.
     // While the machine's HID interfaces stay as they were, the interface found last is that
     // first one still: it is opened directly, without listing them all again.
-    DeviceHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
+    OwnedHidHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
     // A device interface came or went: the next open lists them again.
     void ForgetInterfaces() { found_.reset(); }
-    void CloseHidDevice(DeviceHandle handle);
 
     // 0 on any failure.
     uint16_t GetOutputReportLength(DeviceHandle handle);
@@ -78,7 +77,7 @@ class HidChannel {
         std::u16string path;
     };
     // The interface opened with both IDs, or none when it does not open or answer with them.
-    DeviceHandle OpenIfItIs(const std::u16string& path, uint16_t vendorId, uint16_t productId);
+    OwnedHidHandle OpenIfItIs(const std::u16string& path, uint16_t vendorId, uint16_t productId);
 
     HidBus& bus_;
     std::optional<Found> found_;

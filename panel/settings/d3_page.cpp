@@ -51,7 +51,7 @@ D3Knob D3Partner(D3Knob knob) {
 bool IsAlphaKnob(D3Knob knob) { return knob == kD3LeftAlpha || knob == kD3RightAlpha; }
 
 void SettingsController::Write3DBlockWithIdle() {
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice) result = device_.Write3DBlock(handle);

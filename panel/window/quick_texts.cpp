@@ -43,6 +43,7 @@ const std::vector<QuickTextKey>& QuickTextKeys() {
         // The report of hotkeys that do not work.
         {u"HotkeyReport", u"Some hotkeys in {file} do not work:"},
         {u"HotkeyTaken", u"{key} ({action}) is in use by another program."},
+        {u"HotkeyRefused", u"Windows refused {key} ({action}): {reason}"},
         {u"HotkeyLine", u"Line {line} was ignored: {problem}"},
         {u"HotkeyNoEquals", u"it is not of the form Action=Key."},
         {u"HotkeyUnknownAction", u"there is no action {name}."},
