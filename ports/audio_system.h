@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -93,5 +94,8 @@ class AudioSystem {
     virtual std::optional<uint32_t> GetControlValue(MixerHandle mixer, uint32_t controlId) = 0;
     virtual bool SetControlValue(MixerHandle mixer, uint32_t controlId, uint32_t value) = 0;
 };
+
+// An open mixer.
+using OwnedMixer = PortHandle<AudioSystem, MixerHandle, &AudioSystem::CloseMixer>;
 
 }  // namespace tonedeck

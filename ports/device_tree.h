@@ -7,6 +7,7 @@
 
 #include "ports/device_handle.h"
 #include "ports/guid.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -55,5 +56,8 @@ class DeviceTree {
     // Whether the device's install parameters carry DI_NEEDREBOOT; nullopt when unreadable.
     virtual std::optional<bool> NeedsReboot(DeviceList list, uint32_t index) = 0;
 };
+
+// A device information list.
+using OwnedDeviceList = PortHandle<DeviceTree, DeviceList, &DeviceTree::CloseList>;
 
 }  // namespace tonedeck

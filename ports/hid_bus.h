@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -41,5 +42,8 @@ class HidBus {
     // One input report into `report` (byte 0 holds the report ID on entry). False on failure.
     virtual bool GetInputReport(DeviceHandle handle, std::span<uint8_t> report) = 0;
 };
+
+// An open HID interface.
+using OwnedHidHandle = PortHandle<HidBus, DeviceHandle, &HidBus::Close>;
 
 }  // namespace tonedeck

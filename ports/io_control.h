@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -20,5 +21,8 @@ class IoControl {
     virtual bool Control(DeviceHandle handle, uint32_t code, std::span<const uint8_t> input,
                          std::span<uint8_t> output, uint32_t& bytesReturned) = 0;
 };
+
+// An open device path for requests.
+using OwnedIoHandle = PortHandle<IoControl, DeviceHandle, &IoControl::Close>;
 
 }  // namespace tonedeck

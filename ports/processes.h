@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -40,5 +41,8 @@ class Processes {
     // (ExitWindowsEx with EWX_REBOOT, reason 0). False when the request was refused.
     virtual bool RequestReboot() = 0;
 };
+
+// A process handle.
+using OwnedProcess = PortHandle<Processes, ProcessHandle, &Processes::Close>;
 
 }  // namespace tonedeck

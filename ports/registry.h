@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -64,6 +65,9 @@ class Registry {
                                                      uint32_t bufferChars) = 0;
     virtual bool Flush(RegistryKey key) = 0;
 };
+
+// An open registry key.
+using OwnedRegistryKey = PortHandle<Registry, RegistryKey, &Registry::CloseKey>;
 
 // Registry text as stored: UTF-16LE with the terminating zero.
 inline std::vector<uint8_t> RegistryStringBytes(const std::u16string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -45,5 +46,8 @@ class ServiceManager {
     // DeleteService: marks the service for removal once its last handle closes.
     virtual bool Delete(ServiceHandle service) = 0;
 };
+
+// An open service or service manager.
+using OwnedServiceHandle = PortHandle<ServiceManager, ServiceHandle, &ServiceManager::Close>;
 
 }  // namespace tonedeck

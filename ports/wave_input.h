@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ports/device_handle.h"
+#include "ports/port_handle.h"
 
 namespace tonedeck {
 
@@ -45,5 +46,8 @@ class WaveInput {
     // Refused while buffers are queued; buffers still held are freed with the device.
     virtual bool Close(WaveInHandle device) = 0;
 };
+
+// An open wave input.
+using OwnedWaveIn = PortHandle<WaveInput, WaveInHandle, &WaveInput::Close>;
 
 }  // namespace tonedeck

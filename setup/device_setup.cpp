@@ -62,20 +62,21 @@ bool Qualifies(DeviceTree& devices, DeviceList list, uint32_t index,
 template <typename Visit>
 int WalkDevices(DeviceTree& devices, const DeviceSelection& selection, bool presentOnly,
                 Visit visit) {
-    const DeviceList list = devices.OpenAllClassesList(selection.classGuid, presentOnly);
+    const OwnedDeviceList list(devices,
+                               devices.OpenAllClassesList(selection.classGuid, presentOnly));
     if (!list) return 1;
     for (uint32_t index = 0; devices.EnumDevice(list, index); ++index) {
         if (!visit(list, index)) break;
     }
-    devices.CloseList(list);
     return 0;
 }
 
 }  // namespace
 
 int CreateDriverServiceKey(Registry& registry, const std::u16string& driverName) {
-    const RegistryKey key = registry.CreateKey(
-        RegistryRoot::kLocalMachine, kDriverServicesKey + driverName, kKeyAllAccess, driverName);
+    const OwnedRegistryKey key(
+        registry, registry.CreateKey(RegistryRoot::kLocalMachine, kDriverServicesKey + driverName,
+                                     kKeyAllAccess, driverName));
     if (!key) return 1;
     // Without any one of these values Windows cannot load the driver, so a lost write fails
     // the step instead of passing for an installed driver.
@@ -87,7 +88,6 @@ int CreateDriverServiceKey(Registry& registry, const std::u16string& driverName)
         registry.SetValue(key, u"ImagePath", RegistryType::kExpandSz,
                           RegistryStringBytes(u"System32\\DRIVERS\\" + driverName + u".sys"));
     registry.Flush(key);
-    registry.CloseKey(key);
     return written ? 0 : 1;
 }
 

@@ -228,9 +228,9 @@ void TMainForm::FinishBitBtnClick(bool rebootChecked) {
     if (rebootChecked) {
         ports_.processes.RequestReboot();
     } else {
-        ProcessHandle process;
-        ports_.processes.ShellOpen(AppProgramPath(), process);
-        if (process) ports_.processes.Close(process);
+        ProcessHandle started;
+        ports_.processes.ShellOpen(AppProgramPath(), started);
+        const OwnedProcess process(ports_.processes, started);
     }
     view_.PostClose();
 }

@@ -73,10 +73,8 @@ DeviceSelection TMainForm::UsbSelection() const {
 }
 
 bool TMainForm::ControlDeviceOpens() {
-    const DeviceHandle handle = ports_.io.Open(kDriverControlDevicePath);
-    if (!handle) return false;
-    ports_.io.Close(handle);
-    return true;
+    // Opened only to see that it opens.
+    return static_cast<bool>(OwnedIoHandle(ports_.io, ports_.io.Open(kDriverControlDevicePath)));
 }
 
 void TMainForm::Install() {

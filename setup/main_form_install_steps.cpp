@@ -57,11 +57,12 @@ uint32_t TMainForm::Install_Service() {
 
     // The program is named on its own and quoted in the command line, so a path with spaces
     // cannot start something else.
-    const ProcessHandle run =
-        ports_.processes.Create(program, u"\"" + program + u"\" /Service", kHighPriorityClass);
+    OwnedProcess run(
+        ports_.processes,
+        ports_.processes.Create(program, u"\"" + program + u"\" /Service", kHighPriorityClass));
     if (!run) return kServiceRunNotStarted;
     const WaitOutcome outcome = ports_.processes.Wait(run, kRegistrationRunWaitMs);
-    ports_.processes.Close(run);
+    run.Reset();
     if (outcome != WaitOutcome::kEnded) return kServiceRunTooLong;
     redirection.Revert();
     PostProgress(50);

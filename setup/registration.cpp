@@ -18,33 +18,34 @@ bool SetText(Registry& registry, RegistryKey key, const std::u16string& name,
 
 int ExportDeviceIdGroup(Registry& registry, const CDeviceIdMgr& matcher,
                         const std::u16string& group) {
-    const RegistryKey key =
-        registry.CreateKey(RegistryRoot::kLocalMachine, u"SOFTWARE\\" + group, kKeyAllAccess, u"");
+    const OwnedRegistryKey key(
+        registry,
+        registry.CreateKey(RegistryRoot::kLocalMachine, u"SOFTWARE\\" + group, kKeyAllAccess, u""));
     if (!key) return 0;
     std::size_t position = 1;
     for (const auto& [pattern, code] : matcher.accepted()) {
         SetText(registry, key, DecimalText(static_cast<long long>(position++)),
                 pattern + u"," + code);
     }
-    registry.CloseKey(key);
     return 0;
 }
 
 int SetRunAtLogon(Registry& registry, const std::u16string& valueName,
                   const std::u16string& command) {
-    const RegistryKey key = registry.CreateKey(RegistryRoot::kLocalMachine, kRunKey,
-                                               kKeyRead | kKeySetValue | kKeyCreateSubKey, u"");
+    const OwnedRegistryKey key(registry,
+                               registry.CreateKey(RegistryRoot::kLocalMachine, kRunKey,
+                                                  kKeyRead | kKeySetValue | kKeyCreateSubKey, u""));
     if (!key) return 1;
     // A Run value that did not land would leave the panel off at every logon unnoticed.
-    const bool written = SetText(registry, key, valueName, command);
-    registry.CloseKey(key);
-    return written ? 0 : 1;
+    return SetText(registry, key, valueName, command) ? 0 : 1;
 }
 
 bool WriteUninstallEntry(Registry& registry, const UninstallData& data) {
-    RegistryKey key = registry.OpenKey(RegistryRoot::kLocalMachine, kUninstallKey, kKeyAllAccess);
+    OwnedRegistryKey key(
+        registry, registry.OpenKey(RegistryRoot::kLocalMachine, kUninstallKey, kKeyAllAccess));
     if (!key) {
-        key = registry.CreateKey(RegistryRoot::kLocalMachine, kUninstallKey, kKeyAllAccess, u"");
+        key = OwnedRegistryKey(registry, registry.CreateKey(RegistryRoot::kLocalMachine,
+                                                            kUninstallKey, kKeyAllAccess, u""));
     }
     if (!key) return false;
     SetText(registry, key, u"DisplayName", data.displayName);
@@ -52,7 +53,6 @@ bool WriteUninstallEntry(Registry& registry, const UninstallData& data) {
     SetText(registry, key, u"DisplayIcon", data.displayIcon);
     SetText(registry, key, u"DisplayVersion", data.displayVersion);
     SetText(registry, key, u"Publisher", data.publisher);
-    registry.CloseKey(key);
     return true;
 }
 

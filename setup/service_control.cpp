@@ -37,17 +37,12 @@ ServiceControlResult Request(ServiceManager& services, Clock& clock, ServiceHand
 
 ServiceControlResult ControlDeviceService(ServiceManager& services, Clock& clock,
                                           const std::u16string& name, uint32_t control) {
-    const ServiceHandle manager = services.OpenManager(kScManagerAllAccess);
+    const OwnedServiceHandle manager(services, services.OpenManager(kScManagerAllAccess));
     if (!manager) return kServiceManagerNotOpened;
-    const ServiceHandle service = services.OpenService(manager, name, kServiceAllAccess);
-    if (!service) {
-        services.Close(manager);
-        return kServiceNotOpened;
-    }
-    const ServiceControlResult result = Request(services, clock, service, control);
-    services.Close(service);
-    services.Close(manager);
-    return result;
+    const OwnedServiceHandle service(services,
+                                     services.OpenService(manager, name, kServiceAllAccess));
+    if (!service) return kServiceNotOpened;
+    return Request(services, clock, service, control);
 }
 
 }  // namespace tonedeck

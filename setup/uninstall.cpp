@@ -79,37 +79,32 @@ class Remover {
 };
 
 void DeleteSubtree(Registry& registry, const std::u16string& parent, const std::u16string& name) {
-    const RegistryKey key = registry.OpenKey(RegistryRoot::kLocalMachine, parent, kKeyAllAccess);
+    const OwnedRegistryKey key(
+        registry, registry.OpenKey(RegistryRoot::kLocalMachine, parent, kKeyAllAccess));
     if (!key) return;
     registry.DeleteTree(key, name);
-    registry.CloseKey(key);
 }
 
 // The Run value goes only when it still starts our program.
 void DeleteRunValue(Registry& registry, const std::u16string& valueName,
                     const std::u16string& program) {
-    const RegistryKey key =
-        registry.OpenKey(RegistryRoot::kLocalMachine, kRunKey, kKeyRead | kKeySetValue);
+    const OwnedRegistryKey key(
+        registry, registry.OpenKey(RegistryRoot::kLocalMachine, kRunKey, kKeyRead | kKeySetValue));
     if (!key) return;
     const auto value = registry.QueryValue(key, valueName);
     if (value && AsciiUpper(RegistryStringText(value->data))
                      .starts_with(AsciiUpper(u"\"" + program + u"\""))) {
         registry.DeleteValue(key, valueName);
     }
-    registry.CloseKey(key);
 }
 
 void DeleteDeviceService(ServiceManager& services, Clock& clock) {
     ControlDeviceService(services, clock, kDeviceServiceName, kServiceStopRequest);
-    const ServiceHandle manager = services.OpenManager(kScManagerAllAccess);
+    const OwnedServiceHandle manager(services, services.OpenManager(kScManagerAllAccess));
     if (!manager) return;
-    const ServiceHandle service =
-        services.OpenService(manager, kDeviceServiceName, kServiceAllAccess);
-    if (service) {
-        services.Delete(service);
-        services.Close(service);
-    }
-    services.Close(manager);
+    const OwnedServiceHandle service(
+        services, services.OpenService(manager, kDeviceServiceName, kServiceAllAccess));
+    if (service) services.Delete(service);
 }
 
 std::size_t Depth(const std::u16string& path) {

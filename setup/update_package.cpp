@@ -9,8 +9,8 @@ constexpr uint32_t kPumpRestMs = 10;
 }  // namespace
 
 bool IsUpdatePackageInstalled(Registry& registry, const std::u16string& name) {
-    const RegistryKey key =
-        registry.OpenKey(RegistryRoot::kLocalMachine, kPackagesKey, kKeyRead | kKeyWow64_64);
+    const OwnedRegistryKey key(registry, registry.OpenKey(RegistryRoot::kLocalMachine, kPackagesKey,
+                                                          kKeyRead | kKeyWow64_64));
     if (!key) return false;
     const auto count = registry.SubkeyCount(key);
     const std::u16string prefix = u"Package_for_" + name + u"~";
@@ -19,15 +19,16 @@ bool IsUpdatePackageInstalled(Registry& registry, const std::u16string& name) {
         const auto subkey = registry.SubkeyName(key, index, kSubkeyNameChars);
         found = subkey && subkey->starts_with(prefix);
     }
-    registry.CloseKey(key);
     return found;
 }
 
 int RunAndWait(Processes& processes, Clock& clock, const std::u16string& file, int32_t waitMs) {
-    ProcessHandle process;
-    if (!processes.ShellOpen(file, process)) return 1;
+    ProcessHandle started;
+    const bool opened = processes.ShellOpen(file, started);
+    OwnedProcess process(processes, started);
+    if (!opened) return 1;
     if (waitMs < 0 && process) processes.Wait(process, kWaitForever);
-    if (process) processes.Close(process);
+    process.Reset();
     if (waitMs <= 0) return 0;
     const uint32_t start = clock.TickCount();
     for (;;) {

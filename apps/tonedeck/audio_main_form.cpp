@@ -48,14 +48,14 @@ constexpr UINT kMenuIdRange = 1000;
 // Window-move system command that moves as if the caption were dragged.
 constexpr WPARAM kMoveByCaption = 0xF012;
 
-HICON LoadIconFile(const std::u16string& path, int size) {
-    return static_cast<HICON>(
-        LoadImageW(nullptr, ToWide(path).c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+UniqueIcon LoadIconFile(const std::u16string& path, int size) {
+    return UniqueIcon(static_cast<HICON>(
+        LoadImageW(nullptr, ToWide(path).c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)));
 }
 
-HICON LoadBuiltInIcon(int size) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TONEDECK),
-                                         IMAGE_ICON, size, size, 0));
+UniqueIcon LoadBuiltInIcon(int size) {
+    return UniqueIcon(static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TONEDECK), IMAGE_ICON, size, size, 0)));
 }
 
 void FillMenu(HMENU menu, const std::vector<MenuItem>& items, UINT firstId) {
@@ -71,6 +71,8 @@ std::u16string MenuCaption(HMENU menu, UINT id) {
     GetMenuStringW(menu, id, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
     return FromWide(text);
 }
+
+InputKind TimerInput(WPARAM id) { return InputKind::Timer(static_cast<int>(id)); }
 
 std::optional<TrayEvent> TrayEventOf(UINT message) {
     switch (message) {
@@ -177,7 +179,7 @@ void TAudioMainForm::CreateComponents() {
         audioConfig_, osClass_);
     CreateAccessibleWindow();
     BuildPopupMenu();
-    smallIcon_.reset(LoadBuiltInIcon(GetSystemMetrics(SM_CXSMICON)));
+    smallIcon_ = LoadBuiltInIcon(GetSystemMetrics(SM_CXSMICON));
     trayIcon_.SetIcon(smallIcon_.get());
     TrayIcon::AcceptTaskbarCreated(Handle());
     AddTrayIcon();
@@ -207,21 +209,19 @@ void TAudioMainForm::LoadIcons() {
     const int large = GetSystemMetrics(SM_CXICON);
     const int small = GetSystemMetrics(SM_CXSMICON);
     // A missing or unreadable icon file costs the configured look, not the start.
-    HICON programIcon = LoadIconFile(path, large);
-    HICON smallIcon = LoadIconFile(path, small);
+    UniqueIcon programIcon = LoadIconFile(path, large);
+    UniqueIcon smallIcon = LoadIconFile(path, small);
     if (!programIcon || !smallIcon) {
-        if (programIcon) DestroyIcon(programIcon);
-        if (smallIcon) DestroyIcon(smallIcon);
         programIcon = LoadBuiltInIcon(large);
         smallIcon = LoadBuiltInIcon(small);
     }
     // The tray and the windows let go of the old icons before they are destroyed.
-    trayIcon_.SetIcon(smallIcon);
-    application_.SetIcons(programIcon, smallIcon);
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-    programIcon_.reset(programIcon);
-    smallIcon_.reset(smallIcon);
+    trayIcon_.SetIcon(smallIcon.get());
+    application_.SetIcons(programIcon.get(), smallIcon.get());
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    programIcon_ = std::move(programIcon);
+    smallIcon_ = std::move(smallIcon);
 }
 
 void TAudioMainForm::SetTrayHint() { trayIcon_.SetTip(ReadTrayHint(profiles_, audioConfig_)); }
@@ -274,9 +274,12 @@ void TAudioMainForm::FillLanguageAndSkinMenus() {
 void TAudioMainForm::BuildPopupMenu() {
     popupMenu_.reset(CreatePopupMenu());
     if (!popupMenu_) ThrowLastError("CreatePopupMenu");
-    languageMenu_ = CreatePopupMenu();
-    skinMenu_ = CreatePopupMenu();
-    quick_.BuildMenuFrame(popupMenu_.get(), languageMenu_, skinMenu_,
+    UniqueMenu languageMenu(CreatePopupMenu());
+    UniqueMenu skinMenu(CreatePopupMenu());
+    if (!languageMenu || !skinMenu) ThrowLastError("CreatePopupMenu");
+    languageMenu_ = languageMenu.get();
+    skinMenu_ = skinMenu.get();
+    quick_.BuildMenuFrame(popupMenu_.get(), std::move(languageMenu), std::move(skinMenu),
                           {kOpenMenuId, kSupportReportMenuId, kCloseMenuId});
 }
 
@@ -309,7 +312,9 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             OnTrayCallback(wParam, lParam);
             return 0;
         case WM_HOTKEY:
-            if (constructed_ && quick_.OnHotkey(wParam, *panel_)) Redraw();
+            ToPanel(InputKind::Command(), [this, wParam] {
+                if (quick_.OnHotkey(wParam, *panel_)) Redraw();
+            });
             return 0;
         case kHotkeyReportMessage:
             ShowWarning(hotkeyReport_);
@@ -329,9 +334,12 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             if (HIWORD(wParam) == 0 && OnMenuCommand(LOWORD(wParam))) return 0;
             break;
         case WM_TIMER:
-            if (wParam == timer_.Id()) TimerTimer();
-            if (wParam == timer1_.Id()) Timer1Timer();
-            if (wParam == kSaveTimerId && constructed_) panel_->OnSaveTimer();
+            // Each timer by its id: one that fired while the panel was busy runs once after.
+            if (wParam == timer_.Id()) ToPanel(TimerInput(wParam), [this] { TimerTimer(); });
+            if (wParam == timer1_.Id()) ToPanel(TimerInput(wParam), [this] { Timer1Timer(); });
+            if (wParam == kSaveTimerId) {
+                ToPanel(TimerInput(wParam), [this] { panel_->OnSaveTimer(); });
+            }
             if (wParam == kTrayRetryTimerId) AddTrayIcon();
             return 0;
         case WM_ERASEBKGND:
@@ -378,14 +386,12 @@ void TAudioMainForm::FormMouseDown(UINT message) {
 void TAudioMainForm::CloseMenuClick() { Close(); }
 
 void TAudioMainForm::TimerTimer() {
-    if (!constructed_) return;
     panel_->OnTimer();
     const SoundSettings& settings = panel_->Settings();
     if (settings.rotateClockwise || settings.rotateCounterclockwise) Redraw();
 }
 
 void TAudioMainForm::Timer1Timer() {
-    if (!constructed_) return;
     panel_->OnTimer1();
     Redraw();
 }
@@ -501,8 +507,10 @@ void TAudioMainForm::Paint() {
 bool TAudioMainForm::OnKeyDown(WPARAM virtualKey, LPARAM keyData) {
     if (!constructed_) return false;
     const auto key = PanelKeyOf(virtualKey);
-    if (!key || !panel_->KeyDown(*key, KeyModifiersOf(keyData))) return false;
-    Redraw();
+    if (!key) return false;
+    ToPanel(InputKind::Command(), [this, key = *key, modifiers = KeyModifiersOf(keyData)] {
+        if (panel_->KeyDown(key, modifiers)) Redraw();
+    });
     return true;
 }
 
@@ -512,15 +520,28 @@ void TAudioMainForm::Redraw() {
 }
 
 void TAudioMainForm::CreateAccessibleWindow() {
-    // Requests arrive from the message loop, so the panel is never entered twice.
-    auto whenConstructed = [this](bool (PanelController::*request)(std::size_t)) {
-        return [this, request](std::size_t index) {
-            if (constructed_ && (panel_.get()->*request)(index)) Redraw();
+    // A request can arrive inside any pump, a modal box's included: it waits for its turn.
+    auto inTurn = [this](bool (PanelController::*act)(PanelController::ReaderRequest)) {
+        return [this, act](std::size_t index) {
+            if (!constructed_) return;
+            if (const auto request = panel_->ReaderRequestAt(index)) {
+                ToPanel(InputKind::Command(), [this, act, request = *request] {
+                    if ((panel_.get()->*act)(request)) Redraw();
+                });
+            }
         };
     };
     accessible_ = std::make_unique<AccessibleWindow>(
-        Handle(), AccessibleWindow::Requests{whenConstructed(&PanelController::PressAccessible),
-                                             whenConstructed(&PanelController::FocusAccessible)});
+        Handle(), AccessibleWindow::Requests{inTurn(&PanelController::PressAccessible),
+                                             inTurn(&PanelController::FocusAccessible)});
+}
+
+void TAudioMainForm::ToPanel(InputKind kind, std::function<void()> input) {
+    if (!constructed_) return;
+    // What waited may find the panel ended: the program closed in the meantime.
+    panel_->Inputs().Run(kind, [this, input = std::move(input)] {
+        if (constructed_) input();
+    });
 }
 
 void TAudioMainForm::UpdateAccessible() {
@@ -546,41 +567,41 @@ void TAudioMainForm::OnDpiChanged(const RECT& suggested) {
 
 void TAudioMainForm::OnMouseDown(UINT message, POINT client) {
     if (!constructed_) return;
-    const Point point = ToModel(client);
-    FormMouseAction action = FormMouseAction::kNone;
-    if (message == WM_LBUTTONDOWN) {
-        // The pressed control keeps the mouse until the button comes up, wherever that happens.
-        SetCapture(Handle());
-        action = panel_->LeftButtonDown(point);
-    } else if (message == WM_RBUTTONDOWN) {
-        action = panel_->RightButtonDown(point);
-    }
-    Redraw();
-    switch (action) {
-        case FormMouseAction::kDragWindow:
-        case FormMouseAction::kCloseProgram:
-            FormMouseDown(action == FormMouseAction::kDragWindow ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
-            break;
-        case FormMouseAction::kNone:
-            break;
-    }
+    // The pressed control keeps the mouse until the button comes up, wherever that happens.
+    if (message == WM_LBUTTONDOWN) SetCapture(Handle());
+    ToPanel(InputKind::Event(), [this, message, point = ToModel(client)] {
+        FormMouseAction action = FormMouseAction::kNone;
+        if (message == WM_LBUTTONDOWN) {
+            action = panel_->LeftButtonDown(point);
+        } else if (message == WM_RBUTTONDOWN) {
+            action = panel_->RightButtonDown(point);
+        }
+        Redraw();
+        if (action == FormMouseAction::kNone) return;
+        // The window's move is a loop of its own, and the close ends the panel: other input
+        // need not wait for either.
+        panel_->Inputs().PanelWorkDone();
+        FormMouseDown(action == FormMouseAction::kDragWindow ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+    });
 }
 
 void TAudioMainForm::OnLeftButtonUp(POINT client) {
     if (GetCapture() == Handle()) ReleaseCapture();
-    if (!constructed_) return;
-    panel_->LeftButtonUp(ToModel(client));
-    Redraw();
+    ToPanel(InputKind::Event(), [this, point = ToModel(client)] {
+        panel_->LeftButtonUp(point);
+        Redraw();
+    });
 }
 
 void TAudioMainForm::OnProgramMessage(const MSG& message) {
     if (!constructed_) return;
-    MainWindow& window = panel_->Window();
     switch (message.message) {
         case WM_MOUSEMOVE:
-            if (!window.Dragging()) return;
-            panel_->HookMove(ToModel(message.pt));
-            Redraw();
+            ToPanel(InputKind::Event(), [this, screen = ToModel(message.pt)] {
+                if (!panel_->Window().Dragging()) return;
+                panel_->HookMove(screen);
+                Redraw();
+            });
             break;
         case WM_LBUTTONDOWN: {
             // Only presses on the main window reach its sliders: a press in another window
@@ -588,19 +609,24 @@ void TAudioMainForm::OnProgramMessage(const MSG& message) {
             if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd)) return;
             POINT client = message.pt;
             ScreenToClient(Handle(), &client);
-            panel_->HookLeftPress(ToModel(message.pt), ToModel(client));
-            Redraw();
+            ToPanel(InputKind::Event(), [this, screen = ToModel(message.pt), at = ToModel(client)] {
+                panel_->HookLeftPress(screen, at);
+                Redraw();
+            });
             break;
         }
         case WM_LBUTTONUP:
-            if (window.Dragging()) Redraw();
-            panel_->HookLeftRelease();
+            ToPanel(InputKind::Event(), [this] {
+                if (panel_->Window().Dragging()) Redraw();
+                panel_->HookLeftRelease();
+            });
             break;
     }
 }
 
 bool TAudioMainForm::OnMenuCommand(UINT id) {
-    if (id == kCloseMenuId) {
+    if (!constructed_) {
+        if (id != kCloseMenuId) return false;
         CloseMenuClick();
         return true;
     }
@@ -609,33 +635,45 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
         return true;
     }
     if (id == kSupportReportMenuId) {
-        if (constructed_) {
+        ToPanel(InputKind::Command(), [this] {
             OfferSupportReport(MessageOwner(), application_.MessageCaption(),
                                panel_->CurrentQuickTexts(),
                                PanelSupportReport(*panel_, audioConfig_, system_, files_, devices_,
                                                   quick_.HotkeyResults()));
-        }
+        });
         return true;
     }
-    if (!constructed_) return false;
-    if (id >= kLanguageMenuFirstId && id < kLanguageMenuFirstId + kMenuIdRange) {
-        panel_->LanguageMenuClick(id - kLanguageMenuFirstId);
-    } else if (id >= kSkinMenuFirstId && id < kSkinMenuFirstId + kMenuIdRange) {
-        const std::u16string shown = MenuCaption(skinMenu_, id);
-        pictures_.BeginSkinApplication();
-        panel_->SkinMenuClick(id - kSkinMenuFirstId, shown);
-    } else if (!quick_.OnMenuCommand(id, *panel_)) {
+    const bool language = id >= kLanguageMenuFirstId && id < kLanguageMenuFirstId + kMenuIdRange;
+    const bool skin = id >= kSkinMenuFirstId && id < kSkinMenuFirstId + kMenuIdRange;
+    if (id != kCloseMenuId && !language && !skin && !QuickControl::OwnsMenuCommand(id)) {
         return false;
     }
-    FillLanguageAndSkinMenus();
-    Redraw();
+    // The caption as the user picked it: the menu may be filled again before the command runs.
+    const std::u16string shown = skin ? MenuCaption(skinMenu_, id) : std::u16string();
+    ToPanel(InputKind::Command(), [this, id, language, skin, shown] {
+        if (id == kCloseMenuId) {
+            CloseMenuClick();
+            return;
+        }
+        if (language) {
+            panel_->LanguageMenuClick(id - kLanguageMenuFirstId);
+        } else if (skin) {
+            pictures_.BeginSkinApplication();
+            panel_->SkinMenuClick(id - kSkinMenuFirstId, shown);
+        } else {
+            quick_.OnMenuCommand(id, *panel_);
+        }
+        FillLanguageAndSkinMenus();
+        Redraw();
+    });
     return true;
 }
 
 void TAudioMainForm::DeliverDeviceChange(const DeviceChange& change) {
-    if (!constructed_) return;
-    panel_->OnDeviceChange(change);
-    Redraw();
+    ToPanel(InputKind::Event(), [this, change] {
+        panel_->OnDeviceChange(change);
+        Redraw();
+    });
 }
 
 void TAudioMainForm::DeliverWaveData(const WaveCompletion& completion) {
@@ -758,13 +796,13 @@ void TAudioMainForm::SetWindowRegion(const std::vector<uint8_t>& regionData) {
     const DisplayScale scale = Scale();
     const float factor = static_cast<float>(scale.dpi()) / kModelDpi;
     const XFORM transform{factor, 0, 0, factor, 0, 0};
-    HRGN region = regionData.empty()
-                      ? nullptr
-                      : ExtCreateRegion(scale.Identity() ? nullptr : &transform,
-                                        static_cast<DWORD>(regionData.size()),
-                                        reinterpret_cast<const RGNDATA*>(regionData.data()));
-    // Data that Windows refuses leaves the window rectangular. The window owns the region.
-    if (!SetWindowRgn(Handle(), region, TRUE) && region) DeleteObject(region);
+    UniqueRegion region(regionData.empty()
+                            ? nullptr
+                            : ExtCreateRegion(scale.Identity() ? nullptr : &transform,
+                                              static_cast<DWORD>(regionData.size()),
+                                              reinterpret_cast<const RGNDATA*>(regionData.data())));
+    // Data that Windows refuses leaves the window rectangular. Once set, the window owns it.
+    if (SetWindowRgn(Handle(), region.get(), TRUE)) static_cast<void>(region.release());
 }
 
 void TAudioMainForm::SetClientSize(int width, int height) {

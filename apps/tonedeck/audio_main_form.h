@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 // clang-format on
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ class TAudioMainForm : public WindowBase,
     bool OnMenuCommand(UINT id);
     void Redraw();
     void CreateAccessibleWindow();
+    // Hands an input to the panel in its turn; it is dropped when the panel is not (or no
+    // longer) there by then.
+    void ToPanel(InputKind kind, std::function<void()> input);
     // Tells screen readers what changed since they were last told.
     void UpdateAccessible();
     // The window's density, and a point of its pixels (client or screen) in 96-dpi units.

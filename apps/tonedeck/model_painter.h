@@ -14,6 +14,7 @@
 #include "apps/tonedeck/picture_cache.h"
 #include "panel/window/control_model.h"
 #include "panel/window/window_host.h"
+#include "platform/win32/gdi_handles.h"
 #include "ports/display_scale.h"
 
 namespace tonedeck {
@@ -40,10 +41,6 @@ class ModelPainter {
     TextSize MeasureDrawn(const Control& label, const DisplayScale& scale);
 
   private:
-    struct FontDeleter {
-        void operator()(HFONT font) const { DeleteObject(font); }
-    };
-    using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
     using FontKey = std::tuple<std::u16string, int, bool>;
 
     HFONT FontFor(const Font& font, int pixelsPerInch);

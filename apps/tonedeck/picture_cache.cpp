@@ -17,14 +17,11 @@
 
 #include "common/text.h"
 #include "panel/window/window_errors.h"
+#include "platform/win32/com_ref.h"
 
 namespace tonedeck {
 
 namespace {
-
-struct StreamRelease {
-    void operator()(IStream* stream) const { stream->Release(); }
-};
 
 struct ImageDispose {
     void operator()(Gdiplus::GpBitmap* image) const {
@@ -36,7 +33,7 @@ FileLoadError CannotLoad(const std::u16string& path, const std::u16string& why) 
     return FileLoadError(u"Cannot load picture \"" + path + u"\": " + why + u".");
 }
 
-UniqueBitmap CreateTopDownDib(int width, int height, void*& bits) {
+UniqueGdiBitmap CreateTopDownDib(int width, int height, void*& bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -45,18 +42,18 @@ UniqueBitmap CreateTopDownDib(int width, int height, void*& bits) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueGdiBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bits) return nullptr;
     return bitmap;
 }
 
 // The pixels as a premultiplied DIB section; null when GDI+ cannot decode them.
-UniqueBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& height) {
-    std::unique_ptr<IStream, StreamRelease> stream(
-        SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+UniqueGdiBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    const auto stream =
+        ComRef<IStream>::Adopt(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
     if (!stream) return nullptr;
     Gdiplus::GpBitmap* raw = nullptr;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(stream.get(), &raw) != Gdiplus::Ok) {
+    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(stream.Get(), &raw) != Gdiplus::Ok) {
         return nullptr;
     }
     std::unique_ptr<Gdiplus::GpBitmap, ImageDispose> image(raw);
@@ -67,7 +64,7 @@ UniqueBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& height) 
     if (w == 0 || h == 0) return nullptr;
 
     void* bits = nullptr;
-    UniqueBitmap bitmap = CreateTopDownDib(static_cast<int>(w), static_cast<int>(h), bits);
+    UniqueGdiBitmap bitmap = CreateTopDownDib(static_cast<int>(w), static_cast<int>(h), bits);
     if (!bitmap || !bits) return nullptr;
 
     // GDI+ writes the pixels straight into the DIB section in the layout AlphaBlend wants.

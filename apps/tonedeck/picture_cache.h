@@ -11,17 +11,13 @@
 #include <utility>
 
 #include "panel/window/picture_source.h"
+#include "platform/win32/gdi_handles.h"
 #include "ports/file_system.h"
 
 namespace tonedeck {
 
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
-
 struct DecodedPicture {
-    UniqueBitmap bitmap;               // top-down, 32 bits per pixel, alpha premultiplied
+    UniqueGdiBitmap bitmap;            // top-down, 32 bits per pixel, alpha premultiplied
     const uint32_t* pixels = nullptr;  // the bitmap's own bits
     int width = 0;
     int height = 0;

@@ -6,6 +6,7 @@
 #include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
 #include "panel/app/support_report.h"
+#include "platform/win32/user_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 
@@ -33,11 +34,14 @@ void SetCaption(HMENU menu, UINT position, const std::u16string& text) {
     SetMenuItemInfoW(menu, position, TRUE, &info);
 }
 
-void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& items) {
+// Returns how many of `items` are in the menu now: the ones after a refused item move up.
+UINT InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& items) {
+    UINT inserted = 0;
     for (const QuickMenuItem& item : items) {
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         const std::wstring caption = ToWide(item.caption);
+        UniqueMenu sub;
         if (item.kind == QuickMenuItem::Kind::Separator) {
             info.fMask = MIIM_FTYPE;
             info.fType = MFT_SEPARATOR;
@@ -48,35 +52,45 @@ void InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& it
                           (item.enabled ? MFS_ENABLED : MFS_GRAYED);
             info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
             if (item.kind == QuickMenuItem::Kind::Submenu) {
-                HMENU sub = CreatePopupMenu();
-                InsertItems(sub, 0, item.items);
+                sub.reset(CreatePopupMenu());
+                if (!sub) continue;
+                InsertItems(sub.get(), 0, item.items);
                 info.fMask |= MIIM_SUBMENU;
-                info.hSubMenu = sub;
+                info.hSubMenu = sub.get();
             } else {
                 info.fMask |= MIIM_ID;
                 info.wID = QuickControl::kFirstMenuId + static_cast<UINT>(item.action);
             }
         }
-        InsertMenuItemW(menu, position++, TRUE, &info);
+        if (!InsertMenuItemW(menu, position + inserted, TRUE, &info)) continue;
+        // The menu owns its sub-menu from here.
+        static_cast<void>(sub.release());
+        ++inserted;
     }
+    return inserted;
 }
 
 }  // namespace
 
-void QuickControl::BuildMenuFrame(HMENU popup, HMENU languageMenu, HMENU skinMenu,
+void QuickControl::BuildMenuFrame(HMENU popup, UniqueMenu languageMenu, UniqueMenu skinMenu,
                                   const MenuFrameIds& ids) {
     const QuickTexts english;
-    auto caption = [&english](std::u16string_view key) { return ToWide(english.Text(key)); };
-    AppendMenuW(popup, MF_STRING, ids.open, caption(kMenuHeadKeys[0]).c_str());
+    auto append = [&](UINT flags, UINT_PTR item, std::u16string_view key) {
+        if (!AppendMenuW(popup, flags, item,
+                         key.empty() ? nullptr : ToWide(english.Text(key)).c_str())) {
+            ThrowLastError("AppendMenuW");
+        }
+    };
+    append(MF_STRING, ids.open, kMenuHeadKeys[0]);
     // Bold, and what a double click on the icon does.
     SetMenuDefaultItem(popup, ids.open, FALSE);
-    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup, MF_STRING, ids.supportReport, caption(kMenuEndKeys[0]).c_str());
-    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu),
-                caption(kMenuEndKeys[1]).c_str());
-    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu),
-                caption(kMenuEndKeys[2]).c_str());
-    AppendMenuW(popup, MF_STRING, ids.close, caption(kMenuEndKeys[3]).c_str());
+    append(MF_SEPARATOR, 0, {});
+    append(MF_STRING, ids.supportReport, kMenuEndKeys[0]);
+    append(MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu.get()), kMenuEndKeys[1]);
+    static_cast<void>(languageMenu.release());
+    append(MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu.get()), kMenuEndKeys[2]);
+    static_cast<void>(skinMenu.release());
+    append(MF_STRING, ids.close, kMenuEndKeys[3]);
 }
 
 void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
@@ -84,8 +98,7 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     for (; menuItems_ > 0; --menuItems_) DeleteMenu(popup, kHeadItems, MF_BYPOSITION);
     std::vector<QuickMenuItem> items = panel.QuickMenu();
     items.push_back(QuickMenuItem{QuickMenuItem::Kind::Separator});
-    InsertItems(popup, kHeadItems, items);
-    menuItems_ = static_cast<int>(items.size());
+    menuItems_ = static_cast<int>(InsertItems(popup, kHeadItems, items));
     // Read at each showing, so a language picked since is already there.
     const QuickTexts texts = panel.CurrentQuickTexts();
     UINT position = 0;
@@ -94,8 +107,12 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     for (std::u16string_view key : kMenuEndKeys) SetCaption(popup, position++, texts.Text(key));
 }
 
+bool QuickControl::OwnsMenuCommand(UINT id) {
+    return id >= kFirstMenuId && id < kFirstMenuId + kActionCount;
+}
+
 bool QuickControl::OnMenuCommand(UINT id, PanelController& panel) {
-    if (id < kFirstMenuId || id >= kFirstMenuId + kActionCount) return false;
+    if (!OwnsMenuCommand(id)) return false;
     Run(static_cast<QuickAction>(id - kFirstMenuId), panel, false);
     return true;
 }
@@ -111,19 +128,22 @@ std::u16string QuickControl::RegisterHotkeys(HWND window, PanelController& panel
     refused_.clear();
     hotkeyWindow_ = window;
     const HotkeyConfig config = panel.LoadUserHotkeys();
-    std::vector<HotkeyBinding> taken;
+    std::vector<RefusedHotkey> refused;
     for (const HotkeyBinding& binding : config.bindings) {
         const int id = static_cast<int>(registered_.size()) + 1;
         // A held key fires once, not again with each repeat of the keyboard.
         if (RegisterHotKey(window, id, binding.chord.modifiers | MOD_NOREPEAT,
                            binding.chord.virtualKey)) {
             registered_.push_back(binding);
-        } else {
-            refused_.push_back({binding, GetLastError()});
-            taken.push_back(binding);
+            continue;
         }
+        const DWORD code = GetLastError();
+        refused_.push_back({binding, code});
+        refused.push_back({binding, code == ERROR_HOTKEY_ALREADY_REGISTERED
+                                        ? std::u16string()
+                                        : Utf8ToU16(SystemErrorText(code))});
     }
-    return HotkeyReport(panel.Window().UserChoicesFile(), config.errors, taken,
+    return HotkeyReport(panel.Window().UserChoicesFile(), config.errors, refused,
                         panel.CurrentQuickTexts());
 }
 

@@ -14,6 +14,7 @@
 #include "panel/app/hotkey_repeat.h"
 #include "panel/app/panel_controller.h"
 #include "platform/win32/tray_icon.h"
+#include "platform/win32/user_handles.h"
 
 namespace tonedeck {
 
@@ -35,17 +36,21 @@ class QuickControl {
         UINT close;
     };
     // The menu's own items around the quick ones: "Open" (the default item) on top; the support
-    // report, the language and skin sub-menus and Close below; in English until RefreshMenu gives
-    // them the panel's language.
-    void BuildMenuFrame(HMENU popup, HMENU languageMenu, HMENU skinMenu, const MenuFrameIds& ids);
+    // report, the language and skin sub-menus (the popup owns them from then on) and Close below;
+    // in English until RefreshMenu gives them the panel's language. Throws when Windows refuses
+    // one.
+    void BuildMenuFrame(HMENU popup, UniqueMenu languageMenu, UniqueMenu skinMenu,
+                        const MenuFrameIds& ids);
     // Puts the quick items, as the panel stands now, between the frame's items (replacing the
     // ones an earlier call put there), and captions all in the current language.
     void RefreshMenu(HMENU popup, PanelController& panel);
+    static bool OwnsMenuCommand(UINT id);
     // False for an id that is not a quick item.
     bool OnMenuCommand(UINT id, PanelController& panel);
 
     // Registers the user's hotkeys with `window`; returns the report of the lines that were
-    // skipped and the keys another program holds, empty when every hotkey works.
+    // skipped and the keys Windows refused (another program holds them, or the system's reason),
+    // empty when every hotkey works.
     std::u16string RegisterHotkeys(HWND window, PanelController& panel);
     // False for an id that is not one of ours. A held key acts once, whatever the system repeats.
     bool OnHotkey(WPARAM id, PanelController& panel);

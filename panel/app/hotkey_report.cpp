@@ -38,18 +38,20 @@ std::u16string HotkeyErrorText(const HotkeyError& error, const QuickTexts& texts
                   {{u"line", DecimalText(error.line)}, {u"problem", problem}});
 }
 
-std::u16string HotkeyTakenText(const HotkeyBinding& binding, const QuickTexts& texts) {
-    return FillIn(texts.Text(u"HotkeyTaken"),
-                  {{u"key", ChordText(binding.chord)},
-                   {u"action", texts.Text(QuickActionOf(binding.action).captionKey)}});
+std::u16string RefusedHotkeyText(const RefusedHotkey& refused, const QuickTexts& texts) {
+    const bool held = refused.systemReason.empty();
+    return FillIn(texts.Text(held ? u"HotkeyTaken" : u"HotkeyRefused"),
+                  {{u"key", ChordText(refused.binding.chord)},
+                   {u"action", texts.Text(QuickActionOf(refused.binding.action).captionKey)},
+                   {u"reason", refused.systemReason}});
 }
 
 std::u16string HotkeyReport(const std::u16string& file, const std::vector<HotkeyError>& errors,
-                            const std::vector<HotkeyBinding>& taken, const QuickTexts& texts) {
-    if (errors.empty() && taken.empty()) return {};
+                            const std::vector<RefusedHotkey>& refused, const QuickTexts& texts) {
+    if (errors.empty() && refused.empty()) return {};
     std::u16string report = FillIn(texts.Text(u"HotkeyReport"), {{u"file", file}});
     for (const HotkeyError& error : errors) report += u"\n" + HotkeyErrorText(error, texts);
-    for (const HotkeyBinding& binding : taken) report += u"\n" + HotkeyTakenText(binding, texts);
+    for (const RefusedHotkey& one : refused) report += u"\n" + RefusedHotkeyText(one, texts);
     return report;
 }
 

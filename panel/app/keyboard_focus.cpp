@@ -60,26 +60,33 @@ void KeyboardFocus::PointerPressed(std::optional<ControlId> control) {
     }
 }
 
-bool KeyboardFocus::FocusAt(std::size_t index) {
-    return FocusAtIndex(ReadingOrder(window_.Controls()), index) != nullptr;
+std::optional<ControlId> KeyboardFocus::ReaderControlAt(std::size_t index) const {
+    const auto order = ReadingOrder(window_.Controls());
+    if (index >= order.size()) return std::nullopt;
+    return order[index].control;
 }
 
-bool KeyboardFocus::PressAt(std::size_t index) {
+bool KeyboardFocus::FocusOn(ControlId control) {
+    return FocusIn(ReadingOrder(window_.Controls()), control) != nullptr;
+}
+
+bool KeyboardFocus::PressOn(ControlId control) {
     const auto order = ReadingOrder(window_.Controls());
-    const FocusTarget* target = FocusAtIndex(order, index);
+    const FocusTarget* target = FocusIn(order, control);
     if (!target) return false;
     // A slider has no press; its value moves with the keys.
     if (target->kind != FocusKind::Slider) Click(target->control);
     return true;
 }
 
-const FocusTarget* KeyboardFocus::FocusAtIndex(const std::vector<FocusTarget>& order,
-                                               std::size_t index) {
+const FocusTarget* KeyboardFocus::FocusIn(const std::vector<FocusTarget>& order,
+                                          ControlId control) {
     // A reader counts in the reading order, which lists disabled controls that take no focus.
-    if (index >= order.size() || !window_.Controls()[order[index].control].enabled) return nullptr;
-    focused_ = order[index].control;
+    const auto index = IndexOf(order, control);
+    if (!index || !window_.Controls()[control].enabled) return nullptr;
+    focused_ = control;
     markShown_ = true;
-    return &order[index];
+    return &order[*index];
 }
 
 void KeyboardFocus::MoveFocus(const std::vector<FocusTarget>& order, bool backward) {

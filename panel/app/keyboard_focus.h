@@ -30,11 +30,12 @@ class KeyboardFocus {
     // hides until the keyboard is used again, as Windows does.
     void PointerPressed(std::optional<ControlId> control);
 
-    // A screen reader's requests on the control at `index` of the focus order (the order the
-    // readers are given): move the focus there, or also press it as Space does. False when no
-    // control is there any more.
-    bool FocusAt(std::size_t index);
-    bool PressAt(std::size_t index);
+    // The control at `index` of the focus order (the order the readers are given).
+    std::optional<ControlId> ReaderControlAt(std::size_t index) const;
+    // A screen reader's requests on `control`: move the focus there, or also press it as Space
+    // does. False when the control no longer shows or takes no focus.
+    bool FocusOn(ControlId control);
+    bool PressOn(ControlId control);
 
     // The focused control among those that show now. A focused control that no longer shows
     // (another page, another skin or language) hands the focus to the selected page tab.
@@ -44,8 +45,8 @@ class KeyboardFocus {
 
   private:
     std::optional<FocusTarget> Settle(const std::vector<FocusTarget>& order);
-    // Focuses the control at `index` of `order`; null when there is none.
-    const FocusTarget* FocusAtIndex(const std::vector<FocusTarget>& order, std::size_t index);
+    // Focuses `control` in `order`; null when it is not there or takes no focus.
+    const FocusTarget* FocusIn(const std::vector<FocusTarget>& order, ControlId control);
     void MoveFocus(const std::vector<FocusTarget>& order, bool backward);
     void Click(ControlId control);
     void SwitchPage(const std::vector<FocusTarget>& order, bool backward);

@@ -240,6 +240,13 @@ std::vector<AccessibleElement> PanelController::AccessibleControls() {
                             focused ? std::optional(focused->control) : std::nullopt);
 }
 
+std::optional<PanelController::ReaderRequest> PanelController::ReaderRequestAt(
+    std::size_t index) const {
+    const auto control = keyboard_.ReaderControlAt(index);
+    if (!control) return std::nullopt;
+    return ReaderRequest{*control};
+}
+
 FormMouseAction PanelController::RightButtonDown(Point client) {
     return OnBackground(FormControlAt(client)) ? FormMouseAction::kCloseProgram
                                                : FormMouseAction::kNone;

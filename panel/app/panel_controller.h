@@ -10,6 +10,7 @@
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
 #include "panel/app/hotkey_config.h"
+#include "panel/app/input_dispatcher.h"
 #include "panel/app/keyboard_focus.h"
 #include "panel/app/quick_actions.h"
 #include "panel/device/device_presence.h"
@@ -138,9 +139,14 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // Every control a user can operate, for screen readers, in focus order. It may change after
     // any event the panel handles.
     std::vector<AccessibleElement> AccessibleControls();
-    // A screen reader asks to focus or press the control at `index` of AccessibleControls().
-    bool FocusAccessible(std::size_t index) { return keyboard_.FocusAt(index); }
-    bool PressAccessible(std::size_t index) { return keyboard_.PressAt(index); }
+    // A screen reader asks to focus or press the control at `index` of AccessibleControls(). The
+    // request names that control as the reader saw it, so it still means it when it runs later.
+    struct ReaderRequest {
+        ControlId control;
+    };
+    std::optional<ReaderRequest> ReaderRequestAt(std::size_t index) const;
+    bool FocusAccessible(ReaderRequest request) { return keyboard_.FocusOn(request.control); }
+    bool PressAccessible(ReaderRequest request) { return keyboard_.PressOn(request.control); }
 
     // Tray menu.
     void LanguageMenuClick(std::size_t index) { window_.LanguageMenuClick(index); }
@@ -159,6 +165,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
     QuickRun RunQuickAction(QuickAction action);
     HotkeyConfig LoadUserHotkeys() { return LoadHotkeys(ports_.files, window_.UserChoicesFile()); }
 
+    // Every input from the program reaches the panel through this, one at a time.
+    InputDispatcher& Inputs() { return inputs_; }
     MainWindow& Window() { return window_; }
     const SoundSettings& Settings() const { return settings_; }
     const DevicePresence& Presence() const { return presence_; }
@@ -241,6 +249,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     std::array<std::array<int, kBandCount>, kPresetCount> eqOffsets_{};
     std::optional<ControlId> pressed_;
     KeyboardFocus keyboard_{window_};
+    InputDispatcher inputs_{[this] { return window_.Dragging(); }};
     bool rotationTimerRunning_ = false;
     // The preset the user left last time, once the device is there to take it.
     void ApplyRememberedPreset();

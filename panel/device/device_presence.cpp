@@ -40,7 +40,7 @@ bool IsGroupDevice(const std::u16string& hardwareId, const CDeviceIdMgr& group) 
 }
 
 AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group) {
-    const DeviceList list = tree.OpenPresentInterfaceList(kKsCategoryAudio);
+    const OwnedDeviceList list(tree, tree.OpenPresentInterfaceList(kKsCategoryAudio));
     if (!list) return {true, {}};
     AudioDeviceSearch search;
     for (uint32_t index = 0; tree.EnumDevice(list, index); ++index) {
@@ -50,7 +50,6 @@ AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group) {
             break;
         }
     }
-    tree.CloseList(list);
     return search;
 }
 
@@ -62,7 +61,7 @@ VidPid ParseVidPid(std::u16string_view text) {
 DevicePresence::DevicePresence(Ports ports, std::u16string appDir)
     : ports_(ports), appDir_(std::move(appDir)) {}
 
-DevicePresence::~DevicePresence() { ClosePresenceHandle(); }
+DevicePresence::~DevicePresence() = default;
 
 void DevicePresence::DetectDevice(DetectMode mode) {
     const bool reconnecting = mode == DetectMode::kReconnection;
@@ -76,14 +75,13 @@ void DevicePresence::DetectDevice(DetectMode mode) {
     ids_ = ParseVidPid(search.hardwareId);
     // Without a hardware ID there are no IDs to confirm: an HID device that happens to carry
     // vendor 0 and product 0 must not pass for the sound device.
-    const DeviceHandle handle = search.hardwareId.empty()
-                                    ? DeviceHandle{}
-                                    : ports_.hid.OpenHidDevice(ids_.vendorId, ids_.productId);
+    OwnedHidHandle handle = search.hardwareId.empty()
+                                ? OwnedHidHandle()
+                                : ports_.hid.OpenHidDevice(ids_.vendorId, ids_.productId);
     // A detection while the marker is still held replaces it instead of leaking it.
-    ClosePresenceHandle();
-    presenceHandle_ = handle;
+    presenceHandle_ = std::move(handle);
 
-    if (handle) {
+    if (presenceHandle_) {
         ports_.timer.Stop();
         ports_.listener.ShowDeviceLabel(true);
         devicePresent_ = true;
@@ -122,10 +120,6 @@ void DevicePresence::MarkAbsent() {
     }
 }
 
-void DevicePresence::ClosePresenceHandle() {
-    if (!presenceHandle_) return;
-    ports_.hid.CloseHidDevice(presenceHandle_);
-    presenceHandle_ = {};
-}
+void DevicePresence::ClosePresenceHandle() { presenceHandle_.Reset(); }
 
 }  // namespace tonedeck

@@ -93,7 +93,7 @@ class DevicePresence {
     void ClosePresenceHandle();
 
     bool devicePresent() const { return devicePresent_; }
-    DeviceHandle presenceHandle() const { return presenceHandle_; }
+    DeviceHandle presenceHandle() const { return presenceHandle_.Get(); }
     uint16_t vendorId() const { return ids_.vendorId; }
     uint16_t productId() const { return ids_.productId; }
 
@@ -103,7 +103,7 @@ class DevicePresence {
     Ports ports_;
     std::u16string appDir_;
     bool devicePresent_ = false;
-    DeviceHandle presenceHandle_;
+    OwnedHidHandle presenceHandle_;
     VidPid ids_;
 };
 

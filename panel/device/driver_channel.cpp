@@ -10,11 +10,10 @@ DriverResult DriverChannel::Send(uint32_t code, std::span<uint8_t> record, Outpu
                                  uint32_t& bytesReturned) {
     bytesReturned = 0;
     if (devicePath_.empty()) return kDriverOpenFailed;
-    const DeviceHandle handle = io_.Open(devicePath_);
+    const OwnedIoHandle handle(io_, io_.Open(devicePath_));
     if (!handle) return kDriverOpenFailed;
     const std::span<uint8_t> out = output == Output::kSameBuffer ? record : std::span<uint8_t>{};
     const bool ok = io_.Control(handle, code, record, out, bytesReturned);
-    io_.Close(handle);
     return ok ? kDriverOk : kDriverRequestFailed;
 }
 

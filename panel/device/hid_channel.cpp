@@ -15,8 +15,8 @@ constexpr uint16_t kGpioReportMinimum = 5;
 
 }  // namespace
 
-DeviceHandle HidChannel::OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId) {
-    const DeviceHandle handle = bus_.Open(trial.path);
+OwnedHidHandle HidChannel::OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId) {
+    OwnedHidHandle handle(bus_, bus_.Open(trial.path));
     if (!handle) {
         trial.refusal = HidRefusal::kDoesNotOpen;
         return {};
@@ -28,14 +28,13 @@ DeviceHandle HidChannel::OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t
         return handle;
     }
     trial.refusal = ids ? HidRefusal::kOtherIds : HidRefusal::kNoAttributes;
-    bus_.Close(handle);
     return {};
 }
 
-DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
+OwnedHidHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
     if (found_ && found_->vendorId == vendorId && found_->productId == productId) {
         HidTrial trial{found_->path};
-        if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) return handle;
+        if (OwnedHidHandle handle = OpenIfItIs(trial, vendorId, productId)) return handle;
     }
     found_.reset();
     const auto paths = bus_.ListInterfacePaths();
@@ -45,7 +44,7 @@ DeviceHandle HidChannel::OpenHidDevice(uint16_t vendorId, uint16_t productId) {
         // could only end in closing it again, at the cost of a handle for every slider step.
         if (PathNamesOtherDevice(path, vendorId, productId)) continue;
         HidTrial trial{path};
-        if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) {
+        if (OwnedHidHandle handle = OpenIfItIs(trial, vendorId, productId)) {
             found_ = Found{vendorId, productId, path};
             return handle;
         }
@@ -62,15 +61,12 @@ std::optional<std::vector<HidTrial>> HidChannel::TryEveryInterface(uint16_t vend
         HidTrial& trial = trials.emplace_back(HidTrial{path});
         if (PathNamesOtherDevice(path, vendorId, productId)) {
             trial.refusal = HidRefusal::kNamesOtherDevice;
-        } else if (const DeviceHandle handle = OpenIfItIs(trial, vendorId, productId)) {
-            bus_.Close(handle);
+        } else {
+            // Opened only to hear its answer; the owner closes it again.
+            OpenIfItIs(trial, vendorId, productId);
         }
     }
     return trials;
-}
-
-void HidChannel::CloseHidDevice(DeviceHandle handle) {
-    if (handle) bus_.Close(handle);
 }
 
 uint16_t HidChannel::GetOutputReportLength(DeviceHandle handle) {
@@ -152,7 +148,7 @@ int HidChannel::WriteRegisterPair(DeviceHandle handle, uint16_t address, uint8_t
 }
 
 int HidChannel::ApplyLed(uint16_t vendorId, uint16_t productId, bool ledOn) {
-    const DeviceHandle handle = OpenHidDevice(vendorId, productId);
+    const OwnedHidHandle handle = OpenHidDevice(vendorId, productId);
     if (!handle) return kLedNoDevice;
     int result = 0;
     if (ledOn) {
@@ -162,7 +158,6 @@ int HidChannel::ApplyLed(uint16_t vendorId, uint16_t productId, bool ledOn) {
         if (WriteGpio(handle, GpioLines{}) != 0) result = kLedGpioFailed;
     }
     if (result == 0 && SendIdleReport(handle) != 0) result = kLedIdleFailed;
-    CloseHidDevice(handle);
     return result;
 }
 

@@ -62,10 +62,9 @@ class HidChannel {
     // The first present HID interface, in enumeration order, with both IDs; none otherwise.
     // While the machine's HID interfaces stay as they were, the interface found last is that
     // first one still: it is opened directly, without listing them all again.
-    DeviceHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
+    OwnedHidHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
     // A device interface came or went: the next open lists them again.
     void ForgetInterfaces() { found_.reset(); }
-    void CloseHidDevice(DeviceHandle handle);
     // Every present HID interface tried as OpenHidDevice tries them, each with its answer; none
     // stays open. nullopt when the interfaces cannot be listed.
     std::optional<std::vector<HidTrial>> TryEveryInterface(uint16_t vendorId, uint16_t productId);
@@ -97,7 +96,7 @@ class HidChannel {
         std::u16string path;
     };
     // The interface opened when it answers with both IDs; otherwise none, and `trial` says why.
-    DeviceHandle OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId);
+    OwnedHidHandle OpenIfItIs(HidTrial& trial, uint16_t vendorId, uint16_t productId);
 
     HidBus& bus_;
     std::optional<Found> found_;

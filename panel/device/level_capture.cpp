@@ -24,9 +24,8 @@ std::optional<int32_t> MeterWidth(uint32_t level, int32_t meterLength) {
 
 void LevelCapture::Start() {
     if (device_) return;
-    const WaveInHandle device = wave_.Open(kLevelCaptureFormat);
-    if (!device) return;
-    device_ = device;
+    device_ = OwnedWaveIn(wave_, wave_.Open(kLevelCaptureFormat));
+    if (!device_) return;
     for (WaveBufferId& buffer : buffers_) buffer = wave_.PrepareBuffer(device_, kLevelBufferBytes);
     for (WaveBufferId buffer : buffers_) {
         if (buffer) wave_.AddBuffer(device_, buffer);
@@ -36,16 +35,14 @@ void LevelCapture::Start() {
 
 void LevelCapture::Stop() {
     if (!device_) return;
-    const WaveInHandle device = device_;
     // Cleared first: buffers coming back from here on are not queued again.
-    device_ = {};
+    const OwnedWaveIn device = std::move(device_);
     wave_.Stop(device);
     wave_.Reset(device);
     for (WaveBufferId& buffer : buffers_) {
         if (buffer) wave_.ReleaseBuffer(device, buffer);
         buffer = {};
     }
-    wave_.Close(device);
 }
 
 std::optional<uint32_t> LevelCapture::OnBufferFilled(const WaveCompletion& completion,

@@ -34,7 +34,7 @@ class LevelCapture {
     void Start();
     // `StopLevelCapture`: stop, reset, free the buffers, close.
     void Stop();
-    bool Running() const { return device_.valid(); }
+    bool Running() const { return device_.Get().valid(); }
 
     // A filled buffer: its level, and the buffer queued again while the capture is open.
     // nullopt for a buffer of a capture that has ended.
@@ -42,7 +42,7 @@ class LevelCapture {
 
   private:
     WaveInput& wave_;
-    WaveInHandle device_;
+    OwnedWaveIn device_;
     std::array<WaveBufferId, 2> buffers_{};
 };
 

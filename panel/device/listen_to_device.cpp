@@ -31,11 +31,10 @@ bool HoldsAfterStart(const std::u16string& text, const std::u16string& part) {
 
 // The endpoint's device text, as far as a 260-byte buffer takes it.
 std::optional<std::u16string> DeviceText(Registry& registry, const std::u16string& properties) {
-    const RegistryKey key =
-        registry.OpenKey(RegistryRoot::kLocalMachine, properties, kKeyRead | kKeyWow64_64);
+    const OwnedRegistryKey key(registry, registry.OpenKey(RegistryRoot::kLocalMachine, properties,
+                                                          kKeyRead | kKeyWow64_64));
     if (!key) return std::nullopt;
     const auto value = registry.QueryValue(key, kDeviceTextName);
-    registry.CloseKey(key);
     if (!value || value->data.size() > kDeviceTextBytes) return std::nullopt;
     if (value->type != RegistryType::kSz && value->type != RegistryType::kExpandSz) {
         return std::nullopt;
@@ -51,8 +50,9 @@ std::array<uint8_t, 16> ListenValue(bool on) {
 }
 
 void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t productId) {
-    const RegistryKey root = registry.OpenKey(RegistryRoot::kLocalMachine, kCaptureEndpoints,
-                                              kKeyEnumerateSubKeys | kKeyWow64_64);
+    const OwnedRegistryKey root(registry,
+                                registry.OpenKey(RegistryRoot::kLocalMachine, kCaptureEndpoints,
+                                                 kKeyEnumerateSubKeys | kKeyWow64_64));
     if (!root) return;
     const std::u16string vendor = Hex(vendorId);
     const std::u16string product = Hex(productId);
@@ -64,27 +64,23 @@ void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t 
             std::u16string(kCaptureEndpoints) + u"\\" + *subkey + u"\\Properties";
         const auto text = DeviceText(registry, properties);
         if (!text || !HoldsAfterStart(*text, vendor) || !HoldsAfterStart(*text, product)) continue;
-        const RegistryKey key = registry.OpenKey(RegistryRoot::kLocalMachine, properties,
-                                                 kKeyRead | kKeySetValue | kKeyWow64_64);
+        const OwnedRegistryKey key(registry,
+                                   registry.OpenKey(RegistryRoot::kLocalMachine, properties,
+                                                    kKeyRead | kKeySetValue | kKeyWow64_64));
         if (!key) continue;
         for (const char16_t* name : kListenNames) {
             registry.SetValue(key, name, RegistryType::kBinary, value);
         }
         registry.Flush(key);
-        registry.CloseKey(key);
     }
-    registry.CloseKey(root);
 }
 
 int RestartAudioService(ServiceManager& services, Clock& clock) {
-    const ServiceHandle manager = services.OpenManager(kScManagerAllAccess);
+    const OwnedServiceHandle manager(services, services.OpenManager(kScManagerAllAccess));
     if (!manager) return kRestartStartFailed;
-    const ServiceHandle service =
-        services.OpenService(manager, kAudioServiceName, kServiceAllAccess);
-    if (!service) {
-        services.Close(manager);
-        return kRestartStartFailed;
-    }
+    const OwnedServiceHandle service(
+        services, services.OpenService(manager, kAudioServiceName, kServiceAllAccess));
+    if (!service) return kRestartStartFailed;
     int result = kRestartDone;
     if (services.QueryState(service) == kServiceRunning) {
         if (!services.Control(service, kServiceControlStop)) {
@@ -101,8 +97,6 @@ int RestartAudioService(ServiceManager& services, Clock& clock) {
         }
     }
     if (result == kRestartDone && !services.Start(service)) result = kRestartStartFailed;
-    services.Close(service);
-    services.Close(manager);
     return result;
 }
 

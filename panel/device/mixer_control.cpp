@@ -56,7 +56,7 @@ int MixerControl(AudioSystem& audio, MixerOperation operation, uint32_t& value, 
 
     const uint32_t count = audio.MixerDeviceCount();
     for (uint32_t index = 0; index < count; ++index) {
-        const MixerHandle mixer = audio.OpenMixer(index);
+        const OwnedMixer mixer(audio, audio.OpenMixer(index));
         if (!mixer) continue;
         std::optional<MixerControlInfo> control;
         if (const auto waveIn =
@@ -64,10 +64,7 @@ int MixerControl(AudioSystem& audio, MixerOperation operation, uint32_t& value, 
             waveIn && EqualsIgnoreCase(waveIn->targetName, captureName)) {
             control = FindLineControl(audio, mixer, *waveIn, ControlType(operation));
         }
-        if (!control) {
-            audio.CloseMixer(mixer);
-            continue;
-        }
+        if (!control) continue;
         bool done = false;
         if (Writes(operation)) {
             done = audio.SetControlValue(mixer, control->controlId, value);
@@ -79,7 +76,6 @@ int MixerControl(AudioSystem& audio, MixerOperation operation, uint32_t& value, 
             }
             done = true;
         }
-        audio.CloseMixer(mixer);
         return done ? 1 : 0;
     }
     return 0;

@@ -49,20 +49,12 @@ void SettingsController::RestoreDeviceOnExit() {
 }
 
 void SettingsController::NeutralDspAndDriver() {
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
-    if (device_.hid().WriteRegister(handle, kRegDspControl, 0) != 0) {
-        device_.Close(handle);
-        return;
-    }
+    if (device_.hid().WriteRegister(handle, kRegDspControl, 0) != 0) return;
     ports_.driver.SendRoomEffect(0);
     settings_.virtualEnable = false;
-    try {
-        ResetSpeakers();
-    } catch (...) {
-        device_.Close(handle);
-        throw;
-    }
+    ResetSpeakers();
     device_.Finish(handle, kSettingsWriteOk);
 }
 

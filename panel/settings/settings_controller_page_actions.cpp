@@ -38,7 +38,7 @@ void SettingsController::ResetEqualizer() {
 }
 
 void SettingsController::WriteEqualizerReset() {
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
     if (settings_.syncToDevice) {
         // The reset codes themselves, not codes read back from the knob places: an odd
@@ -46,27 +46,21 @@ void SettingsController::WriteEqualizerReset() {
         for (int band = 0; band < kBandCount; ++band) {
             if (device_.WriteEqBand(band, kDefaultEqBlock.bands[static_cast<std::size_t>(band)]) !=
                 kSettingsWriteOk) {
-                device_.Close(handle);
                 return;
             }
         }
-        if (device_.WriteEqBlock(handle) != kSettingsWriteOk) {
-            device_.Close(handle);
-            return;
-        }
+        if (device_.WriteEqBlock(handle) != kSettingsWriteOk) return;
     }
     device_.Apply3DFlag(settings_.d3Enable);
-    device_.Close(handle);
 }
 
 void SettingsController::Reset3D() {
     settings_.d3 = D3Block{};
     ports_.view.Show3DValues();
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
     // This one write group goes without the idle report.
     if (settings_.syncToDevice) device_.Write3DBlock(handle);
-    device_.Close(handle);
 }
 
 void SettingsController::ToggleFbm() {

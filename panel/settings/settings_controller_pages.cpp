@@ -6,7 +6,7 @@ namespace tonedeck {
 
 void SettingsController::LoadPresetToDevice(int preset) {
     LoadPreset(settings_, preset);
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice && !settings_.savingProfile) result = device_.WriteEqBlock(handle);

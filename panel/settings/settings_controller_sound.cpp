@@ -18,7 +18,7 @@ void SettingsController::MoveEqBand(int band, int offset, int sliderRange) {
 }
 
 void SettingsController::Write3DBlockWithIdle() {
-    const DeviceHandle handle = device_.Open();
+    OwnedHidHandle handle = device_.Open();
     if (!handle) return;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice) result = device_.Write3DBlock(handle);

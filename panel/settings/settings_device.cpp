@@ -5,17 +5,17 @@
 
 namespace tonedeck {
 
-DeviceHandle SettingsDevice::Open() {
+OwnedHidHandle SettingsDevice::Open() {
     return hid_.OpenHidDevice(presence_.vendorId(), presence_.productId());
 }
 
 bool SettingsDevice::PresenceHandleOpen() const { return presence_.presenceHandle().valid(); }
 
-int SettingsDevice::Finish(DeviceHandle handle, int result) {
+int SettingsDevice::Finish(OwnedHidHandle& handle, int result) {
     if (result == kSettingsWriteOk && hid_.SendIdleReport(handle) != 0) {
         result = kSettingsIdleFailed;
     }
-    Close(handle);
+    handle.Reset();
     return result;
 }
 
@@ -49,7 +49,7 @@ int SettingsDevice::Write3DBlock(DeviceHandle handle) {
 }
 
 int SettingsDevice::ApplyDspEnable(bool flag) {
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     int result = kSettingsWriteOk;
     if (flag) {
@@ -63,7 +63,7 @@ int SettingsDevice::ApplyDspEnable(bool flag) {
 
 int SettingsDevice::ApplyEqBypass(bool eqEnable) {
     settings_.eqBlock.bypass = !eqEnable;
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice) {
@@ -74,7 +74,7 @@ int SettingsDevice::ApplyEqBypass(bool eqEnable) {
 
 int SettingsDevice::Apply3DFlag(bool d3Enable) {
     settings_.eqBlock.d3Flag = d3Enable;
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice) {
@@ -84,7 +84,7 @@ int SettingsDevice::Apply3DFlag(bool d3Enable) {
 }
 
 int SettingsDevice::Apply3DEnable(bool flag) {
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     int result = kSettingsWriteOk;
     if (flag) {
@@ -98,7 +98,7 @@ int SettingsDevice::Apply3DEnable(bool flag) {
 
 int SettingsDevice::ApplyFbm(bool value) {
     settings_.d3.fbm = value;
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     return Finish(handle, ReadModifyWrite(handle, kReg3DControl, kFbmBit, value));
 }
@@ -111,7 +111,7 @@ int SettingsDevice::WriteEqBand(int band, uint16_t code) {
     if (band < 0 || band >= kBandCount) return kSettingsWriteFailed;
     code &= kBandMaxCode;
     settings_.eqBlock.bands[static_cast<std::size_t>(band)] = code;
-    const DeviceHandle handle = Open();
+    OwnedHidHandle handle = Open();
     if (!handle) return kSettingsNoDevice;
     int result = kSettingsWriteOk;
     if (settings_.syncToDevice) {

@@ -57,10 +57,9 @@ class SettingsDevice {
     int ReadModifyWrite(DeviceHandle handle, uint16_t address, uint8_t mask, bool set);
 
     // The device's HID interface by the IDs presence found; none when it does not open.
-    DeviceHandle Open();
-    void Close(DeviceHandle handle) { hid_.CloseHidDevice(handle); }
+    OwnedHidHandle Open();
     // Idle report on success, then close; returns `result`, or the idle failure.
-    int Finish(DeviceHandle handle, int result);
+    int Finish(OwnedHidHandle& handle, int result);
 
     HidChannel& hid() { return hid_; }
 

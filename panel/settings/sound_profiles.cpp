@@ -60,11 +60,8 @@ std::u16string SoundProfiles::NotRead(const std::u16string& path, FileReadStatus
 }
 
 bool SoundProfiles::DeviceOpens() {
-    SettingsDevice& device = controller_.device();
-    const DeviceHandle handle = device.Open();
-    if (!handle) return false;
-    device.Close(handle);
-    return true;
+    // Opened only to see that it opens.
+    return static_cast<bool>(controller_.device().Open());
 }
 
 FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const ProfileDocument& document,

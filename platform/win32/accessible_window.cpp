@@ -34,12 +34,10 @@ DWORD WinEventOf(AccessibleChange change) {
 AccessibleWindow::AccessibleWindow(HWND window, Requests requests)
     : window_(window),
       requests_(std::move(requests)),
-      client_(new AccessibleClient(window, static_cast<bool>(requests_.focus))) {}
+      client_(ComRef<AccessibleClient>::Adopt(
+          new AccessibleClient(window, static_cast<bool>(requests_.focus)))) {}
 
-AccessibleWindow::~AccessibleWindow() {
-    Detach();
-    client_->Release();
-}
+AccessibleWindow::~AccessibleWindow() { Detach(); }
 
 void AccessibleWindow::Update(std::vector<AccessibleElement> elements) {
     if (!client_->Attached()) return;
@@ -61,7 +59,8 @@ bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         // OBJID_CLIENT is negative: compared as the 32-bit value it is sent as, since a 64-bit
         // lParam may carry it without the sign extended.
         if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
-        result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(client_));
+        result =
+            LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(client_.Get()));
         return true;
     }
     if (message != AccessibleClient::RequestMessage() || message == 0) return false;

@@ -47,7 +47,7 @@ class AccessibleWindow {
     ComScope com_;  // the apartment readers' calls arrive in, for as long as we serve
     HWND window_;
     Requests requests_;
-    AccessibleClient* client_;  // one reference, ours
+    ComRef<AccessibleClient> client_;
 };
 
 }  // namespace tonedeck

@@ -15,6 +15,12 @@ class ComRef {
     ComRef(const ComRef&) = delete;
     ComRef& operator=(const ComRef&) = delete;
     ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    // Takes over a reference the caller holds, such as a new object's first one.
+    static ComRef Adopt(T* p) {
+        ComRef ref;
+        ref.p_ = p;
+        return ref;
+    }
 
     T* operator->() const { return p_; }
     T* Get() const { return p_; }

@@ -17,6 +17,7 @@ using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObject
 using UniqueFont = UniqueGdiObject<HFONT>;
 using UniqueBrush = UniqueGdiObject<HBRUSH>;
 using UniqueGdiBitmap = UniqueGdiObject<HBITMAP>;
+using UniqueRegion = UniqueGdiObject<HRGN>;
 
 // A memory DC compatible with `reference` (the screen when null).
 class MemoryDC {

@@ -86,10 +86,10 @@ TEST_F(HidChannelTest, WriteRegisterSendsAddressThenData) {
     world.AddHidDevice();
     const int device = world.AddSoundDevice();
     world.Firmware(device).SetReportLengths(5, 5);
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     ASSERT_TRUE(handle);
     EXPECT_EQ(channel.WriteRegister(handle, 297, 0x34), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(device).SentReports(),
               (std::vector<Bytes>{{0x00, 0x60, 0x29, 0x01, 0x10}, {0x00, 0x60, 0x34, 0x01, 0x20}}));
     EXPECT_EQ(world.Firmware(device).Register(297), 0x34);
@@ -99,10 +99,10 @@ TEST_F(HidChannelTest, ReadRegisterTakesByteTwoOfTheNextInputReport) {
     const int device = world.AddSoundDevice();
     world.Firmware(device).SetReportLengths(5, 9);
     world.Firmware(device).SetRegister(394, 0x5A);
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     uint8_t value = 0;
     EXPECT_EQ(channel.ReadRegister(handle, 394, value), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(value, 0x5A);
     const auto& log = world.Firmware(device).log();
     ASSERT_EQ(log.size(), 2u);
@@ -135,25 +135,25 @@ TEST_F(HidChannelTest, LedSequencesEndWithTheIdleReport) {
 
 TEST_F(HidChannelTest, GpioRoundTripsAllTenLines) {
     const int device = world.AddSoundDevice();
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     const GpioLines written{1, 1, 0, 0, 1, 0, 1, 0, 0, 1};
     EXPECT_EQ(channel.WriteGpio(handle, written), 0);
     GpioLines read{};
     EXPECT_EQ(channel.ReadGpio(handle, read), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(read, written);
     EXPECT_EQ(world.Firmware(device).gpio(), written);
 }
 
 TEST_F(HidChannelTest, RegisterPairComposesNibblesAndRefusesLargeOnes) {
     const int device = world.AddSoundDevice();
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 16, 3), kPairNibbleTooLarge);
     EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 3, 16), kPairNibbleTooLarge);
     EXPECT_TRUE(world.Firmware(device).log().empty());
     EXPECT_EQ(channel.WriteRegisterPair(handle, 396, 12, 5), 0);
     EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 15, 15), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(device).Register(396), 0xC5);
     EXPECT_EQ(world.Firmware(device).Register(395), 0xFF);
 }
@@ -163,10 +163,10 @@ TEST_F(HidChannelTest, OpenTakesTheFirstMatchingInterfaceInListingOrder) {
     world.AddHidDevice({.vendorId = 0x1234, .productId = 0x161B});  // other vendor, same product
     const int first = world.AddSoundDevice({.instance = u"11111111"});
     const int second = world.AddSoundDevice({.instance = u"22222222"});
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     ASSERT_TRUE(handle);
     EXPECT_EQ(channel.WriteRegister(handle, 256, 0x07), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(first).Register(256), 0x07);
     EXPECT_TRUE(world.Firmware(second).log().empty());
     // The interfaces whose paths name other IDs were never opened.
@@ -178,11 +178,11 @@ TEST_F(HidChannelTest, OpenAsksInterfacesWhosePathsNameNoIds) {
     const std::u16string bluetooth = u"{00001124-0000-1000-8000-00805F9B34FB}_VID&0002046D";
     world.AddHidDevice({.instance = u"AAAAAAAA", .deviceName = bluetooth});  // 046D:C077
     const int sound = world.AddSoundDevice();
-    DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     ASSERT_TRUE(handle);
     EXPECT_EQ(world.OpenedHandleTotal(), 2u) << "the nameless one opened, asked and closed";
     EXPECT_EQ(channel.SendIdleReport(handle), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(sound).log().size(), 1u);
 
     // A nameless interface listed first whose attributes match still wins: first match kept.
@@ -194,7 +194,7 @@ TEST_F(HidChannelTest, OpenAsksInterfacesWhosePathsNameNoIds) {
     ASSERT_TRUE(handle);
     EXPECT_EQ(firstChannel.WriteRegister(handle, 256, 1), kWriteRegNoOutput)
         << "the handle is the nameless interface's, which has no output report";
-    firstChannel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_TRUE(first.Firmware(behind).log().empty());
     EXPECT_EQ(first.OpenHandleCount(), 0u);
 }
@@ -203,12 +203,12 @@ TEST_F(HidChannelTest, TheInterfaceFoundLastIsOpenedWithoutListingUntilForgotten
     const int first = world.AddSoundDevice({.instance = u"11111111"});
     const int second = world.AddSoundDevice({.instance = u"22222222"});
     auto openedFirmware = [&]() -> std::optional<int> {
-        const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+        OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
         if (!handle) return std::nullopt;
         world.Firmware(first).ClearLog();
         world.Firmware(second).ClearLog();
         channel.SendIdleReport(handle);
-        channel.CloseHidDevice(handle);
+        handle.Reset();
         return world.Firmware(first).log().empty() ? second : first;
     };
     EXPECT_EQ(openedFirmware(), first);
@@ -271,10 +271,10 @@ TEST_F(HidChannelTest, OpenSkipsInterfacesThatDoNotOpenOrAnswer) {
     const int mute = world.AddSoundDevice({.instance = u"22222222"});
     world.Hid(mute).attributesFail = true;
     const int good = world.AddSoundDevice({.instance = u"33333333"});
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     ASSERT_TRUE(handle);
     EXPECT_EQ(channel.SendIdleReport(handle), 0);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(good).log().size(), 1u);
     EXPECT_TRUE(world.Firmware(locked).log().empty());
     EXPECT_TRUE(world.Firmware(mute).log().empty());
@@ -292,12 +292,12 @@ TEST_F(HidChannelTest, OpenFindsNothing) {
 
 TEST_F(HidChannelTest, HandleOfAnUnpluggedDeviceFailsEveryReport) {
     const int device = world.AddSoundDevice();
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     world.Unplug(device);
     EXPECT_EQ(channel.WriteRegister(handle, 256, 0), kWriteRegNoOutput);
     world.Plug(device);
     EXPECT_EQ(channel.SendIdleReport(handle), kIdleNoOutput) << "a replug does not revive it";
-    channel.CloseHidDevice(handle);
+    handle.Reset();
 }
 
 // One operation of the channel on an open device, its code, and whether its value came back.
@@ -375,10 +375,10 @@ TEST_F(HidChannelTest, EveryResultCodeOfEveryOperation) {
         const int device = caseWorld.AddSoundDevice();
         c.arrange(caseWorld, device);
         HidChannel caseChannel(caseWorld.hidBus());
-        const DeviceHandle handle = caseChannel.OpenHidDevice(0x0C76, 0x161B);
+        OwnedHidHandle handle = caseChannel.OpenHidDevice(0x0C76, 0x161B);
         ASSERT_TRUE(handle) << c.name;
         EXPECT_EQ(c.run(caseChannel, handle), c.expected) << c.name;
-        caseChannel.CloseHidDevice(handle);
+        handle.Reset();
         EXPECT_EQ(caseWorld.OpenHandleCount(), 0u) << c.name;
     }
 }
@@ -386,9 +386,9 @@ TEST_F(HidChannelTest, EveryResultCodeOfEveryOperation) {
 TEST_F(HidChannelTest, ShortOutputReportsNeverReachTheDeviceAsRegisterWrites) {
     const int device = world.AddSoundDevice();
     world.Firmware(device).SetReportLengths(4, 9);
-    const DeviceHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
+    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
     EXPECT_EQ(channel.WriteRegister(handle, 297, 0x34), kWriteRegAddressFailed);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
     EXPECT_EQ(world.Firmware(device).SentReports(), (std::vector<Bytes>{{0x00, 0x60, 0x29, 0x01}}));
     EXPECT_EQ(world.Firmware(device).Register(297), 0xE4);
 }

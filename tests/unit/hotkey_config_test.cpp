@@ -104,15 +104,19 @@ TEST(HotkeyConfig, BadLinesAreReportedByNumberAndTheRestStillCount) {
 TEST(HotkeyConfig, TheReportNamesLinesKeysAndActions) {
     const HotkeyConfig config = ParseHotkeys(Utf8ToU16(kUserFile));
     const QuickTexts english;
-    const std::u16string report = HotkeyReport(u"C:\\Users\\u\\AudioConfig.cfg", config.errors,
-                                               {config.bindings[2]}, english);
+    // Held by another program, and refused for a reason of the system's own.
+    const std::vector<RefusedHotkey> refused = {
+        {config.bindings[2], u""}, {config.bindings[0], u"Invalid window handle. (1400)"}};
+    const std::u16string report =
+        HotkeyReport(u"C:\\Users\\u\\AudioConfig.cfg", config.errors, refused, english);
     EXPECT_EQ(U16ToUtf8(report),
               "Some hotkeys in C:\\Users\\u\\AudioConfig.cfg do not work:\n"
               "Line 8 was ignored: there is no action Volume.\n"
               "Line 9 was ignored: it is not of the form Action=Key.\n"
               "Line 10 was ignored: presets1 already has a key on line 6.\n"
               "Line 11 was ignored: Ctrl+Alt+N is already used on line 7.\n"
-              "Ctrl+Alt+Pause (Mute microphone) is in use by another program.");
+              "Ctrl+Alt+Pause (Mute microphone) is in use by another program.\n"
+              "Windows refused Ctrl+Alt+1 (Preset S1): Invalid window handle. (1400)");
     EXPECT_TRUE(HotkeyReport(u"x", {}, {}, english).empty());
 
     QuickTexts own;

@@ -301,7 +301,8 @@ TEST(KeyboardTraffic, AScreenReadersPressIsTheKeyboardsPressOnThatElement) {
         reader.timeline.clear();
         keys.FocusOn(name);
         keys.timeline.clear();
-        ASSERT_TRUE(reader.Panel().PressAccessible(indexOf(reader, name)));
+        ASSERT_TRUE(
+            reader.Panel().PressAccessible(*reader.Panel().ReaderRequestAt(indexOf(reader, name))));
         keys.Key(PanelKey::Space);
         EXPECT_EQ(reader.FocusedName(), name);
         ASSERT_EQ(reader.timeline.size(), keys.timeline.size());
@@ -314,13 +315,13 @@ TEST(KeyboardTraffic, AScreenReadersPressIsTheKeyboardsPressOnThatElement) {
     KeyboardWorld world;
     const std::size_t knob = indexOf(world, u"EQ60HzSliderImage");
     world.timeline.clear();
-    EXPECT_TRUE(world.Panel().PressAccessible(knob)) << "a slider takes the focus, no press";
+    EXPECT_TRUE(world.Panel().PressAccessible(*world.Panel().ReaderRequestAt(knob)))
+        << "a slider takes the focus, no press";
     EXPECT_TRUE(world.timeline.empty());
     EXPECT_TRUE(world.Panel().AccessibleControls()[knob].focused);
     const std::size_t count = world.Panel().AccessibleControls().size();
-    EXPECT_FALSE(world.Panel().PressAccessible(count));
-    EXPECT_FALSE(world.Panel().FocusAccessible(count));
-    EXPECT_TRUE(world.Panel().FocusAccessible(0));
+    EXPECT_FALSE(world.Panel().ReaderRequestAt(count));
+    EXPECT_TRUE(world.Panel().FocusAccessible(*world.Panel().ReaderRequestAt(0)));
     EXPECT_TRUE(world.Panel().AccessibleControls()[0].focused);
 }
 

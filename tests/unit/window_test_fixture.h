@@ -75,7 +75,10 @@ class RecordingHost : public WindowHost {
   public:
     void ShowError(const std::u16string& text) override { errors.push_back(text); }
     void ShowWarning(const std::u16string& text) override { warnings.push_back(text); }
-    void ProcessPendingMessages() override { ++pumps; }
+    void ProcessPendingMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
     void RepaintNow() override {
         calls.push_back({"RepaintNow"});
         if (onRepaint) onRepaint();
@@ -93,6 +96,8 @@ class RecordingHost : public WindowHost {
     }
 
     std::function<void()> onRepaint;
+    // What the messages waiting at a pump do.
+    std::function<void()> onPump;
     std::vector<std::u16string> errors;
     std::vector<std::u16string> warnings;
     std::vector<std::u16string> aboutTitles;

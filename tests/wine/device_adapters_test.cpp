@@ -63,13 +63,13 @@ TEST(DeviceAdapters, HidChannelOpensTheFirstWineDeviceByItsIds) {
     }
     ASSERT_TRUE(first.has_value());
     HidChannel channel(bus);
-    const DeviceHandle handle = channel.OpenHidDevice(first->vendorId, first->productId);
+    OwnedHidHandle handle = channel.OpenHidDevice(first->vendorId, first->productId);
     ASSERT_TRUE(handle);
     const auto caps = bus.GetCaps(handle);
     ASSERT_TRUE(caps.has_value());
     EXPECT_EQ(channel.GetInputReportLength(handle), caps->inputReportByteLength);
     EXPECT_EQ(channel.GetOutputReportLength(handle), caps->outputReportByteLength);
-    channel.CloseHidDevice(handle);
+    handle.Reset();
 }
 
 // The channel skips interfaces by the IDs their paths name; that is only sound if the real
