@@ -143,7 +143,7 @@ TEST(InputTurns, AHotkeyDuringAPageSwitchRunsAfterTheSwitch) {
     };
     during.ClickInTurn(u"Page3DLabel");
     EXPECT_EQ(during.Traffic(), Joined(pageSwitch, hotkey));
-    EXPECT_EQ(during.Panel().Window().CurrentPage(), 1);
+    EXPECT_EQ(during.Panel().Window().CurrentPage(), SettingsPage::k3D);
 
     // Run inside the switch instead, its traffic comes between the switch's.
     Turns inside;
@@ -180,7 +180,7 @@ TEST(InputTurns, AReaderPressDuringASliderDragRunsAfterTheRelease) {
     Turns during;
     drag(during, knob, [&] { during.ReaderPress(u"Page3DLabel"); });
     EXPECT_EQ(during.Traffic(), Joined(dragged, pressed));
-    EXPECT_EQ(during.Panel().Window().CurrentPage(), 1);
+    EXPECT_EQ(during.Panel().Window().CurrentPage(), SettingsPage::k3D);
 
     // Run at once, the page changes under the knob and the rest of the drag is lost.
     Turns atOnce;
