@@ -186,17 +186,17 @@ void TAudioMainForm::CreateComponents() {
     timer1_.Start(Handle());
 }
 
-void TAudioMainForm::StartTimer() {
+void TAudioMainForm::StartRotationTimer() {
     if (Handle()) timer_.Start(Handle());
 }
 
-void TAudioMainForm::StopTimer() { timer_.Stop(); }
+void TAudioMainForm::StopRotationTimer() { timer_.Stop(); }
 
-void TAudioMainForm::StartTimer1() {
+void TAudioMainForm::StartPresencePoll() {
     if (Handle()) timer1_.Start(Handle());
 }
 
-void TAudioMainForm::StopTimer1() { timer1_.Stop(); }
+void TAudioMainForm::StopPresencePoll() { timer1_.Stop(); }
 
 void TAudioMainForm::SetUpIconsHintAndTitle() {
     LoadIcons();
@@ -386,13 +386,13 @@ void TAudioMainForm::FormMouseDown(UINT message) {
 void TAudioMainForm::CloseMenuClick() { Close(); }
 
 void TAudioMainForm::TimerTimer() {
-    panel_->OnTimer();
+    panel_->OnRotationTick();
     const SoundSettings& settings = panel_->Settings();
     if (settings.rotateClockwise || settings.rotateCounterclockwise) Redraw();
 }
 
 void TAudioMainForm::Timer1Timer() {
-    panel_->OnTimer1();
+    panel_->OnPresencePoll();
     Redraw();
 }
 

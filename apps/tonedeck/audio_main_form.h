@@ -139,10 +139,10 @@ class TAudioMainForm : public WindowBase,
     HWND MessageOwner() const;
 
     // PanelShell
-    void StartTimer() override;
-    void StopTimer() override;
-    void StartTimer1() override;
-    void StopTimer1() override;
+    void StartRotationTimer() override;
+    void StopRotationTimer() override;
+    void StartPresencePoll() override;
+    void StopPresencePoll() override;
     void SetUpIconsHintAndTitle() override;
     void RegisterDeviceNotifications() override;
     void StartSaveTimer(uint32_t delayMs) override;

@@ -24,7 +24,7 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
       installFolderName_(config.InstallFolderName.substr(0, kInstallFolderNameChars)),
       hid_(ports.hidBus),
       driver_(ports.io),
-      timer1_(ports.shell),
+      presencePoll_(ports.shell),
       window_(
           WindowPorts{ports.profiles, ports.files, ports.system, ports.pictures, ports.host, *this},
           config_, osClass),
@@ -34,7 +34,7 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
                return VidPid{presence_.vendorId(), presence_.productId()};
            }),
       controller_(settings_, {hid_, driver_, presence_, ports.clock, *this, mic_, *this}, osClass),
-      presence_({ports.files, ports.deviceTree, hid_, driver_, timer1_, controller_},
+      presence_({ports.files, ports.deviceTree, hid_, driver_, presencePoll_, controller_},
                 config_.AppDir),
       profiles_(controller_,
                 {ports.files, ports.system, ports.dialogs, [this] { return CurrentQuickTexts(); }},
@@ -44,7 +44,7 @@ PanelController::~PanelController() = default;
 
 void PanelController::Construct() {
     // The settings are at their start values and no device is known since the members were made.
-    ports_.shell.StopTimer1();
+    ports_.shell.StopPresencePoll();
     window_.ReadUserChoices();
     ports_.shell.SetUpIconsHintAndTitle();
     window_.StartUp();
@@ -74,9 +74,9 @@ void PanelController::SyncRotationTimer() {
     if (wanted == rotationTimerRunning_) return;
     rotationTimerRunning_ = wanted;
     if (wanted) {
-        ports_.shell.StartTimer();
+        ports_.shell.StartRotationTimer();
     } else {
-        ports_.shell.StopTimer();
+        ports_.shell.StopRotationTimer();
     }
 }
 
@@ -87,9 +87,9 @@ void PanelController::TakeSpeakerPlacesFromImages() {
     }
 }
 
-void PanelController::OnTimer() { controller_.RotationTick(); }
+void PanelController::OnRotationTick() { controller_.RotationTick(); }
 
-void PanelController::OnTimer1() {
+void PanelController::OnPresencePoll() {
     presence_.OnPollTimer();
     SyncRotationTimer();
 }
@@ -108,7 +108,7 @@ void PanelController::OnExit() {
     if (saveTimerRunning_) ports_.shell.StopSaveTimer();
     saveTimerRunning_ = false;
     controller_.RestoreDeviceOnExit();
-    if (rotationTimerRunning_) ports_.shell.StopTimer();
+    if (rotationTimerRunning_) ports_.shell.StopRotationTimer();
     rotationTimerRunning_ = false;
 }
 

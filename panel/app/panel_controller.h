@@ -43,11 +43,11 @@ class PanelShell {
     virtual ~PanelShell() = default;
     // `Timer`, the 20 ms rotation step: it runs only while something turns, so an idle panel
     // gets no wake-ups from it.
-    virtual void StartTimer() = 0;
-    virtual void StopTimer() = 0;
+    virtual void StartRotationTimer() = 0;
+    virtual void StopRotationTimer() = 0;
     // `Timer1`, the 3000 ms presence poll.
-    virtual void StartTimer1() = 0;
-    virtual void StopTimer1() = 0;
+    virtual void StartPresencePoll() = 0;
+    virtual void StopPresencePoll() = 0;
     // Construction steps between the user's choices and the language: the program and tray
     // icons, the tray hint and the application title.
     virtual void SetUpIconsHintAndTitle() = 0;
@@ -103,8 +103,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void Construct();
 
     // Events.
-    void OnTimer();   // `Timer`, every 20 ms while it runs
-    void OnTimer1();  // `Timer1`, the presence poll
+    void OnRotationTick();  // `Timer`, every 20 ms while it runs
+    void OnPresencePoll();  // `Timer1`, the presence poll
     // A device-change broadcast; pending messages run afterwards.
     void OnDeviceChange(const DeviceChange& change);
     // The main window is being destroyed: last profile, neutral device. A failed save leaves
@@ -175,11 +175,11 @@ class PanelController : private SettingsView, private PageActions, private Profi
     const std::u16string& InstallFolderName() const { return installFolderName_; }
 
   private:
-    class Timer1 : public PresenceTimer {
+    class ShellPresencePoll : public PresenceTimer {
       public:
-        explicit Timer1(PanelShell& shell) : shell_(shell) {}
-        void Start() override { shell_.StartTimer1(); }
-        void Stop() override { shell_.StopTimer1(); }
+        explicit ShellPresencePoll(PanelShell& shell) : shell_(shell) {}
+        void Start() override { shell_.StartPresencePoll(); }
+        void Stop() override { shell_.StopPresencePoll(); }
 
       private:
         PanelShell& shell_;
@@ -237,7 +237,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     std::u16string installFolderName_;
     HidChannel hid_;
     DriverChannel driver_;
-    Timer1 timer1_;
+    ShellPresencePoll presencePoll_;
     SoundSettings settings_;
     MainWindow window_;
     MicWindowView micView_;

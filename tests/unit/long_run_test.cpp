@@ -150,7 +150,7 @@ TEST_F(LongRun, ADayOfRotationTurnsOneDegreeATickWithoutDriftOrGrowth) {
     heap.reserve(8);  // or its own growth would count
     SpeakerRecords previous = start;
     for (long tick = 1; tick <= kTicks; ++tick) {
-        Panel().OnTimer();
+        Panel().OnRotationTick();
         const SpeakerRecords& now = Panel().Settings().speakerRecords;
         for (std::size_t i = 0; i < kSpeakerCount; ++i) {
             // One degree, whole turns aside.

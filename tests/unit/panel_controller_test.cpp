@@ -157,13 +157,13 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     EXPECT_EQ(host.warnings.size(), 1u) << "a rotation button is no speaker: no warning";
     const SpeakerPlaces before = Panel().Settings().speakerPlaces;
     EXPECT_TRUE(Panel().Settings().rotateClockwise);
-    Panel().OnTimer();
+    Panel().OnRotationTick();
     EXPECT_EQ(Panel().Settings().speakerPlaces, before);
 
     world.Plug(sound);
     for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
     EXPECT_TRUE(Panel().Settings().devicePresent);
-    for (int tick = 0; tick < 5; ++tick) Panel().OnTimer();
+    for (int tick = 0; tick < 5; ++tick) Panel().OnRotationTick();
     EXPECT_NE(Panel().Settings().speakerPlaces, before);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PanelScenario, TheRotationCaptionsSayWhichWayTheFieldTurnsOnScreen) {
         Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
         // The centre speaker sits straight above the middle: turning right moves it right.
         const int before = At(u"VirtualCImage").left;
-        for (int tick = 0; tick < 10; ++tick) Panel().OnTimer();
+        for (int tick = 0; tick < 10; ++tick) Panel().OnRotationTick();
         EXPECT_GT(At(u"VirtualCImage").left, before) << U16ToUtf8(c.folder);
         Click(onClockwise ? u"VirtualClockwiseLabel" : u"VirtualCounterclockwiseLabel");
     }

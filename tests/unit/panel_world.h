@@ -24,17 +24,17 @@ inline const std::u16string kPanelAppDir = u"C:\\Program Files\\Tonedeck\\";
 class RecordingShell : public PanelShell {
   public:
     explicit RecordingShell(SimClock& clock) : clock_(clock) {}
-    void StartTimer() override {
+    void StartRotationTimer() override {
         if (!TimerRunning()) timer_ = clock_.StartTimer(20, [this] { onTimer(); });
     }
-    void StopTimer() override {
+    void StopRotationTimer() override {
         clock_.StopTimer(timer_);
         timer_ = 0;
     }
-    void StartTimer1() override {
+    void StartPresencePoll() override {
         if (!Timer1Running()) timer1_ = clock_.StartTimer(kPresencePollMs, [this] { onTimer1(); });
     }
-    void StopTimer1() override {
+    void StopPresencePoll() override {
         clock_.StopTimer(timer1_);
         timer1_ = 0;
     }
@@ -117,8 +117,8 @@ struct PanelWorld {
                 PanelPorts{profiles, files, system, pictures, host, audio, wave, dialogs, shell,
                            clock, hidBus, ioControl, world.deviceTree()},
                 config, 6);
-            shell.onTimer = [this] { panel->OnTimer(); };
-            shell.onTimer1 = [this] { panel->OnTimer1(); };
+            shell.onTimer = [this] { panel->OnRotationTick(); };
+            shell.onTimer1 = [this] { panel->OnPresencePoll(); };
             shell.onSaveTimer = [this] { panel->OnSaveTimer(); };
         }
         return *panel;

@@ -263,29 +263,29 @@ TextSize SimulatedPanel::MeasureText(const std::u16string& text, const Font&) {
     return {static_cast<int>(text.size()) * 7, 13};
 }
 
-void SimulatedPanel::StartTimer() {
+void SimulatedPanel::StartRotationTimer() {
     if (timer_ != 0 && clock_.TimerRunning(timer_)) return;
-    timer_ = clock_.StartTimer(kTimerMs, [this] { panel_->OnTimer(); });
+    timer_ = clock_.StartTimer(kTimerMs, [this] { panel_->OnRotationTick(); });
     out_ << "  state    Timer running (every " << kTimerMs << " ms)\n";
 }
 
-void SimulatedPanel::StopTimer() {
+void SimulatedPanel::StopRotationTimer() {
     if (timer_ == 0 || !clock_.TimerRunning(timer_)) return;
     clock_.StopTimer(timer_);
     timer_ = 0;
     out_ << "  state    Timer stopped\n";
 }
 
-void SimulatedPanel::StartTimer1() {
+void SimulatedPanel::StartPresencePoll() {
     if (timer1_ != 0 && clock_.TimerRunning(timer1_)) return;
     timer1_ = clock_.StartTimer(kPresencePollMs, [this] {
         out_ << "  timer    Timer1 poll at " << now() << " ms\n";
-        panel_->OnTimer1();
+        panel_->OnPresencePoll();
     });
     out_ << "  state    Timer1 running (every " << kPresencePollMs << " ms)\n";
 }
 
-void SimulatedPanel::StopTimer1() {
+void SimulatedPanel::StopPresencePoll() {
     if (timer1_ == 0 || !clock_.TimerRunning(timer1_)) return;
     clock_.StopTimer(timer1_);
     timer1_ = 0;

@@ -79,10 +79,10 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     void SetClientSize(int, int) override {}
     TextSize MeasureText(const std::u16string& text, const Font& font) override;
     // PanelShell.
-    void StartTimer() override;
-    void StopTimer() override;
-    void StartTimer1() override;
-    void StopTimer1() override;
+    void StartRotationTimer() override;
+    void StopRotationTimer() override;
+    void StartPresencePoll() override;
+    void StopPresencePoll() override;
     void SetUpIconsHintAndTitle() override {}
     void RegisterDeviceNotifications() override {}
     void StartSaveTimer(uint32_t delayMs) override;
