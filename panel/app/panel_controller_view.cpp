@@ -6,6 +6,7 @@
 #include "panel/settings/eq_codes.h"
 #include "panel/settings/eq_page.h"
 #include "panel/settings/mic_slider.h"
+#include "panel/window/control_table.h"
 
 namespace tonedeck {
 
@@ -24,12 +25,6 @@ constexpr std::u16string_view kD3ValueLabels[kD3KnobCount] = {
 constexpr std::u16string_view kSpeakerImages[kSpeakerCount] = {
     u"VirtualLImage",  u"VirtualRImage",  u"VirtualCImage",  u"VirtualSUBImage",
     u"VirtualLSImage", u"VirtualRSImage", u"VirtualLBImage", u"VirtualRBImage"};
-
-constexpr int kEqEnableTag = 7;
-constexpr int k3DEnableTag = 8;
-constexpr int kFbmTag = 13;
-constexpr int kVirtualEnableTag = 47;
-constexpr int kLedTag = 51;
 
 }  // namespace
 
@@ -57,7 +52,7 @@ void PanelController::ShowPreset(int preset) {
         At(kEqKnobs[band]).top = layout.EqSliderTop + offset;
         At(kEqValueLabels[band]).caption = BandValueText(code);
     }
-    window_.ShowSwitchState(kEqEnableTag, settings_.eqEnable);
+    window_.ShowSwitchState(tags::kEqEnable, settings_.eqEnable);
 }
 
 void PanelController::Show3DValues() {
@@ -68,8 +63,8 @@ void PanelController::Show3DValues() {
         At(kD3Knobs[knob]).top = tops[knob];
         At(kD3ValueLabels[knob]).caption = DecimalText(values[knob]);
     }
-    window_.ShowSwitchState(kFbmTag, d3.fbm);
-    window_.ShowSwitchState(k3DEnableTag, settings_.d3Enable);
+    window_.ShowSwitchState(tags::kFbm, d3.fbm);
+    window_.ShowSwitchState(tags::k3DEnable, settings_.d3Enable);
 }
 
 void PanelController::ShowEffect() { window_.ShowEffectSelection(settings_.currentEffect); }
@@ -80,10 +75,10 @@ void PanelController::ShowSpeakers() {
         image.left = settings_.speakerPlaces[i].left;
         image.top = settings_.speakerPlaces[i].top;
     }
-    window_.ShowSwitchState(kVirtualEnableTag, settings_.virtualEnable);
+    window_.ShowSwitchState(tags::kVirtualEnable, settings_.virtualEnable);
 }
 
-void PanelController::ShowLed() { window_.ShowSwitchState(kLedTag, settings_.ledOn); }
+void PanelController::ShowLed() { window_.ShowSwitchState(tags::kLed, settings_.ledOn); }
 
 void PanelController::ShowDeviceLabel(bool active) { window_.ApplyDeviceLabel(active); }
 
