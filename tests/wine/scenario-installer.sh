@@ -139,7 +139,7 @@ unattended() {  # expected-code seconds program [switch...]: ends by itself, sho
     seen=$(WINEDEBUG=-all,warn+seh wine "$probe" run "$seconds" "$@" 2>>"$work/trace-quiet" </dev/null | tr -d '\r')
     [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
 }
-logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -qxF "$2"; }  # log-file line
+logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -xF -- "$2" >/dev/null; }  # log-file line (no -q: an early exit would fail the pipe)
 
 # The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
 # every registry key and value of HKEY_LOCAL_MACHINE (both views) and HKEY_CURRENT_USER.
@@ -437,7 +437,7 @@ for line in '==> TonedeckSetup /quiet' '==> TMainForm::Install' '===== Install S
     '===== Install STEP2 =====' '===== Install STEP3 =====' '===== Install STEP4 =====' \
     '===== Install STEP5 =====' '===== Install STEP6 =====' '===== Install STEP7 =====' \
     '===== Install STEP8 =====' "##### Exit code = $expected #####"; do
-    logged "$c/tools/quiet.log" "$line" || fail "the log lacks '$line'"
+    logged "$c/tools/quiet.log" "$line" || { tr -d '\r' <"$c/tools/quiet.log" | tail -20 >&2; fail "the log lacks '$line'"; }
 done
 if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     logged "$c/tools/quiet.log" '***** Install: '"$(iconv -f UTF-16 -t UTF-8 "$setup/Language/Deutsch/Language.ini" |

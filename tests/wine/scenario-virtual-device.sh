@@ -30,11 +30,13 @@ require_files "$exe" "$sim_exe" "$probe" "$exit_sender" "$ctl" "$ctl32" \
     "$vdev/$native/tonedeck_vdev_bus.sys" "$vdev/$native/tonedeck_vdev_hid.sys"
 
 vdevctl() { wine "$ctl" "$@" 2>/dev/null | tr -d '\r'; }
+# The stories after this one share the prefix: whatever happens here, they find no device.
+trap 'kill_started; vdevctl unplug >/dev/null 2>&1 || true' EXIT
 
 echo "== the virtual device's drivers install from their INF ($native)"
 # In a prefix fresh from wineboot -i, the services Wine started on the way (the service manager,
 # plugplay) serve badly: installing a driver fails to open its service, and device notices never
-# reach a window. After one restart of the Wine server both work (see ../shared/WINE-NOTES.md).
+# reach a window. After one restart of the Wine server both work.
 # The new server and the services it starts must not hold this test's output open (CTest waits
 # for it): they get none.
 wineserver -k
@@ -68,11 +70,11 @@ shared_session() {
     click_control PageEQLabel
     layout eq
     wait_until 10 "the EQ page shows" showing EQPage
-    tray_menu Down Down Down Down Down Return  # S1 S2 S3 S4 Equalizer
+    tray_menu Down Down Down Down Down Down Return  # Open S1 S2 S3 S4 Equalizer
     wait_until 10 "the equalizer is on" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
-    tray_menu Down Down Return  # S2: its bands are the start bands, so no register shows it
+    tray_menu Down Down Down Return  # S2: its bands are the start bands, so no register shows it
     sleep 1
-    tray_menu Down Down Down Down Down Down Down Right Down Return  # Room effect > Theater
+    tray_menu Down Down Down Down Down Down Down Down Right Down Return  # Room effect > Theater
     wait_until 10 "the driver has the theater" register_is RoomEffect 1
     sleep 1  # nothing else is on its way
 }
@@ -142,12 +144,12 @@ drag_control EQ60HzSliderImage 0 -300
 wait_until 10 "register 288 is FF" register_is 288 FF
 wait_until 10 "register 289 is 0F" register_is 289 0F
 s2=$(bands)
-vdevctl traffic | grep -q '^HID< ' || fail "no input report was read on the way"
+vdevctl traffic | grep '^HID< ' >/dev/null || fail "no input report was read on the way"
 
 echo "== preset S1 from the tray menu sends S1's bands; S2 again sends S2's"
-tray_menu Down Return
-wait_until 10 "S1's bands are sent" eval '[[ $(bands) == "$start_bands" ]]'
 tray_menu Down Down Return
+wait_until 10 "S1's bands are sent" eval '[[ $(bands) == "$start_bands" ]]'
+tray_menu Down Down Down Return
 wait_until 10 "S2's bands are sent" eval '[[ $(bands) == "$s2" ]]'
 
 echo "== a dragged speaker sends a new 7.1 speaker map"
@@ -167,9 +169,9 @@ vdevctl unplug
 wait_until 15 "the device is gone" register_is Present 0
 sleep 2
 vdevctl traffic >/dev/null
-tray_menu Down Return  # S1, then S2 again: the settings stay S2's for the arrival
+tray_menu Down Down Return  # S1, then S2 again: the settings stay S2's for the arrival
 sleep 1
-tray_menu Down Down Return
+tray_menu Down Down Down Return
 sleep 2
 traffic=$(vdevctl traffic)
 [[ -z $traffic ]] || fail "reports reached the unplugged device: $traffic"
@@ -182,7 +184,7 @@ vdevctl plug 161B
 wait_until 15 "the device is back" register_is Present 1
 wait_until 15 "EQ-EN is sent again" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
 wait_until 15 "the driver is asked for its status again" eval '(( $(device_value Requests223190) > queries ))'
-vdevctl traffic | grep -q '^HID> 00 60 00 00 30' || fail "the LED's GPIO read was not sent on arrival"
+vdevctl traffic | grep '^HID> 00 60 00 00 30' >/dev/null || fail "the LED's GPIO read was not sent on arrival"
 
 echo "== the exit message ends it and leaves the device neutral"
 send_exit "$panel"
