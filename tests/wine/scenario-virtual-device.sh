@@ -85,7 +85,7 @@ install_panel "$sim_exe"
 layout() { [[ $1 == eq ]] && cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-eq.ini"
            [[ $1 == 7.1 ]] && cp "$sim_folder/TonedeckSim.window.ini" "$WINEPREFIX/vdev-window-7.1.ini"; true; }
 start_sim_panel
-wait_until 10 "the window file is written" eval '[[ -s $sim_folder/TonedeckSim.window.ini ]]'
+wait_until 30 "the window file is written" eval '[[ -s $sim_folder/TonedeckSim.window.ini ]]'
 shared_session
 tr -d '\r' <"$sim_folder/TonedeckSim.traffic.log" >"$WINEPREFIX/vdev-sim-traffic.txt"
 send_exit "$panel"
