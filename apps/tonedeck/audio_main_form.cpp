@@ -10,6 +10,7 @@
 #include "apps/tonedeck/instance_lock.h"
 #include "apps/tonedeck/panel_keys.h"
 #include "apps/tonedeck/support_report_program.h"
+#include "apps/tonedeck/tray_menu_ids.h"
 #include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
@@ -37,14 +38,7 @@ constexpr UINT_PTR kTimer1Id = 2;
 constexpr UINT kTimer1IntervalMs = 3000;
 // Apart from the device side's timers on the same window.
 constexpr UINT_PTR kSaveTimerId = 11;
-constexpr UINT kCloseMenuId = 100;
-constexpr UINT kOpenMenuId = 101;
-constexpr UINT kSupportReportMenuId = 102;
 constexpr UINT_PTR kTrayRetryTimerId = 12;
-// Items of the Language and Skin menus: first id plus the item's index.
-constexpr UINT kLanguageMenuFirstId = 1000;
-constexpr UINT kSkinMenuFirstId = 2000;
-constexpr UINT kMenuIdRange = 1000;
 // Window-move system command that moves as if the caption were dragged.
 constexpr WPARAM kMoveByCaption = 0xF012;
 

@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "apps/tonedeck-sim/sim_device_side.h"
+#include "apps/tonedeck/tray_menu_ids.h"
 
 namespace {
 
-// The tray menu's first command numbers for the Language and Skin sub-menus, and the items they
-// hold in the shipped package (Deutsch, English, Francais; Graphite, Porcelain).
-constexpr UINT kLanguageMenuFirstId = 1000;
-constexpr UINT kSkinMenuFirstId = 2000;
+// The items of the Language and Skin sub-menus in the shipped package (Deutsch, English,
+// Francais; Graphite, Porcelain).
 constexpr int kShippedLanguages = 3;
 constexpr int kShippedSkins = 2;
 
@@ -115,8 +114,8 @@ int Pages(int count, int pointCount, wchar_t** points) {
 
 int Switches(int count) {
     for (int i = 0; i < count; ++i) {
-        if (!Send(WM_COMMAND, kSkinMenuFirstId + (i + 1) % kShippedSkins, 0) ||
-            !Send(WM_COMMAND, kLanguageMenuFirstId + (i + 1) % kShippedLanguages, 0)) {
+        if (!Send(WM_COMMAND, tonedeck::kSkinMenuFirstId + (i + 1) % kShippedSkins, 0) ||
+            !Send(WM_COMMAND, tonedeck::kLanguageMenuFirstId + (i + 1) % kShippedLanguages, 0)) {
             return 1;
         }
     }

@@ -1,0 +1,16 @@
+#pragma once
+// Command ids of the tray menu's own items. Tests send them as a click on the item would.
+
+#include <windows.h>
+
+namespace tonedeck {
+
+constexpr UINT kCloseMenuId = 100;
+constexpr UINT kOpenMenuId = 101;
+constexpr UINT kSupportReportMenuId = 102;
+// Items of the Language and Skin menus: first id plus the item's index.
+constexpr UINT kLanguageMenuFirstId = 1000;
+constexpr UINT kSkinMenuFirstId = 2000;
+constexpr UINT kMenuIdRange = 1000;
+
+}  // namespace tonedeck
