@@ -99,8 +99,8 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     std::vector<QuickMenuItem> items = panel.QuickMenu();
     items.push_back(QuickMenuItem{QuickMenuItem::Kind::Separator});
     menuItems_ = static_cast<int>(InsertItems(popup, kHeadItems, items));
-    // Read at each showing, so a language picked since is already there.
-    const QuickTexts texts = panel.CurrentQuickTexts();
+    // The current language's texts, kept since its load: a language picked since is already there.
+    const QuickTexts& texts = panel.CurrentQuickTexts();
     UINT position = 0;
     for (std::u16string_view key : kMenuHeadKeys) SetCaption(popup, position++, texts.Text(key));
     position = kHeadItems + static_cast<UINT>(menuItems_);
