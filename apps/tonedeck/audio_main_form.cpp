@@ -32,6 +32,7 @@ constexpr DWORD kMainStyle = WS_POPUP | WS_CLIPCHILDREN;
 constexpr UINT kTrayIconId = 1;
 constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 constexpr UINT kHotkeyReportMessage = WM_APP + 2;
+constexpr UINT kPictureFailureMessage = WM_APP + 3;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerIntervalMs = 20;
 constexpr UINT_PTR kTimer1Id = 2;
@@ -313,6 +314,9 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case kHotkeyReportMessage:
             ShowWarning(hotkeyReport_);
             return 0;
+        case kPictureFailureMessage:
+            ShowError(pictureFailure_);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
@@ -492,6 +496,11 @@ void TAudioMainForm::Paint() {
             focus = RECT{place.left, place.top, place.left + place.width, place.top + place.height};
         }
         PaintWindowBuffered(Handle(), painter_, panel_->Window().Controls(), focus);
+        // Told after the paint: a message box inside it would paint into it again.
+        if (auto failure = pictures_.TakeDecodeFailure()) {
+            pictureFailure_ = std::move(*failure);
+            PostMessageW(Handle(), kPictureFailureMessage, 0, 0);
+        }
         return;
     }
     PaintCycle paint(Handle());
@@ -654,6 +663,7 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
         } else if (skin) {
             pictures_.BeginSkinApplication();
             panel_->SkinMenuClick(id - kSkinMenuFirstId, shown);
+            ReleasePicturesWhileHidden();
         } else {
             quick_.OnMenuCommand(id, *panel_);
         }
@@ -679,10 +689,16 @@ void TAudioMainForm::DeliverWaveData(const WaveCompletion& completion) {
 void TAudioMainForm::HideToTray() {
     state_ = FormState::InTray;
     ShowWindow(Handle(), SW_HIDE);
+    ReleasePicturesWhileHidden();
     HWND app = application_.Handle();
     // Minimised and hidden: no taskbar entry, and a second copy can restore it.
     if (!IsIconic(app)) ShowWindow(app, SW_SHOWMINNOACTIVE);
     ShowWindow(app, SW_HIDE);
+}
+
+void TAudioMainForm::ReleasePicturesWhileHidden() {
+    // The decoded skin is most of the panel's memory; the first paint after showing decodes it.
+    if (state_ != FormState::Shown) pictures_.ReleasePixels();
 }
 
 void TAudioMainForm::RestoreFromTray() {
@@ -769,6 +785,7 @@ void TAudioMainForm::Minimize() {
     if (state_ == FormState::Ending) return;
     state_ = FormState::Minimized;
     ShowWindow(Handle(), SW_HIDE);
+    ReleasePicturesWhileHidden();
     // The taskbar entry stays; restoring it brings the window back.
     ShowWindow(application_.Handle(), SW_MINIMIZE);
 }

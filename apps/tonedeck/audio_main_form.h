@@ -113,6 +113,7 @@ class TAudioMainForm : public WindowBase,
     Point ToModel(POINT pixels) const;
     void OnDpiChanged(const RECT& suggested);
 
+    void ReleasePicturesWhileHidden();
     void RestoreFromTray();
     // At the point the shell gives, else at the pointer.
     void ShowPopupMenu(std::optional<POINT> anchor);
@@ -186,6 +187,7 @@ class TAudioMainForm : public WindowBase,
     TrayAddRetries trayRetries_;
     QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
     std::u16string hotkeyReport_;
+    std::u16string pictureFailure_;  // a skin picture that could not be decoded when painted
     // Screen readers' view of the drawn controls; made once the panel exists.
     std::unique_ptr<AccessibleWindow> accessible_;
     WindowTimer timer_;

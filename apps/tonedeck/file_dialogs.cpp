@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -32,8 +33,10 @@ std::optional<std::u16string> Run(HWND owner, const std::u16string& initialFolde
     dialog.Flags =
         OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
         (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    if (!chosen) return std::nullopt;
+    using RunDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+    const auto run = LoadedSystemFunction<RunDialog>(
+        L"comdlg32.dll", save ? "GetSaveFileNameW" : "GetOpenFileNameW");
+    if (!run || !run(&dialog)) return std::nullopt;
     return FromWide(file.data());
 }
 

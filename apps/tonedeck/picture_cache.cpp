@@ -87,6 +87,13 @@ UniqueGdiBitmap Decode(const std::vector<uint8_t>& bytes, int& width, int& heigh
     return bitmap;
 }
 
+// The DIB section's own bits; null when Windows does not describe it as one.
+const uint32_t* PixelsOf(HBITMAP bitmap) {
+    DIBSECTION section{};
+    if (GetObjectW(bitmap, sizeof(section), &section) != sizeof(section)) return nullptr;
+    return static_cast<const uint32_t*>(section.dsBm.bmBits);
+}
+
 }  // namespace
 
 PictureSize PictureCache::Load(const std::u16string& path) {
@@ -99,24 +106,60 @@ PictureSize PictureCache::Load(const std::u16string& path) {
         throw FileLoadError(u"Cannot open file \"" + path + u"\".");
     }
     // The header check names what is wrong with a broken file; GDI+ only says that it failed.
+    // The pixels wait for the first paint: a panel that starts in the tray never needs them.
     PictureInfo info = ReadPictureHeader(PictureFormatFor(path), bytes);
     if (!info.ok) throw CannotLoad(path, Utf8ToU16(info.problem));
     DecodedPicture picture;
-    picture.bitmap = Decode(bytes, picture.width, picture.height);
-    if (!picture.bitmap) throw CannotLoad(path, u"the picture cannot be decoded");
-    DIBSECTION section{};
-    if (GetObjectW(picture.bitmap.get(), sizeof(section), &section) == sizeof(section)) {
-        picture.pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
-    }
+    picture.width = info.width;
+    picture.height = info.height;
     picture.generation = generation_;
-    PictureSize size{picture.width, picture.height};
     pictures_[path] = std::move(picture);
-    return size;
+    return {info.width, info.height};
+}
+
+void PictureCache::ReleasePixels() {
+    for (auto& entry : pictures_) {
+        entry.second.bitmap.reset();
+        entry.second.pixels = nullptr;
+        entry.second.undecodable = false;
+    }
+    scaled_.clear();
+}
+
+std::optional<std::u16string> PictureCache::TakeDecodeFailure() {
+    std::optional<std::u16string> failure = std::move(decodeFailure_);
+    decodeFailure_.reset();
+    return failure;
+}
+
+void PictureCache::DecodePixels(const std::u16string& path, DecodedPicture& picture) const {
+    std::vector<uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+    UniqueGdiBitmap bitmap;
+    // The file may have changed since the skin was applied: it must still be the same picture.
+    if (files_.ReadWholeFile(path, bytes) == FileReadStatus::Ok &&
+        ReadPictureHeader(PictureFormatFor(path), bytes).ok) {
+        bitmap = Decode(bytes, width, height);
+    }
+    const uint32_t* pixels = bitmap ? PixelsOf(bitmap.get()) : nullptr;
+    if (!pixels || width != picture.width || height != picture.height) {
+        picture.undecodable = true;
+        if (!decodeFailure_) {
+            decodeFailure_ = CannotLoad(path, u"the picture cannot be decoded").Text();
+        }
+        return;
+    }
+    picture.bitmap = std::move(bitmap);
+    picture.pixels = pixels;
 }
 
 const DecodedPicture* PictureCache::Find(const std::u16string& path) const {
     auto found = pictures_.find(path);
-    return found == pictures_.end() ? nullptr : &found->second;
+    if (found == pictures_.end()) return nullptr;
+    DecodedPicture& picture = found->second;
+    if (!picture.bitmap && !picture.undecodable) DecodePixels(path, picture);
+    return &picture;
 }
 
 const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) const {
@@ -139,12 +182,8 @@ const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) co
     if (variant != path && files_.ReadWholeFile(variant, bytes) == FileReadStatus::Ok &&
         ReadPictureHeader(PictureFormatFor(variant), bytes).ok) {
         drawn.bitmap = Decode(bytes, drawn.width, drawn.height);
-        DIBSECTION section{};
-        if (drawn.bitmap &&
-            GetObjectW(drawn.bitmap.get(), sizeof(section), &section) == sizeof(section)) {
-            drawn.pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
-            source = &drawn;
-        }
+        if (drawn.bitmap) drawn.pixels = PixelsOf(drawn.bitmap.get());
+        if (drawn.pixels) source = &drawn;
     }
     if (source != base && source->width == width && source->height == height) {
         drawn.generation = base->generation;

@@ -1,11 +1,13 @@
 #pragma once
-// The skin's pictures decoded by GDI+ into premultiplied 32-bit bitmaps, once per skin
-// application, so that painting never touches the disk.
+// The skin's pictures decoded by GDI+ into premultiplied 32-bit bitmaps. A skin application
+// checks each file and keeps its size; the pixels are decoded when first painted and kept while
+// the window shows, so that painting does not touch the disk. A hidden window lets them go.
 
 #include <windows.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -22,26 +24,36 @@ struct DecodedPicture {
     int width = 0;
     int height = 0;
     unsigned generation = 0;
+    bool undecodable = false;  // a decode failed; not tried again until the next release
 };
 
 class PictureCache : public PictureSource {
   public:
     explicit PictureCache(FileSystem& files) : files_(files) {}
 
-    // Decodes the file unless this skin application already did; throws FileLoadError naming
-    // the file when it is missing or cannot be decoded.
+    // Checks the file unless this skin application already did; throws FileLoadError naming
+    // the file when it is missing or broken.
     PictureSize Load(const std::u16string& path) override;
     // A new skin is about to be applied: its files are read afresh, once each.
     void BeginSkinApplication() { ++generation_; }
-    // The decoded picture, or null when none was loaded for `path`.
+    // Frees every decoded and scaled picture; the sizes stay for the layout.
+    void ReleasePixels();
+    // The picture loaded for `path`, its pixels decoded if they are not held; null when none was
+    // loaded. Its bitmap is null when the file cannot be decoded.
     const DecodedPicture* Find(const std::u16string& path) const;
+    // The load error for the first picture found undecodable since the last call, if any.
+    std::optional<std::u16string> TakeDecodeFailure();
     // The same for a screen of `dpi`: scaled from the decoded one with filtering, once per
     // density and skin application.
     const DecodedPicture* Find(const std::u16string& path, int dpi) const;
 
   private:
+    void DecodePixels(const std::u16string& path, DecodedPicture& picture) const;
+
     FileSystem& files_;
-    std::map<std::u16string, DecodedPicture> pictures_;
+    // Their pixels are filled in by Find.
+    mutable std::map<std::u16string, DecodedPicture> pictures_;
+    mutable std::optional<std::u16string> decodeFailure_;
     mutable std::map<std::pair<std::u16string, int>, DecodedPicture> scaled_;
     unsigned generation_ = 1;
 };

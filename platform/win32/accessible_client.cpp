@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accessibility/accessible_nearest.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/window_dpi.h"
 #include "ports/display_scale.h"
 
@@ -164,8 +165,11 @@ HRESULT STDMETHODCALLTYPE AccessibleClient::get_accParent(IDispatch** parent) {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!window_) return RPC_E_DISCONNECTED;
-    return CreateStdAccessibleObject(window_, OBJID_WINDOW, IID_IDispatch,
-                                     reinterpret_cast<void**>(parent));
+    using StandardObject = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    static const auto create =
+        LoadedSystemFunction<StandardObject>(L"oleacc.dll", "CreateStdAccessibleObject");
+    if (!create) return E_NOTIMPL;
+    return create(window_, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
 }
 
 HRESULT STDMETHODCALLTYPE AccessibleClient::get_accChildCount(long* count) {

@@ -1,5 +1,7 @@
 #include "platform/win32/accessible_window.h"
 
+#include "platform/win32/function_lookup.h"
+
 // clang-format off
 #include <oleacc.h>
 // clang-format on
@@ -59,8 +61,12 @@ bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         // OBJID_CLIENT is negative: compared as the 32-bit value it is sent as, since a 64-bit
         // lParam may carry it without the sign extended.
         if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
-        result =
-            LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(client_.Get()));
+        using Marshal = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+        static const auto marshal =
+            LoadedSystemFunction<Marshal>(L"oleacc.dll", "LresultFromObject");
+        // Without it the window answers as if it had no object of its own.
+        if (!marshal) return false;
+        result = marshal(IID_IAccessible, wParam, static_cast<IAccessible*>(client_.Get()));
         return true;
     }
     if (message != AccessibleClient::RequestMessage() || message == 0) return false;

@@ -1,5 +1,6 @@
 #pragma once
-// Functions that older Windows versions lack, looked up by name: null when missing.
+// Functions looked up by name: those older Windows versions lack, and those of DLLs loaded only
+// when first needed. Null when missing.
 
 #include <windows.h>
 
@@ -15,6 +16,17 @@ Function LookupFunction(HMODULE module, const char* name) {
 template <typename Function>
 Function LookupSystemFunction(const wchar_t* module, const char* name) {
     return LookupFunction<Function>(GetModuleHandleW(module), name);
+}
+
+// The DLL from the Windows system folder (never from the program's or the current folder), loaded
+// on the first call and kept; null when it does not load.
+HMODULE LoadSystemLibrary(const wchar_t* fileName);
+
+// In a DLL that the tray-resident panel seldom needs and so does not import: the file dialogs,
+// the screen reader's object marshalling. Importing them costs memory from the start.
+template <typename Function>
+Function LoadedSystemFunction(const wchar_t* fileName, const char* name) {
+    return LookupFunction<Function>(LoadSystemLibrary(fileName), name);
 }
 
 }  // namespace tonedeck

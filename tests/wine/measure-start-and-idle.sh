@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Inside a Wine session: start-to-tray times of Tonedeck.exe (with the shipped data, no device)
 # and of minimal-tray.exe, taken in turns, and the CPU time of each while idle in the tray.
+# For Tonedeck.exe also its private memory in the tray, shown and hidden again, and the time from
+# a click on its tray icon to its picture on the screen, the first showing and the second.
 # Both are ended by the exit message between runs.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${RUNS:?}"
@@ -17,6 +19,25 @@ cpu_ticks() {  # process name: user + system clock ticks of its Linux process, a
     pid=$(pgrep -f -n "$1") || fail "no process for $1"
     awk '{ print $14 + $15 }' "/proc/$pid/stat"
 }
+private_kb() {  # process name: its private memory (resident anonymous pages), kB
+    local pid
+    pid=$(pgrep -f -n "$1") || fail "no process for $1"
+    awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status"
+}
+centre_pixel() { screen_pixel 960 600; }  # the window opens centred on the 1920x1200 screen
+show_ms() {  # a click on the tray icon until the window's picture covers the screen's centre
+    local desktop began
+    desktop=$(centre_pixel)
+    began=$(date +%s%N)
+    xdotool mousemove $tray_x $tray_y click 1
+    wait_until 20 "the window paints" eval '[[ $(centre_pixel) != "$desktop" ]]'
+    echo $((($(date +%s%N) - began) / 1000000))
+}
+hide_window() {
+    wine "$probe" minimize TApplication "$title" >/dev/null
+    wait_until 20 "the window hides" eval '[[ $(main_state) != visible* ]]'
+    sleep 2  # for the memory to go back and the screen to show the desktop again
+}
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ticks_per_second=$(getconf CLK_TCK)
 
@@ -32,10 +53,17 @@ run() {  # program: prints "start-ms idle-cpu-ms"
     before=$(cpu_ticks "$1")
     sleep 10
     after=$(cpu_ticks "$1")
+    private=$(private_kb "$1")
+    local shown=""
+    if [[ $1 == Tonedeck.exe ]]; then  # "in-tray-kB first-show-ms shown-kB hidden-kB second-show-ms"
+        shown="$(show_ms) $(private_kb "$1")"
+        hide_window
+        shown+=" $(private_kb "$1") $(show_ms)"
+    fi
     send_exit "$pid"
     ended "$pid" 20
     wait_until 20 "the tray icon of $1 goes" eval '! tray_shows'
-    echo $(((reached - began) / 1000000)) $(((after - before) * 1000 / ticks_per_second))
+    echo $(((reached - began) / 1000000)) $(((after - before) * 1000 / ticks_per_second)) "$private" $shown
 }
 
 run minimal-tray.exe >/dev/null  # Wine's own start-up costs the first program of a prefix
@@ -52,5 +80,12 @@ minimal_cpu=$(cut -d' ' -f2 "$sim_folder/minimal.times" | median)
 echo "start to tray, median of $RUNS: Tonedeck.exe $panel_start ms, minimal-tray.exe $minimal_start ms," \
      "ratio $(awk -v a="$panel_start" -v b="$minimal_start" 'BEGIN { printf "%.2f", a / b }')"
 echo "CPU time idle in the tray for 10 s, median: Tonedeck.exe $panel_cpu ms, minimal-tray.exe $minimal_cpu ms"
-echo "all runs (start ms, idle CPU ms): Tonedeck.exe $(tr '\n' ';' <"$sim_folder/panel.times")" \
+panel_private=$(cut -d' ' -f3 "$sim_folder/panel.times" | median)
+minimal_private=$(cut -d' ' -f3 "$sim_folder/minimal.times" | median)
+echo "private memory idle in the tray, median: Tonedeck.exe $panel_private kB, minimal-tray.exe $minimal_private kB," \
+     "difference $((panel_private - minimal_private)) kB"
+column() { cut -d' ' -f"$1" "$sim_folder/panel.times" | median; }
+echo "Tonedeck.exe, median: shown $(column 5) kB, hidden again $(column 6) kB;" \
+     "tray click to picture: first showing $(column 4) ms, second $(column 7) ms"
+echo "all runs (start ms, idle CPU ms, private kB in the tray, first show ms, shown kB, hidden kB, second show ms): Tonedeck.exe $(tr '\n' ';' <"$sim_folder/panel.times")" \
      "minimal-tray.exe $(tr '\n' ';' <"$sim_folder/minimal.times")"
