@@ -14,16 +14,6 @@ install_panel "$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe"
 cp "$minimal" "$sim_folder/"
 
 tray_shows() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
-cpu_ticks() {  # process name: user + system clock ticks of its Linux process, all threads
-    local pid
-    pid=$(pgrep -f -n "$1") || fail "no process for $1"
-    awk '{ print $14 + $15 }' "/proc/$pid/stat"
-}
-private_kb() {  # process name: its private memory (resident anonymous pages), kB
-    local pid
-    pid=$(pgrep -f -n "$1") || fail "no process for $1"
-    awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status"
-}
 centre_pixel() { screen_pixel 960 600; }  # the window opens centred on the 1920x1200 screen
 show_ms() {  # a click on the tray icon until the window's picture covers the screen's centre
     local desktop began
@@ -34,34 +24,33 @@ show_ms() {  # a click on the tray icon until the window's picture covers the sc
     echo $((($(date +%s%N) - began) / 1000000))
 }
 hide_window() {
-    wine "$probe" minimize TApplication "$title" >/dev/null
-    wait_until 20 "the window hides" eval '[[ $(main_state) != visible* ]]'
-    sleep 2  # for the memory to go back and the screen to show the desktop again
+    hide_with_escape
+    sleep 2  # for the screen to show the desktop again
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ticks_per_second=$(getconf CLK_TCK)
 
-run() {  # program: prints "start-ms idle-cpu-ms"
-    local began reached before after program=$sim_folder/$1 pid
+run() {  # program: prints "start-ms idle-cpu-ms private-kB", for Tonedeck.exe then "first-show-ms shown-kB hidden-kB second-show-ms"
+    local began reached before after private shown="" program=$sim_folder/$1 pid wine_pid
     began=$(date +%s%N)
     wine "$program" &
-    pid=$!
-    pids+=("$pid")
+    wine_pid=$!
+    pids+=("$wine_pid")
     wait_until 60 "$1 shows its tray icon" tray_shows
     reached=$(date +%s%N)
     sleep 1
-    before=$(cpu_ticks "$1")
+    pid=$(linux_pid "$1")
+    before=$(cpu_ticks "$pid")
     sleep 10
-    after=$(cpu_ticks "$1")
-    private=$(private_kb "$1")
-    local shown=""
-    if [[ $1 == Tonedeck.exe ]]; then  # "in-tray-kB first-show-ms shown-kB hidden-kB second-show-ms"
-        shown="$(show_ms) $(private_kb "$1")"
+    after=$(cpu_ticks "$pid")
+    private=$(private_kb "$pid")
+    if [[ $1 == Tonedeck.exe ]]; then
+        shown="$(show_ms) $(private_kb "$pid")"
         hide_window
-        shown+=" $(private_kb "$1") $(show_ms)"
+        shown+=" $(private_kb "$pid") $(show_ms)"
     fi
-    send_exit "$pid"
-    ended "$pid" 20
+    send_exit "$wine_pid"
+    ended "$wine_pid" 20
     wait_until 20 "the tray icon of $1 goes" eval '! tray_shows'
     echo $(((reached - began) / 1000000)) $(((after - before) * 1000 / ticks_per_second)) "$private" $shown
 }

@@ -58,6 +58,10 @@ restore_from_tray() {  # sets left, top, width and height to the restored window
     wait_until 10 "the main window shows" eval '[[ $(main_state) == visible* ]]'
     read -r _ left top width height <<<"$(main_state)"
 }
+hide_with_escape() {  # as a user sends the window back to the tray
+    xdotool search --name '^TonedeckApp$' windowfocus --sync key Escape
+    wait_until 20 "the main window hides" eval '[[ $(main_state) != visible* ]]'
+}
 tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
     xdotool mousemove $tray_x $tray_y click 3
     wait_until 20 "the tray menu opens" menu_open
@@ -123,6 +127,7 @@ wakeups() {  # pid: context switches of all its threads so far
     cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # pid: user + system clock ticks
+private_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }  # pid: its own resident memory
 
 install_panel() {  # exe [per-user folder]: the shipped data and the program in a folder of the prefix
     title="Tonedeck Audio Center"  # InstallAppTitle of the shipped AudioConfig.cfg
