@@ -34,8 +34,12 @@ class PictureCache : public PictureSource {
     // Checks the file unless this skin application already did; throws FileLoadError naming
     // the file when it is missing or broken.
     PictureSize Load(const std::u16string& path) override;
-    // A new skin is about to be applied: its files are read afresh, once each.
-    void BeginSkinApplication() { ++generation_; }
+    // A new skin is about to be applied: its files are read afresh, once each, and the pixels
+    // of the one it replaces go.
+    void BeginSkinApplication() {
+        ++generation_;
+        ReleasePixels();
+    }
     // Frees every decoded and scaled picture; the sizes stay for the layout.
     void ReleasePixels();
     // The picture loaded for `path`, its pixels decoded if they are not held; null when none was
