@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/tonedeck/about_form.h"
+#include "apps/tonedeck/app_profile_control.h"
 #include "apps/tonedeck/application.h"
 #include "apps/tonedeck/device_side.h"
 #include "apps/tonedeck/file_dialogs.h"
@@ -77,6 +78,8 @@ class TAudioMainForm : public WindowBase,
     void InstallMessageHook();
     // The user's hotkeys; what does not work is reported once the program runs.
     void RegisterHotkeys();
+    // Profiles that follow the program in front.
+    void StartAppProfiles();
 
     void CreateMainWindow();
     void BuildPopupMenu();
@@ -186,6 +189,7 @@ class TAudioMainForm : public WindowBase,
     TrayAddRetries trayRetries_;
     QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
     std::u16string hotkeyReport_;
+    std::unique_ptr<AppProfileControl> appProfiles_;
     // Screen readers' view of the drawn controls; made once the panel exists.
     std::unique_ptr<AccessibleWindow> accessible_;
     WindowTimer timer_;
