@@ -138,8 +138,8 @@ void AppProfileControl::LinkFromDialogs() {
     const std::u16string last = profiles.LastSavedPath();
     const std::size_t slash = last.rfind(u'\\');
     ProfileFileDialogs dialogs(shell_.dialogOwner());
-    const auto profile = dialogs.RunOpenDialog(slash == std::u16string::npos ? profiles.DialogFolder()
-                                                                             : last.substr(0, slash));
+    const auto profile = dialogs.RunOpenDialog(
+        slash == std::u16string::npos ? profiles.DialogFolder() : last.substr(0, slash));
     if (!profile) return;
     const auto program = RunProgramDialog(shell_.dialogOwner());
     if (!program) return;

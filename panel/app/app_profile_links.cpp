@@ -13,8 +13,9 @@ bool EndsWithExe(std::u16string_view name) {
 }
 
 bool IsFullPath(std::u16string_view path) {
-    const bool drive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\' &&
-                       ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+    const bool drive =
+        path.size() >= 3 && path[1] == u':' && path[2] == u'\\' &&
+        ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
     const bool share = path.size() > 2 && path[0] == u'\\' && path[1] == u'\\';
     return drive || share;
 }
@@ -59,8 +60,7 @@ AppProfileLinks ParseAppProfileLinks(std::u16string_view fileText) {
         // A path may hold a ';': only a whole line is a note.
         if (line.empty() || line.front() == u';') continue;
         auto fail = [&](AppProfileProblem problem, std::u16string_view text, int firstLine = 0) {
-            result.errors.push_back(
-                {numbered.number, problem, std::u16string(text), firstLine});
+            result.errors.push_back({numbered.number, problem, std::u16string(text), firstLine});
         };
         const std::size_t equals = line.find(u'=');
         if (equals == std::u16string_view::npos) {

@@ -24,11 +24,11 @@ struct AppProfileLink {
 };
 
 enum class AppProfileProblem {
-    NoEquals,    // not "program=profile"
-    NotProgram,  // the name is no file name ending in ".exe"
-    NoProfile,   // nothing after the "="
-    NotFullPath, // the profile is not named from a drive or a share
-    Duplicate,   // the program has a link on `firstLine` already
+    NoEquals,     // not "program=profile"
+    NotProgram,   // the name is no file name ending in ".exe"
+    NoProfile,    // nothing after the "="
+    NotFullPath,  // the profile is not named from a drive or a share
+    Duplicate,    // the program has a link on `firstLine` already
 };
 
 struct AppProfileLinkError {

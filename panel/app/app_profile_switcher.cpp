@@ -66,9 +66,9 @@ void AppProfileSwitcher::ApplyForeground() {
     }
     told_.erase(link->profile);
     applied_ = link->profile;
-    ports_.shell.NotifySwitch(FillIn(ports_.texts().Text(u"NotifyAppProfile"),
-                                     {{u"profile", ProfileName(link->profile)},
-                                      {u"program", link->program}}));
+    ports_.shell.NotifySwitch(
+        FillIn(ports_.texts().Text(u"NotifyAppProfile"),
+               {{u"profile", ProfileName(link->profile)}, {u"program", link->program}}));
 }
 
 void AppProfileSwitcher::RestoreUsers() {

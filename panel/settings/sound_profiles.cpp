@@ -67,8 +67,8 @@ bool SoundProfiles::DeviceOpens() {
 std::u16string SoundProfiles::DamagedNotice(const std::u16string& path,
                                             const std::vector<ProfileValueProblem>& problems,
                                             bool noSettings) const {
-    std::u16string text = FillIn(ports_.texts().Text(noSettings ? u"FileNoSettings" : u"FileDamaged"),
-                                 {{u"file", path}});
+    std::u16string text = FillIn(
+        ports_.texts().Text(noSettings ? u"FileNoSettings" : u"FileDamaged"), {{u"file", path}});
     for (const ProfileValueProblem& problem : problems) {
         text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
     }
@@ -154,8 +154,7 @@ std::vector<uint8_t> SoundProfiles::UsersProfileBytes() const {
 }
 
 bool SoundProfiles::LastProfileOutOfDate() const {
-    return UsersProfileBytes() != savedLastProfile_ ||
-           rememberedPreset_ != savedPreset_;
+    return UsersProfileBytes() != savedLastProfile_ || rememberedPreset_ != savedPreset_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const AppProfileLinkError& error : links.errors) FUZZ_CHECK(error.line >= 1);
 
     // Relinking the first program to its own profile changes nothing a reader sees.
-    if (!links.links.empty() && !LinkAppProfile(files, path, links.links[0].program,
-                                                links.links[0].profile)) {
+    if (!links.links.empty() &&
+        !LinkAppProfile(files, path, links.links[0].program, links.links[0].profile)) {
         const AppProfileLinks again = LoadAppProfileLinks(files, path);
         FUZZ_CHECK(again.links.size() == links.links.size());
         FUZZ_CHECK(again.switching == links.switching);

@@ -49,8 +49,10 @@ TEST(AppProfileLinks, EachLineIsALinkOrANamedProblem) {
          {{3, AppProfileProblem::NotProgram},
           {4, AppProfileProblem::NotProgram},
           {5, AppProfileProblem::NotProgram}}},
-        {"no profile", "game.exe=\r\ngame.exe=\"\"\r\n", {}, {{3, AppProfileProblem::NoProfile},
-                                                              {4, AppProfileProblem::NoProfile}}},
+        {"no profile",
+         "game.exe=\r\ngame.exe=\"\"\r\n",
+         {},
+         {{3, AppProfileProblem::NoProfile}, {4, AppProfileProblem::NoProfile}}},
         {"relative profile",
          "game.exe=Gaming.ini\r\nphone.exe=\\P\\Calls.ini\r\n",
          {},
@@ -62,8 +64,8 @@ TEST(AppProfileLinks, EachLineIsALinkOrANamedProblem) {
     };
     for (const LinksCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::u16string text =
-            Utf8ToU16(std::string("[Sound]\r\n[AppProfiles]\r\n") + c.section + "[Other]\r\nx.exe=C:\\o.ini\r\n");
+        const std::u16string text = Utf8ToU16(std::string("[Sound]\r\n[AppProfiles]\r\n") +
+                                              c.section + "[Other]\r\nx.exe=C:\\o.ini\r\n");
         const AppProfileLinks parsed = ParseAppProfileLinks(text);
         ASSERT_EQ(parsed.links.size(), c.links.size());
         for (std::size_t i = 0; i < c.links.size(); ++i) {
@@ -130,7 +132,8 @@ TEST(AppProfileLinks, UnlinkingRemovesEveryLineOfTheProgram) {
 std::string ProfileFile(const std::string& s1, int effect, int led) {
     return "[EQ]\r\nS1=" + s1 +
            "\r\nS2=0x100,0x200,0x300,0x400,0x500,1\r\nS3=0x400,0x400,0x400,0x400,0x400,1\r\n"
-           "S4=0x7FF,0x7FF,0x0,0x0,0x7FF,1\r\n[3D]\r\nLeftAlpha=12\r\nLeftBeta=2\r\nRightAlpha=12\r\n"
+           "S4=0x7FF,0x7FF,0x0,0x0,0x7FF,1\r\n[3D]\r\nLeftAlpha=12\r\nLeftBeta=2\r\nRightAlpha="
+           "12\r\n"
            "RightBeta=2\r\nFBM=0\r\n3DEN=1\r\n[Effect]\r\nCurrentEffect=" +
            std::to_string(effect) +
            "\r\n[Virtual7ch1]\r\nC=200,60\r\nL=120,70\r\nLS=90,150\r\nLB=120,230\r\nRB=280,230\r\n"
@@ -142,7 +145,9 @@ TEST(AppProfileCheck, EveryKeyTheLoadRefusesIsFoundBeforeTheLoad) {
     // Each key of a profile in turn made unreadable: the check names exactly the key the load
     // would keep and report, so a load after a clean check never stops half-way.
     const std::string good = ProfileFile("0x800,0x100,0x400,0xC00,0x200,1", 3, 0);
-    EXPECT_TRUE(ProfileValueProblems(ProfileDocument(std::vector<uint8_t>(good.begin(), good.end()))).empty());
+    EXPECT_TRUE(
+        ProfileValueProblems(ProfileDocument(std::vector<uint8_t>(good.begin(), good.end())))
+            .empty());
     int keys = 0;
     for (std::size_t start = 0; start < good.size();) {
         const std::size_t end = good.find("\r\n", start);
@@ -194,8 +199,6 @@ class RecordingAppShell : public AppProfileShell {
     int timer_ = 0;
 };
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 const std::string kGamingText = ProfileFile("0x800,0x100,0x400,0xC00,0x200,1", 3, 0);
 const std::string kCallsText = ProfileFile("0x200,0x600,0xA00,0x600,0x300,0", 2, 1);
 
@@ -204,11 +207,9 @@ struct AppWorld : PanelWorld {
     AppWorld() {
         files.PutFile(kGaming, kGamingText);
         files.PutFile(kCalls, kCallsText);
-        std::vector<uint8_t> withLinks = files.FileBytes(kConfig);
-        const std::string links = "\r\n[AppProfiles]\r\ngame.exe=" + U16ToUtf8(kGaming) +
-                                  "\r\nphone.exe=" + U16ToUtf8(kCalls) + "\r\n";
-        withLinks.insert(withLinks.end(), links.begin(), links.end());
-        files.PutFile(kConfig, withLinks);
+        // The shipped file is UTF-16: the links go in as the tray's item writes them.
+        EXPECT_FALSE(LinkAppProfile(files, kConfig, u"game.exe", kGaming));
+        EXPECT_FALSE(LinkAppProfile(files, kConfig, u"phone.exe", kCalls));
         Panel().Construct();
         Click(u"EQEQENImage");
         Drag(u"EQ60HzSliderImage", 0, -40);
@@ -331,8 +332,7 @@ TEST(AppProfileSwitching, EachSwitchSendsWhatTheLoadButtonSendsAndTheUserGetsThe
             EXPECT_EQ(w.firmware().registers(), reference.firmware().registers());
             w.timeline.clear();
             const std::vector<uint8_t> expected =
-                s.on == user ? users
-                             : ProfileDocumentOf(reference.Panel().Settings()).Bytes();
+                s.on == user ? users : ProfileDocumentOf(reference.Panel().Settings()).Bytes();
             EXPECT_EQ(w.Profile(), expected);
             EXPECT_EQ(w.appShell.notes.size() - notes, static_cast<std::size_t>(s.notes));
             EXPECT_EQ(w.appShell.problems.size() - problems, static_cast<std::size_t>(s.problems));

@@ -156,8 +156,9 @@ int ShowInFront(int seconds) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"WindowProbeFront";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"window-probe", WS_OVERLAPPEDWINDOW,
-                                  40, 40, 200, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, L"window-probe", WS_OVERLAPPEDWINDOW, 40, 40,
+                        200, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
