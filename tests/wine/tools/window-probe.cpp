@@ -2,8 +2,6 @@
 //   window-probe state CLASS CAPTION     prints "visible X Y W H", "minimised" or "hidden"
 //   window-probe minimize CLASS CAPTION  sends it the system-menu minimise command
 //   window-probe close CLASS CAPTION     sends it the system-menu close command
-//   window-probe front CLASS CAPTION     brings it to the foreground (an empty CAPTION: any)
-//   window-probe show SECONDS            shows a window of its own in the foreground for SECONDS
 //   window-probe texts CLASS CAPTION     prints the text of each of its child windows (UTF-8)
 //   window-probe shown CLASS             prints "STYLE TEXT" (style in hex) for each visible
 //                                        top-level window of CLASS, whatever its caption
@@ -150,30 +148,7 @@ int PostTrayEvent(HWND window, const wchar_t* event, int x, int y) {
     return 0;
 }
 
-int ShowInFront(int seconds) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"WindowProbeFront";
-    RegisterClassW(&windowClass);
-    HWND window =
-        CreateWindowExW(0, windowClass.lpszClassName, L"window-probe", WS_OVERLAPPEDWINDOW, 40, 40,
-                        200, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (!window) return 1;
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    MSG message;
-    while (GetTickCount() < end) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    }
-    DestroyWindow(window);
-    return 0;
-}
-
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 3 && std::wcscmp(argv[1], L"show") == 0) return ShowInFront(_wtoi(argv[2]));
     if (argc >= 4 && std::wcscmp(argv[1], L"run") == 0) {
         return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3);
     }
@@ -190,15 +165,11 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 4) {
         std::fprintf(
             stderr,
-            "usage: window-probe state|minimize|close|front|texts CLASS CAPTION, shown CLASS, show "
-            "SECONDS, or tray CLASS CAPTION EVENT X Y\n");
+            "usage: window-probe state|minimize|close|texts CLASS CAPTION, shown CLASS, or tray "
+            "CLASS CAPTION EVENT X Y\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);
-    if (std::wcscmp(argv[1], L"front") == 0) {
-        if (!*argv[3]) window = FindWindowW(argv[2], nullptr);
-        return window && SetForegroundWindow(window) ? 0 : 1;
-    }
     if (!window) {
         std::printf("missing\n");
         return 1;
