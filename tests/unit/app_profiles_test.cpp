@@ -341,6 +341,34 @@ TEST(AppProfileSwitching, EachSwitchSendsWhatTheLoadButtonSendsAndTheUserGetsThe
     }
 }
 
+TEST(AppProfileSwitching, TheTrayItemsTakeEffectAtOnceAndAFailedWriteChangesNothing) {
+    AppWorld w;
+    const std::vector<uint8_t> users = w.Profile();
+    w.Front({kEditor});
+    EXPECT_FALSE(w.switcher.Link(kEditor, kCalls));
+    EXPECT_NE(w.Profile(), users) << "the program in front takes its new profile at once";
+    ASSERT_EQ(w.appShell.notes.size(), 1u);
+    EXPECT_NE(U16ToUtf8(w.appShell.notes[0]).find("\"Calls\" for notepad.exe"), std::string::npos)
+        << U16ToUtf8(w.appShell.notes[0]);
+
+    const std::vector<uint8_t> calls = w.Profile();
+    const std::vector<uint8_t> config = w.files.FileBytes(kConfig);
+    w.files.MakeReadOnly(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck");
+    const FileNotice refused = w.switcher.Unlink(u"NOTEPAD.EXE");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(U16ToUtf8(*refused).find("Access is denied."), std::string::npos)
+        << U16ToUtf8(*refused);
+    EXPECT_EQ(w.Profile(), calls) << "a link that could not be removed stays in force";
+    EXPECT_EQ(w.files.FileBytes(kConfig), config);
+
+    w.files.ClearFaults();
+    EXPECT_FALSE(w.switcher.Unlink(u"NOTEPAD.EXE"));
+    EXPECT_EQ(w.Profile(), users);
+    EXPECT_FALSE(w.switcher.Link(kEditor, kCalls));
+    EXPECT_FALSE(w.switcher.SetSwitching(false));
+    EXPECT_EQ(w.Profile(), users) << "switched off, the user's own settings are on";
+}
+
 TEST(AppProfileSwitching, TheProblemNamesTheFileAndTheProgram) {
     AppWorld w;
     w.files.RemoveFile(kGaming);
