@@ -78,4 +78,11 @@ void ProfileDocument::Set(std::u16string_view section, std::u16string_view key,
     Splice(at, at, piece);
 }
 
+bool ProfileDocument::Remove(std::u16string_view section, std::u16string_view key) {
+    const auto entry = FindProfileEntry(decoded_.text, section, key);
+    if (!entry || !entry->key) return false;
+    Splice(entry->key->line.begin, entry->key->line.next, u"");
+    return true;
+}
+
 }  // namespace tonedeck

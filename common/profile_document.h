@@ -25,6 +25,9 @@ class ProfileDocument {
     // As WritePrivateProfileStringW: the value replaced in place, or the key appended to the
     // first section of that name, or a new section at the end.
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    // As WritePrivateProfileStringW with no value: the key's first line leaves the file. False
+    // when there was no such key.
+    bool Remove(std::u16string_view section, std::u16string_view key);
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     const ProfileText& Text() const { return decoded_; }

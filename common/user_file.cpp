@@ -77,6 +77,19 @@ std::optional<FileError> WriteUserValues(FileSystem& files, const std::u16string
     return WriteUserFile(files, path, document.Bytes());
 }
 
+std::optional<FileError> RemoveUserValue(FileSystem& files, const std::u16string& path,
+                                         std::u16string_view section, std::u16string_view key) {
+    UserFileRead read = ReadUserFile(files, path);
+    if (read.missing) return std::nullopt;
+    if (read.status != FileReadStatus::Ok) return ReadFailure(read.status);
+    ProfileDocument document(std::move(read.bytes), ProfileMarks::All);
+    // A later line of the same key would show through once the first is gone.
+    bool removed = false;
+    while (document.Remove(section, key)) removed = true;
+    if (!removed && !read.fromBackup) return std::nullopt;
+    return WriteUserFile(files, path, document.Bytes());
+}
+
 std::u16string FileProblemText(const std::u16string& path, const FileError& error) {
     return u"\"" + path + u"\": " + error.reason;
 }

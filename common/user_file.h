@@ -58,6 +58,11 @@ struct UserValue {
 std::optional<FileError> WriteUserValues(FileSystem& files, const std::u16string& path,
                                          const std::vector<UserValue>& values);
 
+// Takes the key's lines out of the user's file, every other byte kept; nothing is written when the
+// file has no such key.
+std::optional<FileError> RemoveUserValue(FileSystem& files, const std::u16string& path,
+                                         std::u16string_view section, std::u16string_view key);
+
 // "<path>: <reason>" as the user is shown a failed read or write.
 std::u16string FileProblemText(const std::u16string& path, const FileError& error);
 FileError ReadFailure(FileReadStatus status);

@@ -133,6 +133,7 @@ bool TAudioMainForm::Construct() {
     ConstructPanel();
     InstallMessageHook();
     RegisterHotkeys();
+    StartAppProfiles();
     HideToTray();
     UpdateAccessible();
     return true;
@@ -244,6 +245,16 @@ void TAudioMainForm::RegisterHotkeys() {
     if (!hotkeyReport_.empty()) PostMessageW(Handle(), kHotkeyReportMessage, 0, 0);
 }
 
+void TAudioMainForm::StartAppProfiles() {
+    appProfiles_ = std::make_unique<AppProfileControl>(
+        AppProfileControl::Shell{Handle(), files_, trayIcon_,
+                                 [this] { return application_.MessageCaption(); },
+                                 [this](const std::u16string& text) { ShowFileNotice(text); },
+                                 [this] { return MessageOwner(); }},
+        *panel_);
+    appProfiles_->Start();
+}
+
 void TAudioMainForm::CreateMainWindow() {
     RECT bounds{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&bounds, kMainStyle, FALSE, 0);
@@ -339,6 +350,12 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
                 ToPanel(TimerInput(wParam), [this] { panel_->OnSaveTimer(); });
             }
             if (wParam == kTrayRetryTimerId) AddTrayIcon();
+            if (wParam == AppProfileControl::kTimerId && appProfiles_) {
+                ToPanel(TimerInput(wParam), [this] {
+                    appProfiles_->OnTimer();
+                    Redraw();
+                });
+            }
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -407,6 +424,7 @@ void TAudioMainForm::FormDestroy() {
         }
     }
     // The program ends whatever the exit met; the user still learns what it was.
+    if (appProfiles_) appProfiles_->Stop();
     quick_.UnregisterHotkeys();
     if (accessible_) accessible_->Detach();
     trayIcon_.Remove();
@@ -428,6 +446,7 @@ void TAudioMainForm::EndSession() {
         } catch (...) {
         }
     }
+    if (appProfiles_) appProfiles_->Stop();
     quick_.UnregisterHotkeys();
     trayIcon_.Remove();
 }
@@ -648,6 +667,13 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
     }
     const bool language = id >= kLanguageMenuFirstId && id < kLanguageMenuFirstId + kMenuIdRange;
     const bool skin = id >= kSkinMenuFirstId && id < kSkinMenuFirstId + kMenuIdRange;
+    if (AppProfileControl::OwnsMenuCommand(id)) {
+        ToPanel(InputKind::Command(), [this, id] {
+            if (appProfiles_) appProfiles_->OnMenuCommand(id);
+            Redraw();
+        });
+        return true;
+    }
     if (id != kCloseMenuId && !language && !skin && !QuickControl::OwnsMenuCommand(id)) {
         return false;
     }
@@ -731,7 +757,11 @@ void TAudioMainForm::ShowPopupMenu(std::optional<POINT> anchor) {
     }
     // Without the foreground the menu would stay open when the user clicks elsewhere.
     SetForegroundWindow(Handle());
-    if (constructed_) quick_.RefreshMenu(popupMenu_.get(), *panel_);
+    if (constructed_) {
+        if (appProfiles_) appProfiles_->RemoveMenuItems(popupMenu_.get());
+        quick_.RefreshMenu(popupMenu_.get(), *panel_);
+        if (appProfiles_) appProfiles_->InsertMenuItems(popupMenu_.get(), kSupportReportMenuId);
+    }
     const UINT align = GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
     TrackPopupMenu(popupMenu_.get(), TPM_RIGHTBUTTON | align, at.x, at.y, 0, Handle(), nullptr);
     // Lets the menu close when the user clicks elsewhere next time.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/tonedeck/about_form.h"
+#include "apps/tonedeck/app_profile_control.h"
 #include "apps/tonedeck/application.h"
 #include "apps/tonedeck/device_side.h"
 #include "apps/tonedeck/file_dialogs.h"
@@ -77,6 +78,8 @@ class TAudioMainForm : public WindowBase,
     void InstallMessageHook();
     // The user's hotkeys; what does not work is reported once the program runs.
     void RegisterHotkeys();
+    // Profiles that follow the program in front.
+    void StartAppProfiles();
 
     void CreateMainWindow();
     void BuildPopupMenu();
@@ -188,6 +191,7 @@ class TAudioMainForm : public WindowBase,
     QuickControl quick_{trayIcon_, [this] { return application_.MessageCaption(); }};
     std::u16string hotkeyReport_;
     std::u16string pictureFailure_;  // a skin picture that could not be decoded when painted
+    std::unique_ptr<AppProfileControl> appProfiles_;
     // Screen readers' view of the drawn controls; made once the panel exists.
     std::unique_ptr<AccessibleWindow> accessible_;
     WindowTimer timer_;

@@ -13,23 +13,26 @@ namespace {
 
 // "INI (*.ini)|*.ini" in the dialogs' own form: pairs ended by zeros.
 constexpr wchar_t kIniFilter[] = L"INI (*.ini)\0*.ini\0";
+constexpr wchar_t kProgramFilter[] = L"Programs (*.exe)\0*.exe\0";
 // Room for a long path; the dialogs cut nothing shorter than this.
 constexpr std::size_t kPathChars = 32768;
 
-std::optional<std::u16string> Run(HWND owner, const std::u16string& initialFolder, bool save) {
+std::optional<std::u16string> Run(HWND owner, const std::u16string& initialFolder, bool save,
+                                  const wchar_t* filter = kIniFilter,
+                                  const wchar_t* extension = L"ini") {
     std::vector<wchar_t> file(kPathChars, L'\0');
     const std::wstring folder = ToWide(initialFolder);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kIniFilter;
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     // The dialogs complete a typed name with ".ini", ask before a file is replaced and refuse
     // to open one that is not there, as Windows users expect of them.
-    dialog.lpstrDefExt = L"ini";
+    dialog.lpstrDefExt = extension;
     dialog.Flags =
         OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
         (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
@@ -50,6 +53,10 @@ std::optional<std::u16string> ProfileFileDialogs::RunSaveDialog(
 std::optional<std::u16string> ProfileFileDialogs::RunOpenDialog(
     const std::u16string& initialFolder) {
     return Run(owner_, initialFolder, false);
+}
+
+std::optional<std::u16string> RunProgramDialog(HWND owner) {
+    return Run(owner, {}, false, kProgramFilter, L"exe");
 }
 
 }  // namespace tonedeck

@@ -23,4 +23,7 @@ class ProfileFileDialogs : public ProfileDialogs {
     HWND owner_;
 };
 
+// The open dialog for a program (*.exe); the chosen path, or nothing on cancel.
+std::optional<std::u16string> RunProgramDialog(HWND owner);
+
 }  // namespace tonedeck

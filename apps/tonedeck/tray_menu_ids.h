@@ -12,5 +12,9 @@ constexpr UINT kSupportReportMenuId = 102;
 constexpr UINT kLanguageMenuFirstId = 1000;
 constexpr UINT kSkinMenuFirstId = 2000;
 constexpr UINT kMenuIdRange = 1000;
+// Profiles that follow the program in front: link, the switch, and unlink by the link's index.
+constexpr UINT kAppLinkMenuId = 103;
+constexpr UINT kAppSwitchingMenuId = 104;
+constexpr UINT kAppUnlinkMenuFirstId = 4000;
 
 }  // namespace tonedeck

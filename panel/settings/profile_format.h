@@ -38,6 +38,10 @@ ProfileDocument ProfileDocumentOf(const SoundSettings& settings);
 // Whether the file holds any key of a sound profile.
 bool HoldsAnyProfileKey(const ProfileDocument& document);
 
+// The values a read of the file would refuse, each with its key, without touching any setting:
+// what a load that must take the whole file or nothing checks first.
+std::vector<ProfileValueProblem> ProfileValueProblems(const ProfileDocument& document);
+
 // "S1" to "S4".
 std::u16string PresetKey(int preset);
 

@@ -1,9 +1,11 @@
 // Writing a sound profile: every preset in turn, then the 3D values, the room effect, the
 // speakers and the LED, each key in the order a new file receives it.
 
+#include "common/profile_io.h"
 #include "panel/settings/profile_format.h"
 #include "panel/settings/settings_controller.h"
 #include "panel/settings/sound_settings.h"
+#include "panel/window/window_errors.h"
 
 namespace tonedeck {
 
@@ -31,8 +33,11 @@ ProfileDocument ProfileDocumentOf(const SoundSettings& settings) {
     return document;
 }
 
-bool HoldsAnyProfileKey(const ProfileDocument& document) {
-    // The keys a profile has are the keys a new one is written with.
+namespace {
+
+// Each key a profile has, by section, as a new file receives them.
+template <typename Visit>
+void ForEachProfileKey(Visit visit) {
     const ProfileDocument every = ProfileDocumentOf(SoundSettings{});
     const std::u16string& text = every.Text().text;
     std::u16string section;
@@ -42,11 +47,50 @@ bool HoldsAnyProfileKey(const ProfileDocument& document) {
         start = end + 2;
         if (line.front() == u'[') {
             section = line.substr(1, line.size() - 2);
-        } else if (document.Value(section, line.substr(0, line.find(u'=')))) {
-            return true;
+        } else if (visit(section, line.substr(0, line.find(u'=')))) {
+            return;
         }
     }
-    return false;
+}
+
+void CheckProfileValue(std::u16string_view section, std::u16string_view key,
+                       std::u16string_view value) {
+    if (section == kProfileEqSection) {
+        ParsePresetLine(value);
+    } else if (section == kProfileVirtualSection && key != kProfileVirtualEnableKey) {
+        ParseSpeakerPlace(value);
+    } else if (section != kProfileLedSection || !value.empty()) {
+        // An empty LED value leaves the LED alone.
+        ParseProfileNumber(value);
+    }
+}
+
+}  // namespace
+
+bool HoldsAnyProfileKey(const ProfileDocument& document) {
+    // The keys a profile has are the keys a new one is written with.
+    bool found = false;
+    ForEachProfileKey([&](const std::u16string& section, const std::u16string& key) {
+        found = document.Value(section, key).has_value();
+        return found;
+    });
+    return found;
+}
+
+std::vector<ProfileValueProblem> ProfileValueProblems(const ProfileDocument& document) {
+    std::vector<ProfileValueProblem> problems;
+    ForEachProfileKey([&](const std::u16string& section, const std::u16string& key) {
+        auto value = document.Value(section, key);
+        if (!value) return false;
+        if (value->size() >= kProfileBufferChars) value->resize(kProfileBufferChars - 1);
+        try {
+            CheckProfileValue(section, key, *value);
+        } catch (const InvalidIntegerError&) {
+            problems.push_back({section, key, *value});
+        }
+        return false;
+    });
+    return problems;
 }
 
 ProfileDocument SettingsController::ProfileForSaving() {

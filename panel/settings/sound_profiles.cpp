@@ -64,19 +64,26 @@ bool SoundProfiles::DeviceOpens() {
     return static_cast<bool>(controller_.device().Open());
 }
 
+std::u16string SoundProfiles::DamagedNotice(const std::u16string& path,
+                                            const std::vector<ProfileValueProblem>& problems,
+                                            bool noSettings) const {
+    std::u16string text = FillIn(
+        ports_.texts().Text(noSettings ? u"FileNoSettings" : u"FileDamaged"), {{u"file", path}});
+    for (const ProfileValueProblem& problem : problems) {
+        text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
+    }
+    return text;
+}
+
 FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const ProfileDocument& document,
                                        bool keepDamagedCopy, const std::vector<uint8_t>& asFound) {
     std::vector<ProfileValueProblem> problems;
     controller_.ReadProfile(document, problems);
     const bool noSettings = !asFound.empty() && !HoldsAnyProfileKey(document);
     if (problems.empty() && !noSettings) return std::nullopt;
-    const QuickTexts texts = ports_.texts();
-    std::u16string text =
-        FillIn(texts.Text(noSettings ? u"FileNoSettings" : u"FileDamaged"), {{u"file", path}});
-    for (const ProfileValueProblem& problem : problems) {
-        text += u"\n[" + problem.section + u"] " + problem.key + u" = \"" + problem.value + u"\"";
-    }
+    std::u16string text = DamagedNotice(path, problems, noSettings);
     if (keepDamagedCopy) {
+        const QuickTexts texts = ports_.texts();
         text += u"\n";
         text += KeepDamagedCopy(ports_.files, path, asFound)
                     ? FillIn(texts.Text(u"FileKeptAside"), {{u"file", DamagedPathOf(path)}})
@@ -100,14 +107,18 @@ FileNotice SoundProfiles::LoadLastProfile() {
     return notice;
 }
 
-FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document, bool evenUnchanged) {
+FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& onDevice, bool evenUnchanged) {
     const std::u16string path = LastProfilePath();
     ports_.files.CreateFolder(UserDataFolder());
-    if (evenUnchanged || document.Bytes() != savedLastProfile_) {
-        if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
+    // An application's profile lasts while its program is in front; the user's own settings
+    // are what come back at the next start.
+    const std::vector<uint8_t>& users =
+        heldUserSettings_ ? heldUserSettings_->Bytes() : onDevice.Bytes();
+    if (evenUnchanged || users != savedLastProfile_) {
+        if (auto failure = WriteUserFile(ports_.files, path, users)) {
             return NotSaved(path, *failure);
         }
-        savedLastProfile_ = document.Bytes();
+        savedLastProfile_ = users;
     }
     if (rememberedPreset_ != savedPreset_) {
         if (auto failure = WriteUserValues(
@@ -137,9 +148,13 @@ FileNotice SoundProfiles::SaveLastProfile() {
     return WriteLastProfile(controller_.ProfileForSaving(), true);
 }
 
+std::vector<uint8_t> SoundProfiles::UsersProfileBytes() const {
+    if (heldUserSettings_) return heldUserSettings_->Bytes();
+    return ProfileDocumentOf(controller_.settings()).Bytes();
+}
+
 bool SoundProfiles::LastProfileOutOfDate() const {
-    return ProfileDocumentOf(controller_.settings()).Bytes() != savedLastProfile_ ||
-           rememberedPreset_ != savedPreset_;
+    return UsersProfileBytes() != savedLastProfile_ || rememberedPreset_ != savedPreset_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {
@@ -183,14 +198,45 @@ FileNotice SoundProfiles::LoadButton() {
     // A name typed as it was saved, without ".ini", means the profile of that name.
     std::u16string path = *chosen;
     if (!ports_.files.FileExists(path) && ports_.files.FileExists(path + u".ini")) path += u".ini";
+    ProfileFile file = ReadProfileFile(path);
+    if (file.notice) return file.notice;
+    return ApplyProfile(path, ProfileDocument(file.bytes, ProfileMarks::All), false, file.bytes);
+}
+
+SoundProfiles::ProfileFile SoundProfiles::ReadProfileFile(const std::u16string& path) {
+    ProfileFile file;
     if (!ports_.files.FileExists(path)) {
-        return FillIn(ports_.texts().Text(u"FileNotFound"), {{u"file", path}});
+        file.notice = FillIn(ports_.texts().Text(u"FileNotFound"), {{u"file", path}});
+    } else if (auto status = ports_.files.ReadWholeFile(path, file.bytes);
+               status != FileReadStatus::Ok) {
+        file.notice = NotRead(path, status);
     }
-    std::vector<uint8_t> bytes;
-    if (auto status = ports_.files.ReadWholeFile(path, bytes); status != FileReadStatus::Ok) {
-        return NotRead(path, status);
+    return file;
+}
+
+SoundProfiles::AppProfileLoad SoundProfiles::LoadAppProfile(const std::u16string& path) {
+    ProfileFile file = ReadProfileFile(path);
+    if (file.notice) return {false, file.notice};
+    const ProfileDocument document(file.bytes, ProfileMarks::All);
+    // Checked whole before anything is sent, so a bad file never leaves the device half-way
+    // between two profiles.
+    const std::vector<ProfileValueProblem> problems = ProfileValueProblems(document);
+    const bool noSettings = !HoldsAnyProfileKey(document);
+    if (!problems.empty() || noSettings) {
+        return {false, DamagedNotice(path, problems, noSettings)};
     }
-    return ApplyProfile(path, ProfileDocument(bytes, ProfileMarks::All), false, bytes);
+    if (!heldUserSettings_) heldUserSettings_ = ProfileDocumentOf(controller_.settings());
+    return {true, ApplyProfile(path, document, false, file.bytes)};
+}
+
+bool SoundProfiles::RestoreUserSettings() {
+    if (!heldUserSettings_) return false;
+    const ProfileDocument users = std::move(*heldUserSettings_);
+    heldUserSettings_.reset();
+    std::vector<ProfileValueProblem> problems;
+    // Written from the settings themselves: every value reads back as it was.
+    controller_.ReadProfile(users, problems);
+    return true;
 }
 
 }  // namespace tonedeck

@@ -63,6 +63,20 @@ class SoundProfiles {
     FileNotice SaveButton();
     FileNotice LoadButton();
 
+    // An application's profile, through the Load button's read, but only as a whole: a missing
+    // or damaged file changes nothing and is the notice. The user's own settings are held aside
+    // first (once, however many such profiles follow); while they are, they and not the
+    // settings on the device are what the last-profile file keeps.
+    struct AppProfileLoad {
+        bool applied = false;
+        FileNotice notice;
+    };
+    AppProfileLoad LoadAppProfile(const std::u16string& path);
+    // The held settings back on the device and window, through the same read; false when none
+    // were held.
+    bool RestoreUserSettings();
+    bool HoldingUserSettings() const { return heldUserSettings_.has_value(); }
+
     std::u16string LastProfilePath() const;
     // The folder the dialogs start in when nothing better is known: USERPROFILE\<install name>.
     std::u16string DialogFolder() const;
@@ -82,6 +96,17 @@ class SoundProfiles {
     // Reads a profile into the settings; the problems it met, worded.
     FileNotice ApplyProfile(const std::u16string& path, const ProfileDocument& document,
                             bool keepDamagedCopy, const std::vector<uint8_t>& asFound);
+    std::u16string DamagedNotice(const std::u16string& path,
+                                 const std::vector<ProfileValueProblem>& problems,
+                                 bool noSettings) const;
+    // A profile file as the user picked it: the bytes, or what kept them from being read.
+    struct ProfileFile {
+        std::vector<uint8_t> bytes;
+        FileNotice notice;
+    };
+    ProfileFile ReadProfileFile(const std::u16string& path);
+    // What the last-profile file keeps as the user's: the held settings while there are any.
+    std::vector<uint8_t> UsersProfileBytes() const;
 
     SettingsController& controller_;
     Ports ports_;
@@ -91,6 +116,7 @@ class SoundProfiles {
     std::vector<uint8_t> savedLastProfile_;
     int rememberedPreset_ = 1;
     int savedPreset_ = 1;
+    std::optional<ProfileDocument> heldUserSettings_;
 };
 
 }  // namespace tonedeck

@@ -4,7 +4,9 @@
 # notification from the tray icon; a malformed line and a key another program holds are reported
 # once, naming the line and the key; a key Windows uses is left alone unless the line insists; a
 # held hotkey acts once; without the device the menu's items are grey and a hotkey only tells the
-# user.
+# user. The tray's switch for profiles that follow the program in front is stored in the user's
+# file with the rest kept; Wine tells no program of another's foreground window, so the switching
+# itself is proven on the simulated panel.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -114,6 +116,14 @@ box_shows && fail "the hotkey opened a box instead of a notification"
 wine "$exe" /plug
 wait_until 15 "the device is back" register_is Present 1
 eq_on && fail "the locked hotkey changed the equalizer"
+
+echo "== the tray's switch for profiles that follow the program in front is kept per user"
+[[ $(user_choice AppProfiles) == "" ]] || fail "the switch is stored before it was used"
+tray_menu Up Up Up Up Up Return  # Close, Skin, Language, Copy support report, the switch
+wait_until 10 "the switch is stored off" is 0 user_choice AppProfiles
+tray_menu Up Up Up Up Up Return
+wait_until 10 "the switch is stored on" is 1 user_choice AppProfiles
+user_choice PresetS1 | grep -qF Ctrl+Alt+1 || fail "the hotkeys did not stay in the file"
 
 echo "== the exit message ends it"
 send_exit "$panel"

@@ -1,0 +1,60 @@
+#include "platform/win32/win32_foreground_watch.h"
+
+#include <vector>
+
+#include "platform/win32/handle.h"
+#include "platform/win32/wide.h"
+
+namespace tonedeck {
+
+namespace {
+
+Win32ForegroundWatch* watching = nullptr;
+
+}  // namespace
+
+std::u16string WindowProgramPath(HWND window) {
+    DWORD processId = 0;
+    if (!window || !GetWindowThreadProcessId(window, &processId) || !processId) return {};
+    // The limited right is granted for most processes of the same user, elevated ones included.
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.Valid()) return {};
+    std::vector<wchar_t> path(32768);
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process.Get(), 0, path.data(), &size)) return {};
+    return FromWide(std::wstring(path.data(), size));
+}
+
+bool Win32ForegroundWatch::Start(Changed changed) {
+    if (hook_) return true;
+    if (watching) return false;
+    changed_ = std::move(changed);
+    // The panel's own windows (its tray menu, its dialogs) leave the foreground as it was.
+    hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                            &Win32ForegroundWatch::OnEvent, 0, 0,
+                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (!hook_) return false;
+    watching = this;
+    return true;
+}
+
+void Win32ForegroundWatch::Stop() {
+    if (!hook_) return;
+    UnhookWinEvent(hook_);
+    hook_ = nullptr;
+    watching = nullptr;
+    changed_ = nullptr;
+}
+
+void CALLBACK Win32ForegroundWatch::OnEvent(HWINEVENTHOOK hook, DWORD, HWND window, LONG object,
+                                            LONG child, DWORD, DWORD) {
+    if (!watching || hook != watching->hook_) return;
+    if (object != OBJID_WINDOW || child != CHILDID_SELF) return;
+    // No exception may cross into Windows' callback.
+    try {
+        watching->changed_(WindowProgramPath(window));
+    } catch (...) {
+    }
+}
+
+}  // namespace tonedeck
