@@ -82,6 +82,9 @@ void DevicePresence::DetectDevice(DetectMode mode) {
     presenceHandle_ = std::move(handle);
 
     if (presenceHandle_) {
+        identity_ = DeviceIdentity{ids_.vendorId, ids_.productId,
+                                   InstanceOfHidPath(ports_.hid.FoundPath())};
+        ports_.listener.DeviceIdentified(*identity_, mode);
         ports_.timer.Stop();
         ports_.listener.ShowDeviceLabel(true);
         devicePresent_ = true;

@@ -2,6 +2,7 @@
 // What the settings logic asks of the window, the microphone and the profiles. The window and
 // page work implements these; the settings logic decides when each is called.
 
+#include "panel/device/device_identity.h"
 #include "panel/settings/speaker_field.h"
 #include "panel/window/settings_page.h"
 
@@ -61,6 +62,9 @@ class ProfileHook {
     virtual void LoadLastProfile() = 0;
     // The current settings into "LastProfile.ini", before the device is reset at exit.
     virtual void SaveLastProfile() = 0;
+    // A device was confirmed after the start: the settings it keeps become the current ones,
+    // without traffic, before the arrival's re-application sends them.
+    virtual void DeviceArrived(const DeviceIdentity& identity) = 0;
 };
 
 }  // namespace tonedeck

@@ -65,9 +65,14 @@ bool SoundProfiles::DeviceOpens() {
 }
 
 FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const ProfileDocument& document,
-                                       bool keepDamagedCopy, const std::vector<uint8_t>& asFound) {
+                                       bool keepDamagedCopy, const std::vector<uint8_t>& asFound,
+                                       ProfileTaking how) {
     std::vector<ProfileValueProblem> problems;
-    controller_.ReadProfile(document, problems);
+    if (how == ProfileTaking::kLoad) {
+        controller_.ReadProfile(document, problems);
+    } else {
+        controller_.TakeProfile(document, problems);
+    }
     const bool noSettings = !asFound.empty() && !HoldsAnyProfileKey(document);
     if (problems.empty() && !noSettings) return std::nullopt;
     const QuickTexts texts = ports_.texts();
@@ -100,24 +105,56 @@ FileNotice SoundProfiles::LoadLastProfile() {
     return notice;
 }
 
-FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document, bool evenUnchanged) {
-    const std::u16string path = LastProfilePath();
-    ports_.files.CreateFolder(UserDataFolder());
-    if (evenUnchanged || document.Bytes() != savedLastProfile_) {
-        if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
-            return NotSaved(path, *failure);
-        }
-        savedLastProfile_ = document.Bytes();
+FileNotice SoundProfiles::TakeUserProfile(const std::u16string& path,
+                                          const std::vector<uint8_t>& asFound, ProfileTaking how) {
+    return ApplyProfile(path, ProfileDocument(asFound, ProfileMarks::All), true, asFound, how);
+}
+
+void SoundProfiles::SetSettingsOwner(std::u16string file, std::u16string name) {
+    deviceFile_ = std::move(file);
+    ownerName_ = std::move(name);
+    // Whatever that file holds, it is written at the next save.
+    savedDeviceProfile_.clear();
+}
+
+std::u16string SoundProfiles::LoadSettingsOwnerName() {
+    const auto name =
+        ReadUserDocument(ports_.files, UserConfigPath()).Value(kDevicesSection, kLastDeviceKey);
+    ownerName_ = savedOwnerName_ = name.value_or(u"");
+    return ownerName_;
+}
+
+FileNotice SoundProfiles::WriteProfileFile(const std::u16string& path,
+                                           const ProfileDocument& document, bool evenUnchanged,
+                                           std::vector<uint8_t>& saved) {
+    if (path.empty() || (!evenUnchanged && document.Bytes() == saved)) return std::nullopt;
+    if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
+        return NotSaved(path, *failure);
     }
+    saved = document.Bytes();
+    return std::nullopt;
+}
+
+FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& document, bool evenUnchanged) {
+    ports_.files.CreateFolder(UserDataFolder());
+    // The device is named only once LastProfile.ini holds its settings.
+    if (auto notice =
+            WriteProfileFile(LastProfilePath(), document, evenUnchanged, savedLastProfile_))
+        return notice;
+    std::vector<UserValue> values;
     if (rememberedPreset_ != savedPreset_) {
-        if (auto failure = WriteUserValues(
-                ports_.files, UserConfigPath(),
-                {{kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)}})) {
+        values.push_back({kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)});
+    }
+    if (ownerName_ != savedOwnerName_)
+        values.push_back({kDevicesSection, kLastDeviceKey, ownerName_});
+    if (!values.empty()) {
+        if (auto failure = WriteUserValues(ports_.files, UserConfigPath(), values)) {
             return NotSaved(UserConfigPath(), *failure);
         }
         savedPreset_ = rememberedPreset_;
+        savedOwnerName_ = ownerName_;
     }
-    return std::nullopt;
+    return WriteProfileFile(deviceFile_, document, evenUnchanged, savedDeviceProfile_);
 }
 
 int SoundProfiles::LoadRememberedPreset() {
@@ -138,8 +175,9 @@ FileNotice SoundProfiles::SaveLastProfile() {
 }
 
 bool SoundProfiles::LastProfileOutOfDate() const {
-    return ProfileDocumentOf(controller_.settings()).Bytes() != savedLastProfile_ ||
-           rememberedPreset_ != savedPreset_;
+    const std::vector<uint8_t> now = ProfileDocumentOf(controller_.settings()).Bytes();
+    return now != savedLastProfile_ || (!deviceFile_.empty() && now != savedDeviceProfile_) ||
+           rememberedPreset_ != savedPreset_ || ownerName_ != savedOwnerName_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {

@@ -48,6 +48,9 @@ class RecordingListener : public PresenceListener {
     void SetDevicePresent(bool present) override {
         events.push_back(present ? "present" : "absent");
     }
+    void DeviceIdentified(const DeviceIdentity& identity, DetectMode) override {
+        identities.push_back(identity);
+    }
     void ApplyLedOnArrival() override { events.push_back("led"); }
     void ReapplyAfterArrival() override { events.push_back("reapply"); }
     void ForgetEndpointAndCapture() override { events.push_back("forget"); }
@@ -57,6 +60,7 @@ class RecordingListener : public PresenceListener {
         return taken;
     }
     std::vector<std::string> events;
+    std::vector<DeviceIdentity> identities;
 };
 
 // The presence logic on a simulated world, with a group that accepts the sound device.
