@@ -58,7 +58,8 @@ class MicrophoneControl {
 class ProfileHook {
   public:
     virtual ~ProfileHook() = default;
-    // "LastProfile.ini", if it exists, read into the settings (with its device writes).
+    // The start's settings read in with their device writes: "LastProfile.ini" (if it exists)
+    // for the device that was there last, else the found device's own.
     virtual void LoadLastProfile() = 0;
     // The current settings into "LastProfile.ini", before the device is reset at exit.
     virtual void SaveLastProfile() = 0;

@@ -210,8 +210,9 @@ TEST(DeviceMemory, ADamagedDeviceFileCostsOnlyWhatIsDamaged) {
         {"a key that does not convert",
          [](SimFileSystem& f) { f.PutFile(kFileB, "[EQ]\r\nS1=0x7FF,0,0,0,0,1\r\nS2=0x1,zz\r\n"); },
          u"[EQ] S2 = \"0x1,zz\"", 0x7FF, true},
-        {"a file that holds no settings", [](SimFileSystem& f) { f.PutFile(kFileB, "\x01\x02garbage"); },
-         u"holds no sound settings", kBandResetCode, true},
+        {"a file that holds no settings",
+         [](SimFileSystem& f) { f.PutFile(kFileB, "\x01\x02garbage"); }, u"holds no sound settings",
+         kBandResetCode, true},
         {"a file that cannot be read",
          [](SimFileSystem& f) {
              f.PutFile(kFileB, "[EQ]\r\nS1=0x7FF,0,0,0,0,1\r\n");
@@ -253,9 +254,11 @@ struct PathRow {
 
 TEST(DeviceIdentity, TheInstanceComesFromTheHidPathWhateverItsCase) {
     const std::vector<PathRow> rows = {
-        {u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+        {u"\\\\?\\hid#vid_0c76&pid_161b&mi_02#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-"
+         u"001111000030}",
          u"7&1A2B3C4D&0&0000"},
-        {u"\\\\?\\HID#VID_0C76&PID_161B&MI_02#7&1A2B3C4D&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+        {u"\\\\?\\HID#VID_0C76&PID_161B&MI_02#7&1A2B3C4D&0&0000#{4d1e55b2-f16f-11cf-88cb-"
+         u"001111000030}",
          u"7&1A2B3C4D&0&0000"},
         {u"\\\\?\\hid#vid_0c76&pid_161b#serial 42/\u00e9\\x#{guid}", u"SERIAL_42___X"},
         {u"\\\\?\\hid#vid_0c76&pid_161b", u""},
@@ -276,8 +279,8 @@ TEST(DeviceIdentity, TheKeptNameReadsBackAndNothingElseDoes) {
     EXPECT_EQ(DeviceSettingsFileName({0x0C76, 0x161B, u""}), u"Device-0C76-161B.ini");
     for (const std::u16string& text : std::vector<std::u16string>{
              u"", u"0C76:161B", u"0c76:161B:1", u"0C76-161B:1", u"0C7G:161B:1", u"0C76:161B:a",
-          u"0C76:161B:..\\..\\x", u"0C76:161B:1\r\nPath=C:\\x",
-          u"0C76:161B:" + std::u16string(kInstanceChars + 1, u'1')}) {
+             u"0C76:161B:..\\..\\x", u"0C76:161B:1\r\nPath=C:\\x",
+             u"0C76:161B:" + std::u16string(kInstanceChars + 1, u'1')}) {
         EXPECT_FALSE(ParseIdentityText(text)) << U16ToUtf8(text);
     }
 }

@@ -242,6 +242,23 @@ TEST_F(PresenceTest, ConfirmationSetsTheIdsAndTheDriverPath) {
     EXPECT_EQ(driver.devicePath(), u"\\\\.\\Class#TonedeckExtension&0C76&1620");
 }
 
+TEST_F(PresenceTest, EachConfirmationNamesItsDeviceAndTheNameOutlivesTheRemoval) {
+    const DeviceIdentity a{0x0C76, 0x161B, u"7&1A2B3C4D&0&0000"};
+    const DeviceIdentity b{0x0C76, 0x1620, u"7&5E6F7A8B&0&0000"};
+    world.AddSoundDevice();
+    world.Unplug(world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"}));
+    world.TakeNotices();
+    presence.DetectDevice(DetectMode::kStartUp);
+    EXPECT_EQ(presence.identity(), a);
+    world.Unplug(0);
+    Deliver();
+    EXPECT_EQ(presence.identity(), a) << "the device that was there last";
+    world.Plug(1);
+    Deliver();
+    EXPECT_EQ(presence.identity(), b);
+    EXPECT_EQ(listener.identities, (std::vector<DeviceIdentity>{a, b}));
+}
+
 TEST_F(PresenceTest, TheRemovedStateWaitsForTheNextArrivalAfterAnEarlyOne) {
     StartRemoved(*this);
     world.PlugHidOnly(0);
