@@ -109,6 +109,12 @@ void DevicePresence::OnDeviceChange(const DeviceChange& change) {
     } else if (change.event == kDbtDeviceRemoveComplete) {
         if (change.interfaceClass != kGuidDevInterfaceHid) return;
         if (ParseVidPid(change.path) != ids_) return;
+        // A second device of the same model leaving is not this one leaving.
+        const std::u16string instance = InstanceOfHidPath(change.path);
+        if (identity_ && !identity_->instance.empty() && !instance.empty() &&
+            instance != identity_->instance) {
+            return;
+        }
         MarkAbsent();
     }
 }

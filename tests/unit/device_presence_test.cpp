@@ -259,6 +259,20 @@ TEST_F(PresenceTest, EachConfirmationNamesItsDeviceAndTheNameOutlivesTheRemoval)
     EXPECT_EQ(listener.identities, (std::vector<DeviceIdentity>{a, b}));
 }
 
+TEST_F(PresenceTest, ASecondDeviceOfTheSameModelLeavingLeavesThisOnePresent) {
+    world.AddSoundDevice();
+    const int twin = world.AddSoundDevice({.instance = u"5E6F7A8B"});
+    presence.DetectDevice(DetectMode::kStartUp);
+    ASSERT_EQ(presence.identity()->instance, u"7&1A2B3C4D&0&0000");
+    world.Unplug(twin);
+    Deliver();
+    EXPECT_TRUE(presence.devicePresent());
+    EXPECT_TRUE(presence.presenceHandle());
+    world.Unplug(0);
+    Deliver();
+    EXPECT_FALSE(presence.devicePresent());
+}
+
 TEST_F(PresenceTest, TheRemovedStateWaitsForTheNextArrivalAfterAnEarlyOne) {
     StartRemoved(*this);
     world.PlugHidOnly(0);
