@@ -27,7 +27,7 @@ std::u16string InstanceOfHidPath(std::u16string_view path);
 
 // "0C76:161B:7&1A2B3C4D&0&0000", as the user's configuration keeps it.
 std::u16string IdentityText(const DeviceIdentity& identity);
-// The text IdentityText writes; nullopt for anything else.
+// The text IdentityText writes, letters in any case; nullopt for anything else.
 std::optional<DeviceIdentity> ParseIdentityText(std::u16string_view text);
 
 // "Device-0C76-161B-7-1A2B3C4D-0-0000.ini": '&' becomes '-', so the name needs no quoting

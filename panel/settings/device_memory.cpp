@@ -1,5 +1,6 @@
 #include "panel/settings/device_memory.h"
 
+#include "common/text.h"
 #include "common/user_file.h"
 #include "panel/settings/profile_values.h"
 
@@ -16,15 +17,6 @@ void Join(FileNotice& all, FileNotice more) {
     all = all ? *all + u"\n\n" + *more : *more;
 }
 
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 DeviceMemory::DeviceMemory(SoundProfiles& profiles, SettingsController& controller,
@@ -39,9 +31,8 @@ void DeviceMemory::ReadChoices() {
     owner_ = ParseIdentityText(profiles_.LoadSettingsOwnerName());
     const ProfileDocument config = ReadUserDocument(files_, profiles_.UserConfigPath());
     const auto start = config.Value(kDevicesSection, kNewDeviceStartsKey);
-    newDeviceStart_ = start && EqualsIgnoringAsciiCase(*start, kStartDefaults)
-                          ? NewDeviceStart::kDefaults
-                          : NewDeviceStart::kCurrent;
+    newDeviceStart_ = start && EqualsIgnoreCase(*start, kStartDefaults) ? NewDeviceStart::kDefaults
+                                                                        : NewDeviceStart::kCurrent;
 }
 
 FileNotice DeviceMemory::LoadAtStart(const std::optional<DeviceIdentity>& found) {

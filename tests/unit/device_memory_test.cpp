@@ -275,10 +275,11 @@ TEST(DeviceIdentity, TheKeptNameReadsBackAndNothingElseDoes) {
     EXPECT_EQ(IdentityText(identity), u"0C76:161B:7&1A2B3C4D&0&0000");
     EXPECT_EQ(ParseIdentityText(IdentityText(identity)), identity);
     EXPECT_EQ(ParseIdentityText(u"0C76:161B:"), (DeviceIdentity{0x0C76, 0x161B, u""}));
+    EXPECT_EQ(ParseIdentityText(u"0c76:161b:7&1a2b3c4d&0&0000"), identity) << "edited by hand";
     EXPECT_EQ(DeviceSettingsFileName(identity), u"Device-0C76-161B-7-1A2B3C4D-0-0000.ini");
     EXPECT_EQ(DeviceSettingsFileName({0x0C76, 0x161B, u""}), u"Device-0C76-161B.ini");
     for (const std::u16string& text : std::vector<std::u16string>{
-             u"", u"0C76:161B", u"0c76:161B:1", u"0C76-161B:1", u"0C7G:161B:1", u"0C76:161B:a",
+             u"", u"0C76:161B", u"0C76-161B:1", u"0C7G:161B:1", u"0C76:161B:a b",
              u"0C76:161B:..\\..\\x", u"0C76:161B:1\r\nPath=C:\\x",
              u"0C76:161B:" + std::u16string(kInstanceChars + 1, u'1')}) {
         EXPECT_FALSE(ParseIdentityText(text)) << U16ToUtf8(text);
