@@ -285,8 +285,9 @@ void TAudioMainForm::BuildPopupMenu() {
     if (!languageMenu || !skinMenu) ThrowLastError("CreatePopupMenu");
     languageMenu_ = languageMenu.get();
     skinMenu_ = skinMenu.get();
-    quick_.BuildMenuFrame(popupMenu_.get(), std::move(languageMenu), std::move(skinMenu),
-                          {kOpenMenuId, kSupportReportMenuId, kCloseMenuId});
+    quick_.BuildMenuFrame(
+        popupMenu_.get(), std::move(languageMenu), std::move(skinMenu),
+        {kOpenMenuId, kSupportReportMenuId, kNewDevicesStartMenuId, kCloseMenuId});
 }
 
 LRESULT TAudioMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -662,6 +663,12 @@ bool TAudioMainForm::OnMenuCommand(UINT id) {
                                panel_->CurrentQuickTexts(),
                                PanelSupportReport(*panel_, audioConfig_, system_, files_, devices_,
                                                   quick_.HotkeyResults()));
+        });
+        return true;
+    }
+    if (id == kNewDevicesStartMenuId) {
+        ToPanel(InputKind::Command(), [this] {
+            panel_->SetNewDevicesStartFromCurrent(!panel_->NewDevicesStartFromCurrent());
         });
         return true;
     }

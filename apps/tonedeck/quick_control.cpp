@@ -20,8 +20,8 @@ constexpr UINT kKeyReadMs = 30;
 
 // The captions of the items BuildMenuFrame puts above and below the quick ones, in their order.
 constexpr std::u16string_view kMenuHeadKeys[] = {u"MenuOpen"};
-constexpr std::u16string_view kMenuEndKeys[] = {u"MenuSupportReport", u"MenuLanguage", u"MenuSkin",
-                                                u"MenuClose"};
+constexpr std::u16string_view kMenuEndKeys[] = {u"MenuSupportReport", u"MenuNewDevicesCurrent",
+                                                u"MenuLanguage", u"MenuSkin", u"MenuClose"};
 // The open item and the separator below it.
 constexpr UINT kHeadItems = std::size(kMenuHeadKeys) + 1;
 
@@ -86,11 +86,13 @@ void QuickControl::BuildMenuFrame(HMENU popup, UniqueMenu languageMenu, UniqueMe
     SetMenuDefaultItem(popup, ids.open, FALSE);
     append(MF_SEPARATOR, 0, {});
     append(MF_STRING, ids.supportReport, kMenuEndKeys[0]);
-    append(MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu.get()), kMenuEndKeys[1]);
+    append(MF_STRING, ids.newDevicesStart, kMenuEndKeys[1]);
+    newDevicesStartId_ = ids.newDevicesStart;
+    append(MF_POPUP, reinterpret_cast<UINT_PTR>(languageMenu.get()), kMenuEndKeys[2]);
     static_cast<void>(languageMenu.release());
-    append(MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu.get()), kMenuEndKeys[2]);
+    append(MF_POPUP, reinterpret_cast<UINT_PTR>(skinMenu.get()), kMenuEndKeys[3]);
     static_cast<void>(skinMenu.release());
-    append(MF_STRING, ids.close, kMenuEndKeys[3]);
+    append(MF_STRING, ids.close, kMenuEndKeys[4]);
 }
 
 void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
@@ -105,6 +107,8 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
     for (std::u16string_view key : kMenuHeadKeys) SetCaption(popup, position++, texts.Text(key));
     position = kHeadItems + static_cast<UINT>(menuItems_);
     for (std::u16string_view key : kMenuEndKeys) SetCaption(popup, position++, texts.Text(key));
+    CheckMenuItem(popup, newDevicesStartId_,
+                  MF_BYCOMMAND | (panel.NewDevicesStartFromCurrent() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool QuickControl::OwnsMenuCommand(UINT id) {

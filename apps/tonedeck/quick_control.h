@@ -33,12 +33,13 @@ class QuickControl {
     struct MenuFrameIds {
         UINT open;
         UINT supportReport;
+        UINT newDevicesStart;
         UINT close;
     };
     // The menu's own items around the quick ones: "Open" (the default item) on top; the support
-    // report, the language and skin sub-menus (the popup owns them from then on) and Close below;
-    // in English until RefreshMenu gives them the panel's language. Throws when Windows refuses
-    // one.
+    // report, the new devices' start (checked as the panel stands at each RefreshMenu), the
+    // language and skin sub-menus (the popup owns them from then on) and Close below; in English
+    // until RefreshMenu gives them the panel's language. Throws when Windows refuses one.
     void BuildMenuFrame(HMENU popup, UniqueMenu languageMenu, UniqueMenu skinMenu,
                         const MenuFrameIds& ids);
     // Puts the quick items, as the panel stands now, between the frame's items (replacing the
@@ -67,6 +68,7 @@ class QuickControl {
     TrayIcon& tray_;
     std::function<std::u16string()> notificationTitle_;
     int menuItems_ = 0;  // how many of the popup's first items are ours
+    UINT newDevicesStartId_ = 0;
     HWND hotkeyWindow_ = nullptr;
     std::vector<HotkeyBinding> registered_;                 // id = index + 1
     std::vector<std::pair<HotkeyBinding, DWORD>> refused_;  // with the system's error

@@ -8,6 +8,8 @@ namespace tonedeck {
 constexpr UINT kCloseMenuId = 100;
 constexpr UINT kOpenMenuId = 101;
 constexpr UINT kSupportReportMenuId = 102;
+// Checked: a device without settings of its own starts from the current ones.
+constexpr UINT kNewDevicesStartMenuId = 120;
 // Items of the Language and Skin menus: first id plus the item's index.
 constexpr UINT kLanguageMenuFirstId = 1000;
 constexpr UINT kSkinMenuFirstId = 2000;

@@ -38,7 +38,8 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
                 config_.AppDir),
       profiles_(controller_,
                 {ports.files, ports.system, ports.dialogs, [this] { return CurrentQuickTexts(); }},
-                config_.AppDir, installFolderName_) {}
+                config_.AppDir, installFolderName_),
+      memory_(profiles_, controller_, ports.files) {}
 
 PanelController::~PanelController() = default;
 
@@ -96,7 +97,10 @@ void PanelController::OnPresencePoll() {
 
 void PanelController::OnDeviceChange(const DeviceChange& change) {
     hid_.ForgetInterfaces();
+    const bool wasPresent = settings_.devicePresent;
     presence_.OnDeviceChange(change);
+    // The device that left keeps its settings on disk at once, not only after the save timer.
+    if (constructed_ && wasPresent && !settings_.devicePresent) SaveChangedSettings();
     SyncRotationTimer();
     if (constructed_) ApplyRememberedPreset();
     ports_.host.ProcessPendingMessages();
@@ -159,6 +163,10 @@ void PanelController::OnSaveTimer() {
         saveTimerRunning_ = true;
         return;
     }
+    SaveChangedSettings();
+}
+
+void PanelController::SaveChangedSettings() {
     const FileNotice notice = profiles_.SaveLastProfileQuietly();
     lastSaveAt_ = ports_.clock.TickCount();
     saved_ = true;
@@ -179,7 +187,16 @@ bool PanelController::SaveBeforeSessionEnds() {
 
 void PanelController::LoadLastProfile() {
     // A damaged last profile must not keep the program from starting; what it cost is told.
-    ShowNotice(profiles_.LoadLastProfile());
+    ShowNotice(memory_.LoadAtStart(presence_.identity()));
+}
+
+void PanelController::DeviceArrived(const DeviceIdentity& identity) {
+    ShowNotice(memory_.TakeSettingsOf(identity));
+}
+
+void PanelController::SetNewDevicesStartFromCurrent(bool current) {
+    ShowNotice(
+        memory_.SetNewDevicesStart(current ? NewDeviceStart::kCurrent : NewDeviceStart::kDefaults));
 }
 
 void PanelController::SaveLastProfile() {

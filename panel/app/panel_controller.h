@@ -16,6 +16,7 @@
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
+#include "panel/settings/device_memory.h"
 #include "panel/settings/mic_window_view.h"
 #include "panel/settings/microphone.h"
 #include "panel/settings/settings_controller.h"
@@ -172,6 +173,12 @@ class PanelController : private SettingsView, private PageActions, private Profi
     const DevicePresence& Presence() const { return presence_; }
     const Microphone& Mic() const { return mic_; }
     SoundProfiles& Profiles() { return profiles_; }
+    // Whether a device without settings of its own starts from the current ones (else from the
+    // shipped defaults); the tray's check item. A failed save of the choice is shown.
+    bool NewDevicesStartFromCurrent() const {
+        return memory_.NewDevicesStart() == NewDeviceStart::kCurrent;
+    }
+    void SetNewDevicesStartFromCurrent(bool current);
     const std::u16string& InstallFolderName() const { return installFolderName_; }
 
   private:
@@ -219,6 +226,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // ProfileHook.
     void LoadLastProfile() override;
     void SaveLastProfile() override;
+    void DeviceArrived(const DeviceIdentity& identity) override;
 
     Control& At(std::u16string_view name) {
         return window_.Controls()[window_.Controls().Get(name)];
@@ -245,6 +253,7 @@ class PanelController : private SettingsView, private PageActions, private Profi
     SettingsController controller_;
     DevicePresence presence_;
     SoundProfiles profiles_;
+    DeviceMemory memory_;
     // The knob offsets the window keeps per preset and band.
     std::array<std::array<int, kBandCount>, kPresetCount> eqOffsets_{};
     std::optional<ControlId> pressed_;
@@ -255,6 +264,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void ApplyRememberedPreset();
     // Takes note of what changed since the last event; true when anything did.
     bool NoteChanges();
+    // Saves what changed; a failure is shown once until a save succeeds again.
+    void SaveChangedSettings();
     // The profile file's content and the preset as of the last event, to see a change.
     std::vector<uint8_t> lastSeenProfile_;
     int lastSeenPreset_ = 1;

@@ -82,6 +82,9 @@ void DevicePresence::DetectDevice(DetectMode mode) {
     presenceHandle_ = std::move(handle);
 
     if (presenceHandle_) {
+        identity_ = DeviceIdentity{ids_.vendorId, ids_.productId,
+                                   InstanceOfHidPath(ports_.hid.FoundPath())};
+        ports_.listener.DeviceIdentified(*identity_, mode);
         ports_.timer.Stop();
         ports_.listener.ShowDeviceLabel(true);
         devicePresent_ = true;
@@ -106,6 +109,12 @@ void DevicePresence::OnDeviceChange(const DeviceChange& change) {
     } else if (change.event == kDbtDeviceRemoveComplete) {
         if (change.interfaceClass != kGuidDevInterfaceHid) return;
         if (ParseVidPid(change.path) != ids_) return;
+        // A second device of the same model leaving is not this one leaving.
+        const std::u16string instance = InstanceOfHidPath(change.path);
+        if (identity_ && !identity_->instance.empty() && !instance.empty() &&
+            instance != identity_->instance) {
+            return;
+        }
         MarkAbsent();
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/device/device_identity.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
 #include "ports/device_change.h"
@@ -50,6 +51,8 @@ class PresenceListener {
     virtual ~PresenceListener() = default;
     // `LabelActive` or `LabelUnactive` on `DeviceActiveLabel`, normal state.
     virtual void ShowDeviceLabel(bool active) = 0;
+    // A detection confirmed this device; on a reconnection, before anything is sent to it.
+    virtual void DeviceIdentified(const DeviceIdentity& identity, DetectMode mode) = 0;
     // `DevicePresent` and `SyncToDevice`, always together.
     virtual void SetDevicePresent(bool present) = 0;
     // `ApplyLed`(`LedOn`) when the device comes back.
@@ -96,6 +99,8 @@ class DevicePresence {
     DeviceHandle presenceHandle() const { return presenceHandle_.Get(); }
     uint16_t vendorId() const { return ids_.vendorId; }
     uint16_t productId() const { return ids_.productId; }
+    // The device confirmed last, present or gone since; nullopt before the first.
+    const std::optional<DeviceIdentity>& identity() const { return identity_; }
 
   private:
     void MarkAbsent();
@@ -105,6 +110,7 @@ class DevicePresence {
     bool devicePresent_ = false;
     OwnedHidHandle presenceHandle_;
     VidPid ids_;
+    std::optional<DeviceIdentity> identity_;
 };
 
 }  // namespace tonedeck

@@ -65,6 +65,8 @@ class HidChannel {
     OwnedHidHandle OpenHidDevice(uint16_t vendorId, uint16_t productId);
     // A device interface came or went: the next open lists them again.
     void ForgetInterfaces() { found_.reset(); }
+    // The path of the interface the last successful OpenHidDevice opened; empty when none.
+    std::u16string FoundPath() const { return found_ ? found_->path : std::u16string(); }
     // Every present HID interface tried as OpenHidDevice tries them, each with its answer; none
     // stays open. nullopt when the interfaces cannot be listed.
     std::optional<std::vector<HidTrial>> TryEveryInterface(uint16_t vendorId, uint16_t productId);

@@ -19,7 +19,7 @@ namespace tonedeck {
 
 inline constexpr uint32_t kArrivalSettleMs = 100;
 
-class ProfileReader;
+struct ProfileValues;
 
 class SettingsController : public PresenceListener {
   public:
@@ -46,6 +46,10 @@ class SettingsController : public PresenceListener {
 
     // PresenceListener.
     void ShowDeviceLabel(bool active) override { ports_.view.ShowDeviceLabel(active); }
+    // A device found after the start brings its own settings before anything is sent to it.
+    void DeviceIdentified(const DeviceIdentity& identity, DetectMode mode) override {
+        if (mode == DetectMode::kReconnection) ports_.profile.DeviceArrived(identity);
+    }
     void SetDevicePresent(bool present) override;
     void ApplyLedOnArrival() override { device_.ApplyLed(settings_.ledOn); }
     // `ReapplyOnArrival` from its 100 ms wait on.
@@ -101,6 +105,11 @@ class SettingsController : public PresenceListener {
     // `problems`; a key the file lacks keeps its setting silently.
     ProfileDocument ProfileForSaving();
     void ReadProfile(const ProfileDocument& document, std::vector<ProfileValueProblem>& problems);
+    // The same values into the settings and the window only: nothing is sent.
+    void TakeProfile(const ProfileDocument& document, std::vector<ProfileValueProblem>& problems);
+    // The settings a device has before anyone changed them, as a profile: the start values with
+    // the speakers in their reset layout of the current skin.
+    ProfileDocument ShippedDefaults() const;
 
     // Every change of `SyncToDevice` goes through here, so its indicator always tells the truth.
     void StoreSyncToDevice(bool on);
@@ -124,12 +133,17 @@ class SettingsController : public PresenceListener {
     void SendStartRequests(const SpeakerMapValues& map);
     // Open, `Write3DBlock` while `SyncToDevice` is 1, idle report, close.
     void Write3DBlockWithIdle();
+    // A profile's parts into the settings; a value the profile lacks keeps its setting.
+    void StorePresetLine(const ProfileValues& values, int preset);
+    void Store3DValues(const ProfileValues& values);
+    void StoreEffect(const ProfileValues& values);
+    void StoreSpeakers(const ProfileValues& values);
     // The loaded state's parts, in the order a profile read sends them.
-    void ReadPresetLines(ProfileReader& reader);
-    void Read3DValues(ProfileReader& reader);
-    void ReadEffect(ProfileReader& reader);
-    void ReadSpeakers(ProfileReader& reader);
-    void ReadLed(ProfileReader& reader);
+    void SendPresetLines(const ProfileValues& values);
+    void Send3DValues(const ProfileValues& values);
+    void SendEffect(const ProfileValues& values);
+    void SendSpeakers(const ProfileValues& values);
+    void SendLed(const ProfileValues& values);
 
     SoundSettings& settings_;
     Ports ports_;

@@ -93,6 +93,12 @@ std::vector<ProfileValueProblem> ProfileValueProblems(const ProfileDocument& doc
     return problems;
 }
 
+ProfileDocument SettingsController::ShippedDefaults() const {
+    SoundSettings shipped;
+    shipped.speakerPlaces = ResetSpeakerLayout(ports_.view.SpeakerFieldLayout());
+    return ProfileDocumentOf(shipped);
+}
+
 ProfileDocument SettingsController::ProfileForSaving() {
     // Each preset passes through the live block on its way out, as it always has: the device
     // sees the idle report of every one.

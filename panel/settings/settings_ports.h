@@ -2,6 +2,7 @@
 // What the settings logic asks of the window, the microphone and the profiles. The window and
 // page work implements these; the settings logic decides when each is called.
 
+#include "panel/device/device_identity.h"
 #include "panel/settings/speaker_field.h"
 #include "panel/window/settings_page.h"
 
@@ -57,10 +58,14 @@ class MicrophoneControl {
 class ProfileHook {
   public:
     virtual ~ProfileHook() = default;
-    // "LastProfile.ini", if it exists, read into the settings (with its device writes).
+    // The start's settings read in with their device writes: "LastProfile.ini" (if it exists)
+    // for the device that was there last, else the found device's own.
     virtual void LoadLastProfile() = 0;
     // The current settings into "LastProfile.ini", before the device is reset at exit.
     virtual void SaveLastProfile() = 0;
+    // A device was confirmed after the start: the settings it keeps become the current ones,
+    // without traffic, before the arrival's re-application sends them.
+    virtual void DeviceArrived(const DeviceIdentity& identity) = 0;
 };
 
 }  // namespace tonedeck

@@ -76,9 +76,14 @@ std::u16string SoundProfiles::DamagedNotice(const std::u16string& path,
 }
 
 FileNotice SoundProfiles::ApplyProfile(const std::u16string& path, const ProfileDocument& document,
-                                       bool keepDamagedCopy, const std::vector<uint8_t>& asFound) {
+                                       bool keepDamagedCopy, const std::vector<uint8_t>& asFound,
+                                       ProfileTaking how) {
     std::vector<ProfileValueProblem> problems;
-    controller_.ReadProfile(document, problems);
+    if (how == ProfileTaking::kLoad) {
+        controller_.ReadProfile(document, problems);
+    } else {
+        controller_.TakeProfile(document, problems);
+    }
     const bool noSettings = !asFound.empty() && !HoldsAnyProfileKey(document);
     if (problems.empty() && !noSettings) return std::nullopt;
     std::u16string text = DamagedNotice(path, problems, noSettings);
@@ -107,28 +112,59 @@ FileNotice SoundProfiles::LoadLastProfile() {
     return notice;
 }
 
-FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& onDevice, bool evenUnchanged) {
-    const std::u16string path = LastProfilePath();
-    ports_.files.CreateFolder(UserDataFolder());
-    // An application's profile lasts while its program is in front; the user's own settings
-    // are what come back at the next start.
-    const std::vector<uint8_t>& users =
-        heldUserSettings_ ? heldUserSettings_->Bytes() : onDevice.Bytes();
-    if (evenUnchanged || users != savedLastProfile_) {
-        if (auto failure = WriteUserFile(ports_.files, path, users)) {
-            return NotSaved(path, *failure);
-        }
-        savedLastProfile_ = users;
+FileNotice SoundProfiles::TakeUserProfile(const std::u16string& path,
+                                          const std::vector<uint8_t>& asFound, ProfileTaking how) {
+    return ApplyProfile(path, ProfileDocument(asFound, ProfileMarks::All), true, asFound, how);
+}
+
+void SoundProfiles::SetSettingsOwner(std::u16string file, std::u16string name) {
+    deviceFile_ = std::move(file);
+    ownerName_ = std::move(name);
+    // Whatever that file holds, it is written at the next save.
+    savedDeviceProfile_.clear();
+}
+
+std::u16string SoundProfiles::LoadSettingsOwnerName() {
+    const auto name =
+        ReadUserDocument(ports_.files, UserConfigPath()).Value(kDevicesSection, kLastDeviceKey);
+    ownerName_ = savedOwnerName_ = name.value_or(u"");
+    return ownerName_;
+}
+
+FileNotice SoundProfiles::WriteProfileFile(const std::u16string& path,
+                                           const ProfileDocument& document, bool evenUnchanged,
+                                           std::vector<uint8_t>& saved) {
+    if (path.empty() || (!evenUnchanged && document.Bytes() == saved)) return std::nullopt;
+    if (auto failure = WriteUserFile(ports_.files, path, document.Bytes())) {
+        return NotSaved(path, *failure);
     }
+    saved = document.Bytes();
+    return std::nullopt;
+}
+
+FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& onDevice, bool evenUnchanged) {
+    ports_.files.CreateFolder(UserDataFolder());
+    // A program's profile lasts while its program is in front; the user's own settings are what
+    // come back at the next start and with the device.
+    const ProfileDocument& document = heldUserSettings_ ? *heldUserSettings_ : onDevice;
+    // The device is named only once LastProfile.ini holds its settings.
+    if (auto notice =
+            WriteProfileFile(LastProfilePath(), document, evenUnchanged, savedLastProfile_))
+        return notice;
+    std::vector<UserValue> values;
     if (rememberedPreset_ != savedPreset_) {
-        if (auto failure = WriteUserValues(
-                ports_.files, UserConfigPath(),
-                {{kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)}})) {
+        values.push_back({kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)});
+    }
+    if (ownerName_ != savedOwnerName_)
+        values.push_back({kDevicesSection, kLastDeviceKey, ownerName_});
+    if (!values.empty()) {
+        if (auto failure = WriteUserValues(ports_.files, UserConfigPath(), values)) {
             return NotSaved(UserConfigPath(), *failure);
         }
         savedPreset_ = rememberedPreset_;
+        savedOwnerName_ = ownerName_;
     }
-    return std::nullopt;
+    return WriteProfileFile(deviceFile_, document, evenUnchanged, savedDeviceProfile_);
 }
 
 int SoundProfiles::LoadRememberedPreset() {
@@ -148,13 +184,14 @@ FileNotice SoundProfiles::SaveLastProfile() {
     return WriteLastProfile(controller_.ProfileForSaving(), true);
 }
 
-std::vector<uint8_t> SoundProfiles::UsersProfileBytes() const {
-    if (heldUserSettings_) return heldUserSettings_->Bytes();
-    return ProfileDocumentOf(controller_.settings()).Bytes();
+ProfileDocument SoundProfiles::UsersProfile() const {
+    return heldUserSettings_ ? *heldUserSettings_ : ProfileDocumentOf(controller_.settings());
 }
 
 bool SoundProfiles::LastProfileOutOfDate() const {
-    return UsersProfileBytes() != savedLastProfile_ || rememberedPreset_ != savedPreset_;
+    const std::vector<uint8_t> now = UsersProfile().Bytes();
+    return now != savedLastProfile_ || (!deviceFile_.empty() && now != savedDeviceProfile_) ||
+           rememberedPreset_ != savedPreset_ || ownerName_ != savedOwnerName_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {
@@ -229,14 +266,26 @@ SoundProfiles::AppProfileLoad SoundProfiles::LoadAppProfile(const std::u16string
     return {true, ApplyProfile(path, document, false, file.bytes)};
 }
 
-bool SoundProfiles::RestoreUserSettings() {
-    if (!heldUserSettings_) return false;
-    const ProfileDocument users = std::move(*heldUserSettings_);
+std::optional<ProfileDocument> SoundProfiles::ReleaseHeldUserSettings() {
+    std::optional<ProfileDocument> held = std::move(heldUserSettings_);
     heldUserSettings_.reset();
+    return held;
+}
+
+bool SoundProfiles::RestoreUserSettings() {
+    const auto users = ReleaseHeldUserSettings();
+    if (!users) return false;
     std::vector<ProfileValueProblem> problems;
     // Written from the settings themselves: every value reads back as it was.
-    controller_.ReadProfile(users, problems);
+    controller_.ReadProfile(*users, problems);
     return true;
+}
+
+void SoundProfiles::TakeBackUserSettingsQuietly() {
+    const auto users = ReleaseHeldUserSettings();
+    if (!users) return;
+    std::vector<ProfileValueProblem> problems;
+    controller_.TakeProfile(*users, problems);
 }
 
 }  // namespace tonedeck

@@ -15,6 +15,9 @@ namespace tonedeck {
 
 inline constexpr char16_t kProfileDialogFilter[] = u"INI (*.ini)|*.ini";
 inline constexpr char16_t kLastProfileFileName[] = u"LastProfile.ini";
+// The device whose settings LastProfile.ini holds, in the per-user AudioConfig.cfg.
+inline constexpr char16_t kDevicesSection[] = u"Devices";
+inline constexpr char16_t kLastDeviceKey[] = u"LastDevice";
 
 // The file dialogs, window side, both with the filter `kProfileDialogFilter`. Each returns the
 // chosen full path, or nullopt on cancel.
@@ -30,6 +33,10 @@ std::u16string WithProfileExtension(const std::u16string& name);
 
 // What a file step has to tell the user; empty when all went well.
 using FileNotice = std::optional<std::u16string>;
+
+// How a profile's values reach the settings: as a load, which sends them to the device, or
+// quietly, into the settings and the window alone.
+enum class ProfileTaking { kLoad, kQuietly };
 
 class SoundProfiles {
   public:
@@ -75,9 +82,26 @@ class SoundProfiles {
     // The held settings back on the device and window, through the same read; false when none
     // were held.
     bool RestoreUserSettings();
+    // The same into the settings only, sending nothing: a device that arrives takes the user's
+    // settings, not a program's.
+    void TakeBackUserSettingsQuietly();
     bool HoldingUserSettings() const { return heldUserSettings_.has_value(); }
 
     std::u16string LastProfilePath() const;
+    // The per-user folder of LastProfile.ini: APPDATA\<install name>.
+    std::u16string UserDataFolder() const;
+    // The device the settings belong to from now on: every save writes LastProfile.ini, then
+    // the device's name into the user's AudioConfig.cfg, then the device's own file with the
+    // same content. The name never stands for settings LastProfile.ini does not hold.
+    void SetSettingsOwner(std::u16string file, std::u16string name);
+    // The name the user's AudioConfig.cfg gives; empty when none.
+    std::u16string LoadSettingsOwnerName();
+    // A user's profile file as read (`asFound`) into the settings. Keys that cannot be used keep
+    // their settings; the file is kept aside and the notice names it with each such key.
+    FileNotice TakeUserProfile(const std::u16string& path, const std::vector<uint8_t>& asFound,
+                               ProfileTaking how);
+    std::u16string NotSaved(const std::u16string& path, const FileError& error) const;
+    std::u16string NotRead(const std::u16string& path, FileReadStatus status) const;
     // The folder the dialogs start in when nothing better is known: USERPROFILE\<install name>.
     std::u16string DialogFolder() const;
     // The per-user AudioConfig.cfg.
@@ -87,15 +111,18 @@ class SoundProfiles {
     std::u16string LastSavedPath() const;
 
   private:
-    std::u16string UserDataFolder() const;
     std::u16string EnvironmentFolder(const char16_t* variable) const;
     bool DeviceOpens();
+    // LastProfile.ini, the name of its device and the device's own file, each when it may hold
+    // something else.
     FileNotice WriteLastProfile(const ProfileDocument& document, bool evenUnchanged);
-    std::u16string NotSaved(const std::u16string& path, const FileError& error) const;
-    std::u16string NotRead(const std::u16string& path, FileReadStatus status) const;
+    // `saved` is what the file holds as far as this run knows; nothing for an empty path.
+    FileNotice WriteProfileFile(const std::u16string& path, const ProfileDocument& document,
+                                bool evenUnchanged, std::vector<uint8_t>& saved);
     // Reads a profile into the settings; the problems it met, worded.
     FileNotice ApplyProfile(const std::u16string& path, const ProfileDocument& document,
-                            bool keepDamagedCopy, const std::vector<uint8_t>& asFound);
+                            bool keepDamagedCopy, const std::vector<uint8_t>& asFound,
+                            ProfileTaking how = ProfileTaking::kLoad);
     std::u16string DamagedNotice(const std::u16string& path,
                                  const std::vector<ProfileValueProblem>& problems,
                                  bool noSettings) const;
@@ -105,8 +132,10 @@ class SoundProfiles {
         FileNotice notice;
     };
     ProfileFile ReadProfileFile(const std::u16string& path);
-    // What the last-profile file keeps as the user's: the held settings while there are any.
-    std::vector<uint8_t> UsersProfileBytes() const;
+    // What the last-profile and device files keep as the user's: the held settings while there
+    // are any.
+    ProfileDocument UsersProfile() const;
+    std::optional<ProfileDocument> ReleaseHeldUserSettings();
 
     SettingsController& controller_;
     Ports ports_;
@@ -114,6 +143,10 @@ class SoundProfiles {
     std::u16string installFolderName_;
     // What the files hold as far as this run knows.
     std::vector<uint8_t> savedLastProfile_;
+    std::u16string deviceFile_;
+    std::vector<uint8_t> savedDeviceProfile_;
+    std::u16string ownerName_;
+    std::u16string savedOwnerName_;
     int rememberedPreset_ = 1;
     int savedPreset_ = 1;
     std::optional<ProfileDocument> heldUserSettings_;

@@ -54,6 +54,7 @@ class NoProfile : public ProfileHook {
   public:
     void LoadLastProfile() override {}
     void SaveLastProfile() override {}
+    void DeviceArrived(const DeviceIdentity&) override {}
 };
 
 struct Panel {

@@ -48,6 +48,9 @@ class RecordingListener : public PresenceListener {
     void SetDevicePresent(bool present) override {
         events.push_back(present ? "present" : "absent");
     }
+    void DeviceIdentified(const DeviceIdentity& identity, DetectMode) override {
+        identities.push_back(identity);
+    }
     void ApplyLedOnArrival() override { events.push_back("led"); }
     void ReapplyAfterArrival() override { events.push_back("reapply"); }
     void ForgetEndpointAndCapture() override { events.push_back("forget"); }
@@ -57,6 +60,7 @@ class RecordingListener : public PresenceListener {
         return taken;
     }
     std::vector<std::string> events;
+    std::vector<DeviceIdentity> identities;
 };
 
 // The presence logic on a simulated world, with a group that accepts the sound device.
@@ -236,6 +240,37 @@ TEST_F(PresenceTest, ConfirmationSetsTheIdsAndTheDriverPath) {
     EXPECT_EQ(presence.vendorId(), 0x0C76);
     EXPECT_EQ(presence.productId(), 0x1620);
     EXPECT_EQ(driver.devicePath(), u"\\\\.\\Class#TonedeckExtension&0C76&1620");
+}
+
+TEST_F(PresenceTest, EachConfirmationNamesItsDeviceAndTheNameOutlivesTheRemoval) {
+    const DeviceIdentity a{0x0C76, 0x161B, u"7&1A2B3C4D&0&0000"};
+    const DeviceIdentity b{0x0C76, 0x1620, u"7&5E6F7A8B&0&0000"};
+    world.AddSoundDevice();
+    world.Unplug(world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"}));
+    world.TakeNotices();
+    presence.DetectDevice(DetectMode::kStartUp);
+    EXPECT_EQ(presence.identity(), a);
+    world.Unplug(0);
+    Deliver();
+    EXPECT_EQ(presence.identity(), a) << "the device that was there last";
+    world.Plug(1);
+    Deliver();
+    EXPECT_EQ(presence.identity(), b);
+    EXPECT_EQ(listener.identities, (std::vector<DeviceIdentity>{a, b}));
+}
+
+TEST_F(PresenceTest, ASecondDeviceOfTheSameModelLeavingLeavesThisOnePresent) {
+    world.AddSoundDevice();
+    const int twin = world.AddSoundDevice({.instance = u"5E6F7A8B"});
+    presence.DetectDevice(DetectMode::kStartUp);
+    ASSERT_EQ(presence.identity()->instance, u"7&1A2B3C4D&0&0000");
+    world.Unplug(twin);
+    Deliver();
+    EXPECT_TRUE(presence.devicePresent());
+    EXPECT_TRUE(presence.presenceHandle());
+    world.Unplug(0);
+    Deliver();
+    EXPECT_FALSE(presence.devicePresent());
 }
 
 TEST_F(PresenceTest, TheRemovedStateWaitsForTheNextArrivalAfterAnEarlyOne) {

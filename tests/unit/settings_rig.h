@@ -121,6 +121,8 @@ class FakeProfile : public ProfileHook {
   public:
     void LoadLastProfile() override { events.push_back("load last profile"); }
     void SaveLastProfile() override { events.push_back("save last profile"); }
+    std::vector<DeviceIdentity> arrivals;
+    void DeviceArrived(const DeviceIdentity& identity) override { arrivals.push_back(identity); }
     std::vector<std::string> events;
 };
 

@@ -1,6 +1,8 @@
 // The skin's pictures are checked when a skin is applied but decoded only when painted, and let go
 // while the window is hidden: a panel in the tray holds no pixels.
 
+#include "apps/tonedeck/picture_cache.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "apps/tonedeck/gdiplus_session.h"
-#include "apps/tonedeck/picture_cache.h"
 #include "common/text.h"
 #include "panel/window/window_errors.h"
 #include "platform/sim/sim_file_system.h"
@@ -20,8 +21,8 @@ namespace {
 const std::u16string kPicture = u"C:\\Skin\\knob.png";
 
 std::vector<uint8_t> ShippedPicture(const char* name) {
-    std::u16string path = u"Z:" + Utf8ToU16(TONEDECK_SOURCE_DIR) + u"/data/Skin/Graphite/" +
-                          Utf8ToU16(name);
+    std::u16string path =
+        u"Z:" + Utf8ToU16(TONEDECK_SOURCE_DIR) + u"/data/Skin/Graphite/" + Utf8ToU16(name);
     for (auto& c : path) c = c == u'/' ? u'\\' : c;
     Win32FileSystem files;
     std::vector<uint8_t> bytes;
@@ -33,8 +34,8 @@ std::vector<uint8_t> ShippedPicture(const char* name) {
 // tell.
 std::vector<uint8_t> ScrambledImageData(std::vector<uint8_t> png) {
     for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::size_t length = (std::size_t{png[at]} << 24) | (png[at + 1] << 16) |
-                                   (png[at + 2] << 8) | png[at + 3];
+        const std::size_t length =
+            (std::size_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
         if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT") {
             for (std::size_t i = 0; i < length; ++i) png[at + 8 + i] ^= 0x5A;
         }
@@ -58,8 +59,7 @@ TEST_F(PictureCacheTest, PixelsAreDecodedWhenFirstAskedForAndAgainAfterARelease)
     const DecodedPicture* first = pictures_.Find(kPicture);
     ASSERT_TRUE(first && first->bitmap && first->pixels);
     EXPECT_EQ(first->width, size.width);
-    const std::vector<uint32_t> pixels(first->pixels,
-                                       first->pixels + size.width * size.height);
+    const std::vector<uint32_t> pixels(first->pixels, first->pixels + size.width * size.height);
 
     pictures_.ReleasePixels();
     const DecodedPicture* again = pictures_.Find(kPicture);

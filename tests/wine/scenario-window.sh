@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The skinned window under Wine with the shipped data: the skin is painted and shaped by its
-# region, the tray menu switches skin and language (and remembers them), and a skin with a
-# missing layout key ends the start-up with its error box and no window.
+# region, the tray menu switches skin, language and what new devices start from (and remembers
+# them), and a skin with a missing layout key ends the start-up with its error box and no window.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -96,6 +96,11 @@ wait_until 10 "the language choice is saved" is Deutsch choice DefaultLanguage
 tray_menu Up Up Right Return
 wait_until 10 "the Graphite background is painted again" shows_skin Graphite
 [[ $(choice DefaultSkin) == Graphite ]] || fail "per-user skin is '$(choice DefaultSkin)'"
+
+echo "== New devices start with these settings: unchecked in the tray menu, and remembered"
+[[ -z $(choice NewDeviceStarts) ]] || fail "a choice is kept before any was made"
+tray_menu Up Up Up Up Return  # Close, Skin, Language, New devices
+wait_until 10 "the new devices' start is saved" is defaults choice NewDeviceStarts
 
 echo "== Close in the tray menu ends it"
 tray_menu Up Return
