@@ -313,6 +313,8 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case kHotkeyReportMessage:
             ShowWarning(hotkeyReport_);
             return 0;
+        case WM_COPYDATA:
+            return OnCommandMessage(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
@@ -439,7 +441,9 @@ void TAudioMainForm::StopSaveTimer() {
 }
 
 void TAudioMainForm::ShowFileNotice(const std::u16string& text) {
-    if (state_ == FormState::Shown) {
+    if (heldNotices_) {
+        heldNotices_->push_back(text);
+    } else if (state_ == FormState::Shown) {
         ShowError(text);
     } else {
         trayIcon_.ShowNotification(application_.MessageCaption(), text);

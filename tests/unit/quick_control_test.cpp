@@ -12,13 +12,16 @@
 #include "panel/settings/register_map.h"
 #include "panel/window/control_table.h"
 #include "panel/window/focus_order.h"
+#include "panel_observations.h"
 #include "panel_world.h"
 #include "tool_run.h"
 
 namespace tonedeck {
 namespace {
 
+using test::Looks;
 using test::PanelWorld;
+using test::Traffic;
 
 struct Started : PanelWorld {
     Started() {
@@ -31,28 +34,6 @@ struct Started : PanelWorld {
         EXPECT_EQ(world.OpenHandleCount(), 0u);
     }
 };
-
-// What the window shows: pictures, captions, label colours and the page of every control.
-std::vector<std::u16string> Looks(const ControlModel& controls) {
-    std::vector<std::u16string> looks;
-    for (ControlId id = 0; id < controls.size(); ++id) {
-        const Control& c = controls[id];
-        looks.push_back(c.name + u"|" + c.picture + u"|" + c.caption + u"|" +
-                        Utf8ToU16(std::to_string(c.font.color)) + u"|" +
-                        Utf8ToU16(std::to_string(c.pageIndex)));
-    }
-    return looks;
-}
-
-std::vector<std::string> Traffic(const std::vector<test::TrafficEvent>& timeline) {
-    std::vector<std::string> lines;
-    for (const test::TrafficEvent& event : timeline) {
-        std::string line = event.kind + " " + std::to_string(event.code);
-        for (uint8_t byte : event.bytes) line += " " + std::to_string(byte);
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 const QuickMenuItem* Item(const std::vector<QuickMenuItem>& menu, QuickAction action) {
     for (const QuickMenuItem& item : menu) {

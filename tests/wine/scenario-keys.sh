@@ -2,15 +2,26 @@
 # The panel from the keyboard against a simulated device, with real key events under Wine: Tab
 # to the 60 Hz knob, arrows and Page Up/Down move it (the band registers each time), Shift+Tab
 # and Enter on EQ-EN, Ctrl+Tab to the next page, the focus mark in both skins, Esc to the tray.
+# On the way, "Tonedeck.exe /preset 2" from a second start drives the running panel.
 # With SCREENSHOTS set, the focus mark's screenshots are saved there.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
 require_tools wine winepath xdotool import iconv convert
 exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
-require_files "$exe" "$probe" "$exit_sender"
+sender=$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe
+require_files "$exe" "$sender" "$probe" "$exit_sender"
 
 install_panel "$exe"
+# Beside the running panel, as installed: the same configuration names the same panel.
+cp "$sender" "$sim_folder/"
+command_start() {  # expected-exit-code arguments...: a second start with a command
+    local code=0 line
+    line=$(wine "$sim_folder/Tonedeck.exe" "${@:2}" 2>/dev/null | tr -d '\r') || code=$?
+    echo "$line"
+    [[ $code == "$1" ]] || fail "Tonedeck.exe ${*:2} exited with $code, not $1"
+    [[ $line == "Tonedeck ${*:2}: "* ]] || fail "Tonedeck.exe ${*:2} printed '$line'"
+}
 band60() { echo "$(device_value 288) $(device_value 289)"; }
 keys() { xdotool key --delay 150 "$@"; }
 # Without a window manager nobody hands the X keyboard focus to a window Windows activated.
@@ -40,6 +51,18 @@ for step in "Up:35 04" "Prior:99 06" "Next:35 04" "Down:00 04" "Left:EF 03" "Rig
     wait_until 10 "${step%%:*} sets the 60 Hz band to ${step#*:}" is "${step#*:}" band60
 done
 wait_until 10 "the mark follows the knob" marked EQ60HzSliderImage
+
+echo "== Tonedeck.exe /preset 2 sends S2's bands, answered once they are sent; a bad argument does nothing"
+keys Up
+wait_until 10 "Up raises S1's 60 Hz band" is "35 04" band60
+command_start 0 /preset 2
+[[ $(band60) == "00 04" ]] || fail "/preset 2 left the 60 Hz band at $(band60), not S2's 00 04"
+before=$(md5sum <"$sim_folder/TonedeckSim.state.ini")
+command_start 2 /preset 5
+command_start 2 -eq maybe
+[[ $(md5sum <"$sim_folder/TonedeckSim.state.ini") == "$before" ]] || fail "a bad argument changed the device"
+command_start 0 -PRESET 1
+[[ $(band60) == "35 04" ]] || fail "/preset 1 left the 60 Hz band at $(band60), not S1's 35 04"
 
 echo "== Shift+Tab back to EQ-EN and Enter clear the bypass bit 7 of register 297"
 (( 0x$(device_value 297) & 0x80 )) || fail "bypass bit is clear before EQ-EN: $(device_value 297)"
@@ -76,4 +99,5 @@ kill -0 "$panel" || fail "the panel ended instead of going to the tray"
 
 send_exit "$panel"
 ended "$panel" 15
+command_start 4 /show
 echo "PASS"

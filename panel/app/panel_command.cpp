@@ -1,0 +1,179 @@
+#include "panel/app/panel_command.h"
+
+#include "common/text.h"
+
+namespace tonedeck {
+
+namespace {
+
+using A = QuickAction;
+using K = PanelCommand::Kind;
+
+enum class Value { None, Preset, Room, Switch, File };
+
+struct CommandName {
+    std::u16string_view name;
+    K kind;
+    Value value;
+    A action;  // the switch's button; unused by the others
+};
+
+constexpr CommandName kCommands[] = {
+    {u"preset", K::Action, Value::Preset, A::Preset1},
+    {u"eq", K::Switch, Value::Switch, A::Equalizer},
+    {u"3d", K::Switch, Value::Switch, A::Sound3D},
+    {u"effect", K::Action, Value::Room, A::EffectNone},
+    {u"virtual71", K::Switch, Value::Switch, A::Virtual},
+    {u"micmute", K::Switch, Value::Switch, A::MicMute},
+    {u"led", K::Switch, Value::Switch, A::Led},
+    {u"load", K::Load, Value::File, A::Preset1},
+    {u"show", K::Show, Value::None, A::Preset1},
+    {u"hide", K::Hide, Value::None, A::Preset1},
+};
+
+// The room names as the hotkey section spells them ("EffectLivingRoom"), without "Effect";
+// in English whatever the panel's language, so one script serves every language.
+constexpr struct {
+    std::u16string_view name;
+    A action;
+} kRooms[] = {
+    {u"none", A::EffectNone},
+    {u"theater", A::EffectTheater},
+    {u"bathroom", A::EffectBathroom},
+    {u"livingroom", A::EffectLivingroom},
+    {u"stonegallery", A::EffectStoneGallery},
+};
+
+constexpr struct {
+    std::u16string_view name;
+    SwitchTo to;
+} kSwitchValues[] = {{u"on", SwitchTo::On}, {u"off", SwitchTo::Off}, {u"toggle", SwitchTo::Toggle}};
+
+const CommandName* NamedCommand(std::u16string_view argument) {
+    for (const CommandName& command : kCommands) {
+        if (IsSwitch(argument, command.name)) return &command;
+    }
+    return nullptr;
+}
+
+// "Living Room" as well as "livingroom": blanks between the words are not part of the name.
+std::u16string WithoutBlanks(std::u16string_view text) {
+    std::u16string joined;
+    for (char16_t c : text) {
+        if (c != u' ') joined += c;
+    }
+    return joined;
+}
+
+bool HoldsControlCharacter(std::u16string_view text) {
+    for (char16_t c : text) {
+        if (c < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
+CommandProblem Problem(std::u16string_view name, std::u16string_view what) {
+    return {u"/" + std::u16string(name) + u": " + std::u16string(what)};
+}
+
+CommandReading ReadValue(const CommandName& command, std::u16string_view value) {
+    PanelCommand read;
+    read.kind = command.kind;
+    read.action = command.action;
+    switch (command.value) {
+        case Value::None:
+            return read;
+        case Value::File:
+            if (TrimBlanks(value).empty()) return Problem(command.name, u"no profile file named");
+            read.file = std::u16string(value);
+            return read;
+        case Value::Switch:
+            for (const auto& choice : kSwitchValues) {
+                if (EqualsIgnoreCase(value, choice.name)) {
+                    read.to = choice.to;
+                    return read;
+                }
+            }
+            return Problem(command.name, u"takes on, off or toggle");
+        case Value::Preset:
+            if (value.size() == 1 && value[0] >= u'1' && value[0] <= u'4') {
+                constexpr A kPresets[] = {A::Preset1, A::Preset2, A::Preset3, A::Preset4};
+                read.action = kPresets[value[0] - u'1'];
+                return read;
+            }
+            return Problem(command.name, u"takes a preset number from 1 to 4");
+        case Value::Room:
+            break;
+    }
+    const std::u16string room = WithoutBlanks(value);
+    for (const auto& choice : kRooms) {
+        if (EqualsIgnoreCase(room, choice.name)) {
+            read.action = choice.action;
+            return read;
+        }
+    }
+    return Problem(command.name, u"takes none, theater, bathroom, livingroom or stonegallery");
+}
+
+}  // namespace
+
+bool IsSwitch(std::u16string_view argument, std::u16string_view name) {
+    return !argument.empty() && (argument[0] == u'/' || argument[0] == u'-') &&
+           EqualsIgnoreCase(argument.substr(1), name);
+}
+
+std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>& arguments) {
+    if (arguments.empty()) return std::nullopt;
+    const CommandName* command = NamedCommand(arguments.front());
+    if (!command) return std::nullopt;
+    for (const std::u16string& argument : arguments) {
+        if (argument.size() > kLongestCommandArgument) return Problem(command->name, u"too long");
+        if (HoldsControlCharacter(argument)) {
+            return Problem(command->name, u"holds a control character");
+        }
+    }
+    const bool takesValue = command->value != Value::None;
+    const std::size_t expected = takesValue ? 2 : 1;
+    if (arguments.size() < expected) return Problem(command->name, u"needs a value");
+    if (arguments.size() > expected) return Problem(command->name, u"takes no more arguments");
+    return ReadValue(*command, takesValue ? std::u16string_view(arguments[1]) : u"");
+}
+
+int ExitCodeOf(CommandOutcome outcome) { return static_cast<int>(outcome); }
+
+std::u16string CommandOutcomeLine(const std::vector<std::u16string>& arguments,
+                                  CommandOutcome outcome, std::u16string_view detail) {
+    std::u16string typed;
+    for (const std::u16string& argument : arguments) {
+        // Shown as typed, but not a whole path's worth of one argument.
+        constexpr std::size_t kShown = 200;
+        if (!typed.empty()) typed += u' ';
+        typed += argument.size() > kShown ? argument.substr(0, kShown) + u"..." : argument;
+    }
+    std::u16string said;
+    switch (outcome) {
+        case CommandOutcome::Done:
+            said = u"done";
+            break;
+        case CommandOutcome::BadArgument:
+            said = u"bad argument, nothing done";
+            break;
+        case CommandOutcome::NoDevice:
+            said = u"no device, nothing done";
+            break;
+        case CommandOutcome::NoRunningPanel:
+            said = u"the panel is not running, nothing done (start Tonedeck.exe first)";
+            break;
+        case CommandOutcome::NotDone:
+            said = u"the panel did not carry it out (busy or not answering), nothing done";
+            break;
+        case CommandOutcome::ProfileProblem:
+            said = u"the profile was not loaded, or only in part (the panel shows why)";
+            break;
+    }
+    if (!detail.empty()) said += u": " + std::u16string(detail);
+    return u"Tonedeck " + typed + u": " + said + u" (exit code " +
+           DecimalText(ExitCodeOf(outcome)) + u")\r\n";
+}
+
+}  // namespace tonedeck
