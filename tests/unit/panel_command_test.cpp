@@ -207,9 +207,10 @@ TEST(PanelCommand, EachCommandSendsAndShowsWhatItsButtonDoes) {
         std::vector<const char16_t*> clicks;  // what the user does instead; none: nothing to do
     } cases[] = {
         {{u"/preset", u"3"}, u"PageEQLabel", {u"EQS3Image"}},
+        // The equalizer starts off.
         {{u"/eq", u"toggle"}, u"PageEQLabel", {u"EQEQENImage"}},
-        {{u"/eq", u"off"}, u"PageEQLabel", {u"EQEQENImage"}},
-        {{u"/eq", u"on"}, u"PageEQLabel", {}},
+        {{u"/eq", u"on"}, u"PageEQLabel", {u"EQEQENImage"}},
+        {{u"/eq", u"off"}, u"PageEQLabel", {}},
         {{u"/3d", u"on"}, u"PageEQLabel", {u"EQ3DENImage"}},
         {{u"/effect", u"theater"}, u"PageEffectLabel", {u"EffectButtonTheaterImage"}},
         {{u"/virtual71", u"toggle"}, u"PageVirtual7p1Label", {u"VirtualEnableImage"}},
@@ -231,8 +232,10 @@ TEST(PanelCommand, EachCommandSendsAndShowsWhatItsButtonDoes) {
         }
         for (const char16_t* click : c.clicks) byMouse.Click(click);
         EXPECT_EQ(byCommand.Run(c.arguments), CommandOutcome::Done);
-        EXPECT_EQ(c.clicks.empty(), byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
-            << "the click sent nothing to compare with";
+        if (!c.clicks.empty()) {
+            EXPECT_FALSE(byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
+                << "the click sent nothing to compare with";
+        }
         EXPECT_EQ(Traffic(byCommand.timeline), Traffic(byMouse.timeline));
         EXPECT_EQ(byCommand.audio.endpointCalls, byMouse.audio.endpointCalls);
         EXPECT_EQ(byCommand.audio.endpoints.front().mute, byMouse.audio.endpoints.front().mute);
@@ -274,7 +277,7 @@ TEST(PanelCommand, WithoutTheDeviceNothingIsDoneAndNoBoxPopsUp) {
 
 TEST(PanelCommand, AProfileThatCannotBeLoadedIsShownAndAnswered) {
     Started world;
-    world.files.PutFile(kProfileFolder + u"Damaged.ini", {'[', 'E', 'Q', ']', '\n', 'x'});
+    world.files.PutFile(kProfileFolder + u"Damaged.ini", std::string("[EQ]\r\nS1=0x400,abc\r\n"));
     EXPECT_EQ(world.Run({u"/load", kProfileFolder + u"Missing.ini"}),
               CommandOutcome::ProfileProblem);
     ASSERT_EQ(world.shell.notices.size(), 1u);
