@@ -7,10 +7,7 @@ namespace tonedeck {
 namespace {
 
 constexpr intptr_t kAnswerMark = 0x54440000;
-constexpr CommandOutcome kOutcomes[] = {
-    CommandOutcome::Done,           CommandOutcome::BadArgument, CommandOutcome::NoDevice,
-    CommandOutcome::NoRunningPanel, CommandOutcome::NotDone,     CommandOutcome::ProfileProblem,
-};
+constexpr intptr_t kOutcomeBits = 0xFF;
 
 bool WellFormed(const std::u16string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -63,10 +60,8 @@ intptr_t CommandAnswer(CommandOutcome outcome) {
 }
 
 std::optional<CommandOutcome> OutcomeOfAnswer(intptr_t answer) {
-    for (CommandOutcome outcome : kOutcomes) {
-        if (answer == CommandAnswer(outcome)) return outcome;
-    }
-    return std::nullopt;
+    if ((answer & ~kOutcomeBits) != kAnswerMark) return std::nullopt;
+    return OutcomeOfExitCode(static_cast<int>(answer & kOutcomeBits));
 }
 
 }  // namespace tonedeck

@@ -49,6 +49,21 @@ constexpr struct {
     SwitchTo to;
 } kSwitchValues[] = {{u"on", SwitchTo::On}, {u"off", SwitchTo::Off}, {u"toggle", SwitchTo::Toggle}};
 
+constexpr struct {
+    CommandOutcome outcome;
+    std::u16string_view said;
+} kOutcomeTexts[] = {
+    {CommandOutcome::Done, u"done"},
+    {CommandOutcome::BadArgument, u"bad argument, nothing done"},
+    {CommandOutcome::NoDevice, u"no device, nothing done"},
+    {CommandOutcome::NoRunningPanel,
+     u"the panel is not running, nothing done (start Tonedeck.exe first)"},
+    {CommandOutcome::NotDone,
+     u"the panel did not carry it out (busy or not answering), nothing done"},
+    {CommandOutcome::ProfileProblem,
+     u"the profile was not loaded, or only in part (the panel shows why)"},
+};
+
 const CommandName* NamedCommand(std::u16string_view argument) {
     for (const CommandName& command : kCommands) {
         if (IsSwitch(argument, command.name)) return &command;
@@ -141,6 +156,13 @@ std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>
 
 int ExitCodeOf(CommandOutcome outcome) { return static_cast<int>(outcome); }
 
+std::optional<CommandOutcome> OutcomeOfExitCode(int code) {
+    for (const auto& entry : kOutcomeTexts) {
+        if (ExitCodeOf(entry.outcome) == code) return entry.outcome;
+    }
+    return std::nullopt;
+}
+
 std::u16string CommandOutcomeLine(const std::vector<std::u16string>& arguments,
                                   CommandOutcome outcome, std::u16string_view detail) {
     std::u16string typed;
@@ -151,25 +173,8 @@ std::u16string CommandOutcomeLine(const std::vector<std::u16string>& arguments,
         typed += argument.size() > kShown ? argument.substr(0, kShown) + u"..." : argument;
     }
     std::u16string said;
-    switch (outcome) {
-        case CommandOutcome::Done:
-            said = u"done";
-            break;
-        case CommandOutcome::BadArgument:
-            said = u"bad argument, nothing done";
-            break;
-        case CommandOutcome::NoDevice:
-            said = u"no device, nothing done";
-            break;
-        case CommandOutcome::NoRunningPanel:
-            said = u"the panel is not running, nothing done (start Tonedeck.exe first)";
-            break;
-        case CommandOutcome::NotDone:
-            said = u"the panel did not carry it out (busy or not answering), nothing done";
-            break;
-        case CommandOutcome::ProfileProblem:
-            said = u"the profile was not loaded, or only in part (the panel shows why)";
-            break;
+    for (const auto& entry : kOutcomeTexts) {
+        if (entry.outcome == outcome) said = entry.said;
     }
     if (!detail.empty()) said += u": " + std::u16string(detail);
     return u"Tonedeck " + typed + u": " + said + u" (exit code " +

@@ -53,6 +53,8 @@ enum class CommandOutcome {
 };
 
 int ExitCodeOf(CommandOutcome outcome);
+// nullopt for a code that is no outcome.
+std::optional<CommandOutcome> OutcomeOfExitCode(int code);
 
 // The one line a command start prints: the command as typed, then what became of it.
 std::u16string CommandOutcomeLine(const std::vector<std::u16string>& arguments,

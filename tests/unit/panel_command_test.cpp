@@ -10,14 +10,11 @@
 #include "common/text.h"
 #include "panel/app/command_message.h"
 #include "panel_observations.h"
-#include "panel_world.h"
 
 namespace tonedeck {
 namespace {
 
 using test::Looks;
-using test::PanelWorld;
-using test::Traffic;
 
 // The reading in a few words, to compare in a table: "-" names no command, "bad" a refusal.
 std::string Read(const std::vector<std::u16string>& arguments) {
@@ -155,22 +152,16 @@ TEST(CommandMessage, CarriesTheArgumentsAndRefusesAnythingElse) {
 TEST(CommandMessage, AnAnswerOfAWindowThatDoesNotKnowTheMessageIsNoOutcome) {
     EXPECT_EQ(OutcomeOfAnswer(0), std::nullopt);
     EXPECT_EQ(OutcomeOfAnswer(1), std::nullopt);
+    // Marked, but no outcome: 1 is the report's code, not a command's.
+    EXPECT_EQ(OutcomeOfAnswer(CommandAnswer(CommandOutcome::Done) + 1), std::nullopt);
+    EXPECT_EQ(OutcomeOfAnswer(CommandAnswer(CommandOutcome::NoDevice) + 0x100), std::nullopt);
     for (CommandOutcome outcome : {CommandOutcome::Done, CommandOutcome::NoDevice,
                                    CommandOutcome::BadArgument, CommandOutcome::ProfileProblem}) {
         EXPECT_EQ(OutcomeOfAnswer(CommandAnswer(outcome)), outcome);
     }
 }
 
-struct Started : PanelWorld {
-    Started() {
-        AddUsbMicrophone(audio, {});
-        Panel().Construct();
-        timeline.clear();
-    }
-    ~Started() {
-        Panel().OnExit();
-        EXPECT_EQ(world.OpenHandleCount(), 0u);
-    }
+struct Started : test::StartedPanel {
     CommandOutcome Run(const std::vector<std::u16string>& arguments) {
         const auto reading = ReadPanelCommand(arguments);
         EXPECT_TRUE(reading && std::holds_alternative<PanelCommand>(*reading));
@@ -232,21 +223,15 @@ TEST(PanelCommand, EachCommandSendsAndShowsWhatItsButtonDoes) {
         }
         for (const char16_t* click : c.clicks) byMouse.Click(click);
         EXPECT_EQ(byCommand.Run(c.arguments), CommandOutcome::Done);
-        if (!c.clicks.empty()) {
-            EXPECT_FALSE(byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
-                << "the click sent nothing to compare with";
+        if (c.clicks.empty()) {
+            EXPECT_TRUE(byCommand.timeline.empty()) << "nothing to do, nothing sent";
+            EXPECT_EQ(Looks(byCommand.Panel().Window().Controls()),
+                      Looks(byMouse.Panel().Window().Controls()));
+        } else {
+            test::ExpectSameEffect(byCommand, byMouse);
         }
-        EXPECT_EQ(Traffic(byCommand.timeline), Traffic(byMouse.timeline));
-        EXPECT_EQ(byCommand.audio.endpointCalls, byMouse.audio.endpointCalls);
-        EXPECT_EQ(byCommand.audio.endpoints.front().mute, byMouse.audio.endpoints.front().mute);
-        EXPECT_EQ(Looks(byCommand.Panel().Window().Controls()),
-                  Looks(byMouse.Panel().Window().Controls()));
-        EXPECT_EQ(byCommand.firmware().gpio(), byMouse.firmware().gpio());
-        EXPECT_EQ(byCommand.world.filterDriver().roomEffect(),
-                  byMouse.world.filterDriver().roomEffect());
         EXPECT_EQ(byCommand.Panel().Settings().currentPreset,
                   byMouse.Panel().Settings().currentPreset);
-        EXPECT_TRUE(byCommand.host.warnings.empty());
         EXPECT_TRUE(byCommand.shell.notices.empty());
         // The command never asks the user for a file.
         EXPECT_EQ(byCommand.dialogs.folders.size(), 0u);

@@ -1,11 +1,15 @@
 #pragma once
-// What a test compares between two runs of the panel: the device traffic and the window's looks.
+// The panel started on the simulated world with its microphone, and what a test compares between
+// two such panels: the device traffic and the window's looks.
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "panel/window/control_model.h"
+#include "panel_world.h"
 #include "settings_rig.h"
 
 namespace tonedeck::test {
@@ -30,6 +34,32 @@ inline std::vector<std::string> Traffic(const std::vector<TrafficEvent>& timelin
         lines.push_back(line);
     }
     return lines;
+}
+
+struct StartedPanel : PanelWorld {
+    StartedPanel() {
+        AddUsbMicrophone(audio, {});
+        Panel().Construct();
+        timeline.clear();
+    }
+    ~StartedPanel() {
+        Panel().OnExit();
+        EXPECT_EQ(world.OpenHandleCount(), 0u);
+    }
+};
+
+// `actual` sent and shows what `expected` did, which did something.
+inline void ExpectSameEffect(StartedPanel& actual, StartedPanel& expected) {
+    EXPECT_FALSE(expected.timeline.empty() && expected.audio.endpointCalls == 0)
+        << "the click sent nothing to compare with";
+    EXPECT_EQ(Traffic(actual.timeline), Traffic(expected.timeline));
+    EXPECT_EQ(actual.audio.endpointCalls, expected.audio.endpointCalls);
+    EXPECT_EQ(actual.audio.endpoints.front().mute, expected.audio.endpoints.front().mute);
+    EXPECT_EQ(Looks(actual.Panel().Window().Controls()),
+              Looks(expected.Panel().Window().Controls()));
+    EXPECT_EQ(actual.firmware().gpio(), expected.firmware().gpio());
+    EXPECT_EQ(actual.world.filterDriver().roomEffect(), expected.world.filterDriver().roomEffect());
+    EXPECT_TRUE(actual.host.warnings.empty());
 }
 
 }  // namespace tonedeck::test

@@ -20,20 +20,8 @@ namespace tonedeck {
 namespace {
 
 using test::Looks;
-using test::PanelWorld;
-using test::Traffic;
 
-struct Started : PanelWorld {
-    Started() {
-        AddUsbMicrophone(audio, {});
-        Panel().Construct();
-        timeline.clear();
-    }
-    ~Started() {
-        Panel().OnExit();
-        EXPECT_EQ(world.OpenHandleCount(), 0u);
-    }
-};
+using Started = test::StartedPanel;
 
 const QuickMenuItem* Item(const std::vector<QuickMenuItem>& menu, QuickAction action) {
     for (const QuickMenuItem& item : menu) {
@@ -71,17 +59,7 @@ TEST(QuickControl, EachActionSendsAndShowsWhatItsButtonDoes) {
         byMouse.Click(c.control);
         const PanelController::QuickRun run = byMenu.Panel().RunQuickAction(c.action);
         EXPECT_TRUE(run.ran);
-        EXPECT_FALSE(byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
-            << "the click sent nothing to compare with";
-        EXPECT_EQ(Traffic(byMenu.timeline), Traffic(byMouse.timeline));
-        EXPECT_EQ(byMenu.audio.endpointCalls, byMouse.audio.endpointCalls);
-        EXPECT_EQ(byMenu.audio.endpoints.front().mute, byMouse.audio.endpoints.front().mute);
-        EXPECT_EQ(Looks(byMenu.Panel().Window().Controls()),
-                  Looks(byMouse.Panel().Window().Controls()));
-        EXPECT_EQ(byMenu.firmware().gpio(), byMouse.firmware().gpio());
-        EXPECT_EQ(byMenu.world.filterDriver().roomEffect(),
-                  byMouse.world.filterDriver().roomEffect());
-        EXPECT_TRUE(byMenu.host.warnings.empty());
+        test::ExpectSameEffect(byMenu, byMouse);
     }
 }
 

@@ -10,7 +10,8 @@ source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
 require_tools wine winepath xdotool import iconv convert
 exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
 sender=$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe
-require_files "$exe" "$sender" "$probe" "$exit_sender"
+hostile=$TONEDECK_BUILD/tests/wine/tools/send-hostile-command.exe
+require_files "$exe" "$sender" "$hostile" "$probe" "$exit_sender"
 
 install_panel "$exe"
 # Beside the running panel, as installed: the same configuration names the same panel.
@@ -52,7 +53,7 @@ for step in "Up:35 04" "Prior:99 06" "Next:35 04" "Down:00 04" "Left:EF 03" "Rig
 done
 wait_until 10 "the mark follows the knob" marked EQ60HzSliderImage
 
-echo "== Tonedeck.exe /preset 2 sends S2's bands, answered once they are sent; a bad argument does nothing"
+echo "== Tonedeck.exe /preset 2 sends S2's bands, answered once they are sent; bad arguments do nothing"
 keys Up
 wait_until 10 "Up raises S1's 60 Hz band" is "35 04" band60
 command_start 0 /preset 2
@@ -60,6 +61,10 @@ command_start 0 /preset 2
 before=$(md5sum <"$sim_folder/TonedeckSim.state.ini")
 command_start 2 /preset 5
 command_start 2 -eq maybe
+# What another program could send instead: each refused as a bad argument.
+answers=$(wine "$hostile" "$title" 2>/dev/null | tr -d '\r')
+echo "$answers"
+[[ $(grep -c ' 54440002$' <<<"$answers") == 8 ]] || fail "a malformed message was not refused"
 [[ $(md5sum <"$sim_folder/TonedeckSim.state.ini") == "$before" ]] || fail "a bad argument changed the device"
 command_start 0 -PRESET 1
 [[ $(band60) == "35 04" ]] || fail "/preset 1 left the 60 Hz band at $(band60), not S1's 35 04"
