@@ -167,10 +167,14 @@ std::u16string CommandOutcomeLine(const std::vector<std::u16string>& arguments,
                                   CommandOutcome outcome, std::u16string_view detail) {
     std::u16string typed;
     for (const std::u16string& argument : arguments) {
-        // Shown as typed, but not a whole path's worth of one argument.
-        constexpr std::size_t kShown = 200;
         if (!typed.empty()) typed += u' ';
-        typed += argument.size() > kShown ? argument.substr(0, kShown) + u"..." : argument;
+        typed += argument;
+    }
+    // Shown as typed, but not a whole command line's worth, nor half a character.
+    constexpr std::size_t kShown = 200;
+    if (typed.size() > kShown) {
+        const bool pairCut = typed[kShown - 1] >= 0xD800 && typed[kShown - 1] <= 0xDBFF;
+        typed = typed.substr(0, pairCut ? kShown - 1 : kShown) + u"...";
     }
     std::u16string said;
     for (const auto& entry : kOutcomeTexts) {

@@ -100,10 +100,18 @@ TEST(PanelCommand, TheLineSaysTheCommandAndItsOutcome) {
               u"Tonedeck /preset 2: done (exit code 0)\r\n");
     EXPECT_EQ(CommandOutcomeLine({u"/eq", u"yes"}, CommandOutcome::BadArgument, u"/eq: why"),
               u"Tonedeck /eq yes: bad argument, nothing done: /eq: why (exit code 2)\r\n");
-    // A hostile path does not fill the console.
+    // A hostile command line does not fill the console, nor ends in half a character.
     EXPECT_LT(CommandOutcomeLine({u"/load", std::u16string(30000, u'x')}, CommandOutcome::NoDevice)
                   .size(),
               400u);
+    EXPECT_LT(CommandOutcomeLine(std::vector<std::u16string>(500, u"/led on"),
+                                 CommandOutcome::BadArgument)
+                  .size(),
+              400u);
+    const std::u16string line =
+        CommandOutcomeLine({u"/load", std::u16string(193, u'x') + u"🎵"}, CommandOutcome::Done);
+    const std::u16string cut = u"Tonedeck /load " + std::u16string(193, u'x') + u"...: done";
+    EXPECT_EQ(line.substr(0, cut.size()), cut);
 }
 
 TEST(CommandMessage, CarriesTheArgumentsAndRefusesAnythingElse) {

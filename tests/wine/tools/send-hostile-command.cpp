@@ -32,7 +32,10 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     using tonedeck::kCommandMessageTag;
-    const std::u16string preset(u"/preset\0" u"2\0", 10);
+    const std::u16string preset(
+        u"/preset\0"
+        u"2\0",
+        10);
     const std::u16string longest(tonedeck::kLongestCommandMessageBytes / 2, u'a');
     const Hostile messages[] = {
         {"wrong-tag", kCommandMessageTag + 1, preset, 0, false},
@@ -42,14 +45,18 @@ int wmain(int argc, wchar_t** argv) {
         {"lone-surrogate", kCommandMessageTag, std::u16string(u"/load\0\xD800\0", 8), 0, false},
         {"over-long", kCommandMessageTag, longest + std::u16string(1, u'\0'), 0, false},
         {"no-data", kCommandMessageTag, preset, 0, true},
-        {"bad-value", kCommandMessageTag, std::u16string(u"/preset\0" u"9\0", 10), 0, false},
+        {"bad-value", kCommandMessageTag,
+         std::u16string(u"/preset\0"
+                        u"9\0",
+                        10),
+         0, false},
     };
     for (const Hostile& hostile : messages) {
         std::vector<char16_t> bytes(hostile.text.begin(), hostile.text.end());
-        COPYDATASTRUCT data{hostile.tag,
-                            static_cast<DWORD>(static_cast<long>(bytes.size() * 2) +
-                                               hostile.sizeChange),
-                            hostile.noData ? nullptr : bytes.data()};
+        COPYDATASTRUCT data{
+            hostile.tag,
+            static_cast<DWORD>(static_cast<long>(bytes.size() * 2) + hostile.sizeChange),
+            hostile.noData ? nullptr : bytes.data()};
         DWORD_PTR answer = 0;
         if (!SendMessageTimeoutW(panel, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                  SMTO_ABORTIFHUNG, 10000, &answer)) {
