@@ -34,6 +34,9 @@ marked() {  # control: the amber line shows beside its middle
     [[ $(screen_pixel $((left + $(control_field "$1" 0) - 3)) "$y") == "$amber" ]]
 }
 
+echo "== a command without a running panel says so and starts none"
+command_start 4 /show
+
 echo "== restored from the tray, the window takes the keys"
 start_sim_panel
 restore_from_tray
@@ -104,5 +107,4 @@ kill -0 "$panel" || fail "the panel ended instead of going to the tray"
 
 send_exit "$panel"
 ended "$panel" 15
-command_start 4 /show
 echo "PASS"
