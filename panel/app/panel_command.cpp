@@ -31,19 +31,6 @@ constexpr CommandName kCommands[] = {
     {u"hide", K::Hide, Value::None, A::Preset1},
 };
 
-// The room names as the hotkey section spells them ("EffectLivingRoom"), without "Effect";
-// in English whatever the panel's language, so one script serves every language.
-constexpr struct {
-    std::u16string_view name;
-    A action;
-} kRooms[] = {
-    {u"none", A::EffectNone},
-    {u"theater", A::EffectTheater},
-    {u"bathroom", A::EffectBathroom},
-    {u"livingroom", A::EffectLivingroom},
-    {u"stonegallery", A::EffectStoneGallery},
-};
-
 constexpr struct {
     std::u16string_view name;
     SwitchTo to;
@@ -66,7 +53,7 @@ constexpr struct {
 
 const CommandName* NamedCommand(std::u16string_view argument) {
     for (const CommandName& command : kCommands) {
-        if (IsSwitch(argument, command.name)) return &command;
+        if (IsCommandLineSwitch(argument, command.name)) return &command;
     }
     return nullptr;
 }
@@ -120,19 +107,18 @@ CommandReading ReadValue(const CommandName& command, std::u16string_view value) 
         case Value::Room:
             break;
     }
-    const std::u16string room = WithoutBlanks(value);
-    for (const auto& choice : kRooms) {
-        if (EqualsIgnoreCase(room, choice.name)) {
-            read.action = choice.action;
-            return read;
-        }
+    // The room names as the hotkey section spells them, without "Effect", in English whatever the
+    // panel's language, so that one script serves every language.
+    if (const auto room = QuickActionNamed(u"Effect" + WithoutBlanks(value))) {
+        read.action = *room;
+        return read;
     }
     return Problem(command.name, u"takes none, theater, bathroom, livingroom or stonegallery");
 }
 
 }  // namespace
 
-bool IsSwitch(std::u16string_view argument, std::u16string_view name) {
+bool IsCommandLineSwitch(std::u16string_view argument, std::u16string_view name) {
     return !argument.empty() && (argument[0] == u'/' || argument[0] == u'-') &&
            EqualsIgnoreCase(argument.substr(1), name);
 }

@@ -33,7 +33,7 @@ struct CommandProblem {
 using CommandReading = std::variant<PanelCommand, CommandProblem>;
 
 // `argument` is the switch `name`: "/" or "-" before it, in any case.
-bool IsSwitch(std::u16string_view argument, std::u16string_view name);
+bool IsCommandLineSwitch(std::u16string_view argument, std::u16string_view name);
 
 // The arguments after the program's name, "/" or "-" before the command's name; names and values
 // in any case. nullopt when the first argument names no panel command.
