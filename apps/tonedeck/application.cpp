@@ -43,6 +43,8 @@ LRESULT Application::Window::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;
+        case WM_COPYDATA:
+            return events_->ApplicationCopyData(lParam);
     }
     return DefaultHandling(message, wParam, lParam);
 }

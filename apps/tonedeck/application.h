@@ -19,6 +19,8 @@ class ApplicationEvents {
     virtual void ApplicationRestored() = 0;
     virtual void ApplicationCloseRequested() = 0;
     virtual void ApplicationFocused() = 0;
+    // WM_COPYDATA from another program (a command for the panel); its answer.
+    virtual LRESULT ApplicationCopyData(LPARAM data) = 0;
 
   protected:
     ~ApplicationEvents() = default;

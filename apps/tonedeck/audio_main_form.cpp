@@ -329,6 +329,8 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
         case kPictureFailureMessage:
             ShowError(pictureFailure_);
             return 0;
+        case WM_COPYDATA:
+            return OnCommandMessage(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
@@ -463,7 +465,9 @@ void TAudioMainForm::StopSaveTimer() {
 }
 
 void TAudioMainForm::ShowFileNotice(const std::u16string& text) {
-    if (state_ == FormState::Shown) {
+    if (heldNotices_) {
+        heldNotices_->push_back(text);
+    } else if (state_ == FormState::Shown) {
         ShowError(text);
     } else {
         trayIcon_.ShowNotification(application_.MessageCaption(), text);

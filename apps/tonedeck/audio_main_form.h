@@ -127,6 +127,12 @@ class TAudioMainForm : public WindowBase,
     void ApplicationRestored() override;
     void ApplicationCloseRequested() override;
     void ApplicationFocused() override;
+    LRESULT ApplicationCopyData(LPARAM data) override;
+
+    // A command from "Tonedeck.exe /preset 2" and its kin (audio_main_form_command.cpp); the
+    // answer tells the sender what became of it.
+    LRESULT OnCommandMessage(const COPYDATASTRUCT* data);
+    CommandOutcome RunCommandNow(const PanelCommand& command);
 
     // WindowHost
     void ShowError(const std::u16string& text) override;
@@ -197,6 +203,8 @@ class TAudioMainForm : public WindowBase,
     WindowTimer timer_;
     WindowTimer timer1_;
     bool saveTimerSet_ = false;
+    // While a command runs, what the panel has to tell waits until its sender has the answer.
+    std::optional<std::vector<std::u16string>> heldNotices_;
     // What the skin last asked for, in 96-dpi units, for a change of density.
     SIZE clientSize_{0, 0};
     std::vector<uint8_t> regionData_;

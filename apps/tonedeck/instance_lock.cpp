@@ -19,12 +19,16 @@ LockOutcome CreateInstanceLock(const std::u16string& name) {
     return LockOutcome::Created;
 }
 
+HWND RunningInstanceWindow(const std::u16string& title) {
+    return FindWindowW(L"TApplication", ToWide(title).c_str());
+}
+
 bool RunningInstanceFound(const std::u16string& title) {
-    return FindWindowW(L"TApplication", ToWide(title).c_str()) != nullptr;
+    return RunningInstanceWindow(title) != nullptr;
 }
 
 void ActivateRunningInstance(const std::u16string& title) {
-    HWND running = FindWindowW(L"TApplication", ToWide(title).c_str());
+    HWND running = RunningInstanceWindow(title);
     if (!running) return;
     if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
     BringWindowToTop(running);

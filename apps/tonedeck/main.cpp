@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/tonedeck/control_panel_main.h"
+#include "apps/tonedeck/panel_command_start.h"
 #include "apps/tonedeck/support_report_program.h"
 #include "apps/tonedeck/win32_device_side.h"
 #include "platform/win32/wide.h"
@@ -27,9 +28,14 @@ std::vector<std::u16string> Arguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const std::vector<std::u16string> arguments = Arguments();
+    // A command for the running panel touches no device itself.
+    if (const auto command = tonedeck::ReadPanelCommand(arguments)) {
+        return tonedeck::RunPanelCommandStart(arguments, *command);
+    }
     tonedeck::Win32DeviceSide devices;
     // Any other argument (the logon entry's "-start") starts the panel as usual.
-    if (const auto report = tonedeck::ReadReportCommand(Arguments())) {
+    if (const auto report = tonedeck::ReadReportCommand(arguments)) {
         return tonedeck::RunReportCommand(*report, devices);
     }
     return tonedeck::RunControlPanel(devices);

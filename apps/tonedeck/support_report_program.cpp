@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "apps/tonedeck/parent_console.h"
 #include "common/audio_config.h"
 #include "common/text.h"
 #include "common/user_file.h"
@@ -68,41 +69,9 @@ std::vector<std::u16string> TryHotkeys(const HotkeyConfig& config) {
     return lines;
 }
 
-std::u16string FullPath(const std::u16string& path) {
-    const std::wstring wide = ToWide(path);
-    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) return path;
-    full.resize(written);
-    return FromWide(full);
-}
-
 std::vector<uint8_t> Utf8File(const std::u16string& text) {
     const std::string utf8 = "\xEF\xBB\xBF" + U16ToUtf8(text);
     return {utf8.begin(), utf8.end()};
-}
-
-// The console the program was started from, or its redirected output; false when there is none.
-bool WriteToConsole(const std::u16string& text) {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!out || out == INVALID_HANDLE_VALUE) {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
-        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
-        if (out == INVALID_HANDLE_VALUE) return false;
-    }
-    DWORD mode = 0;
-    DWORD written = 0;
-    if (GetConsoleMode(out, &mode)) {
-        const std::wstring wide = ToWide(text);
-        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                             nullptr) != FALSE;
-    }
-    const std::string utf8 = U16ToUtf8(text);
-    return WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) &&
-           written == utf8.size();
 }
 
 }  // namespace

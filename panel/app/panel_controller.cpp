@@ -36,8 +36,9 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
       controller_(settings_, {hid_, driver_, presence_, ports.clock, *this, mic_, *this}, osClass),
       presence_({ports.files, ports.deviceTree, hid_, driver_, presencePoll_, controller_},
                 config_.AppDir),
+      dialogs_(ports.dialogs),
       profiles_(controller_,
-                {ports.files, ports.system, ports.dialogs, [this] { return CurrentQuickTexts(); }},
+                {ports.files, ports.system, dialogs_, [this] { return CurrentQuickTexts(); }},
                 config_.AppDir, installFolderName_),
       memory_(profiles_, controller_, ports.files) {}
 
@@ -206,7 +207,11 @@ void PanelController::SaveLastProfile() {
 
 void PanelController::SaveProfile() { ShowNotice(profiles_.SaveButton()); }
 
-void PanelController::LoadProfile() { ShowNotice(profiles_.LoadButton()); }
+void PanelController::LoadProfile() {
+    const FileNotice notice = profiles_.LoadButton();
+    loadNoticeShown_ = notice.has_value();
+    ShowNotice(notice);
+}
 
 // ---- mouse ----
 

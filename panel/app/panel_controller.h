@@ -9,9 +9,11 @@
 
 #include "common/audio_config.h"
 #include "common/system_helpers.h"
+#include "panel/app/answered_profile_dialogs.h"
 #include "panel/app/hotkey_config.h"
 #include "panel/app/input_dispatcher.h"
 #include "panel/app/keyboard_focus.h"
+#include "panel/app/panel_command.h"
 #include "panel/app/quick_actions.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_channel.h"
@@ -165,6 +167,9 @@ class PanelController : private SettingsView, private PageActions, private Profi
     };
     QuickRun RunQuickAction(QuickAction action);
     HotkeyConfig LoadUserHotkeys() { return LoadHotkeys(ports_.files, window_.UserChoicesFile()); }
+    // A command from the command line (panel_controller_command.cpp), as its button's press;
+    // showing and hiding the window are the shell's.
+    CommandOutcome RunCommand(const PanelCommand& command);
 
     // Every input from the program reaches the panel through this, one at a time.
     InputDispatcher& Inputs() { return inputs_; }
@@ -252,8 +257,11 @@ class PanelController : private SettingsView, private PageActions, private Profi
     Microphone mic_;
     SettingsController controller_;
     DevicePresence presence_;
+    AnsweredProfileDialogs dialogs_;
     SoundProfiles profiles_;
     DeviceMemory memory_;
+    // Whether the last Load press had something to tell: "/load" answers with it.
+    bool loadNoticeShown_ = false;
     // The knob offsets the window keeps per preset and band.
     std::array<std::array<int, kBandCount>, kPresetCount> eqOffsets_{};
     std::optional<ControlId> pressed_;

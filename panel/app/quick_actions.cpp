@@ -88,6 +88,11 @@ bool QuickActionLocked(QuickAction action, const PanelState& state) {
     return !StateOf(button, state, kAnyPage).available;
 }
 
+bool QuickActionShownOn(QuickAction action, const PanelState& state) {
+    const TaggedControl& button = *ControlForTag(QuickActionTag(action, state));
+    return StateOf(button, state, kAnyPage).on;
+}
+
 std::vector<QuickMenuItem> BuildQuickMenu(const PanelState& state, const QuickTexts& texts) {
     std::vector<QuickMenuItem> menu;
     for (A action : {A::Preset1, A::Preset2, A::Preset3, A::Preset4}) {

@@ -49,6 +49,8 @@ std::optional<QuickAction> QuickActionNamed(std::u16string_view name);
 int QuickActionTag(QuickAction action, const PanelState& state);
 // Whether the button waits for the device, read from the button table.
 bool QuickActionLocked(QuickAction action, const PanelState& state);
+// Whether the action's switch shows on (or its choice chosen) in this state.
+bool QuickActionShownOn(QuickAction action, const PanelState& state);
 
 struct QuickMenuItem {
     enum class Kind { Action, Separator, Submenu };

@@ -12,47 +12,16 @@
 #include "panel/settings/register_map.h"
 #include "panel/window/control_table.h"
 #include "panel/window/focus_order.h"
+#include "panel_observations.h"
 #include "panel_world.h"
 #include "tool_run.h"
 
 namespace tonedeck {
 namespace {
 
-using test::PanelWorld;
+using test::Looks;
 
-struct Started : PanelWorld {
-    Started() {
-        AddUsbMicrophone(audio, {});
-        Panel().Construct();
-        timeline.clear();
-    }
-    ~Started() {
-        Panel().OnExit();
-        EXPECT_EQ(world.OpenHandleCount(), 0u);
-    }
-};
-
-// What the window shows: pictures, captions, label colours and the page of every control.
-std::vector<std::u16string> Looks(const ControlModel& controls) {
-    std::vector<std::u16string> looks;
-    for (ControlId id = 0; id < controls.size(); ++id) {
-        const Control& c = controls[id];
-        looks.push_back(c.name + u"|" + c.picture + u"|" + c.caption + u"|" +
-                        Utf8ToU16(std::to_string(c.font.color)) + u"|" +
-                        Utf8ToU16(std::to_string(c.pageIndex)));
-    }
-    return looks;
-}
-
-std::vector<std::string> Traffic(const std::vector<test::TrafficEvent>& timeline) {
-    std::vector<std::string> lines;
-    for (const test::TrafficEvent& event : timeline) {
-        std::string line = event.kind + " " + std::to_string(event.code);
-        for (uint8_t byte : event.bytes) line += " " + std::to_string(byte);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using Started = test::StartedPanel;
 
 const QuickMenuItem* Item(const std::vector<QuickMenuItem>& menu, QuickAction action) {
     for (const QuickMenuItem& item : menu) {
@@ -90,17 +59,7 @@ TEST(QuickControl, EachActionSendsAndShowsWhatItsButtonDoes) {
         byMouse.Click(c.control);
         const PanelController::QuickRun run = byMenu.Panel().RunQuickAction(c.action);
         EXPECT_TRUE(run.ran);
-        EXPECT_FALSE(byMouse.timeline.empty() && byMouse.audio.endpointCalls == 0)
-            << "the click sent nothing to compare with";
-        EXPECT_EQ(Traffic(byMenu.timeline), Traffic(byMouse.timeline));
-        EXPECT_EQ(byMenu.audio.endpointCalls, byMouse.audio.endpointCalls);
-        EXPECT_EQ(byMenu.audio.endpoints.front().mute, byMouse.audio.endpoints.front().mute);
-        EXPECT_EQ(Looks(byMenu.Panel().Window().Controls()),
-                  Looks(byMouse.Panel().Window().Controls()));
-        EXPECT_EQ(byMenu.firmware().gpio(), byMouse.firmware().gpio());
-        EXPECT_EQ(byMenu.world.filterDriver().roomEffect(),
-                  byMouse.world.filterDriver().roomEffect());
-        EXPECT_TRUE(byMenu.host.warnings.empty());
+        test::ExpectSameEffect(byMenu, byMouse);
     }
 }
 

@@ -2,15 +2,27 @@
 # The panel from the keyboard against a simulated device, with real key events under Wine: Tab
 # to the 60 Hz knob, arrows and Page Up/Down move it (the band registers each time), Shift+Tab
 # and Enter on EQ-EN, Ctrl+Tab to the next page, the focus mark in both skins, Esc to the tray.
+# On the way, "Tonedeck.exe /preset 2" from a second start drives the running panel.
 # With SCREENSHOTS set, the focus mark's screenshots are saved there.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
 require_tools wine winepath xdotool import iconv convert
 exe=$TONEDECK_BUILD/apps/tonedeck-sim/TonedeckSim.exe
-require_files "$exe" "$probe" "$exit_sender"
+sender=$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe
+hostile=$TONEDECK_BUILD/tests/wine/tools/send-hostile-command.exe
+require_files "$exe" "$sender" "$hostile" "$probe" "$exit_sender"
 
 install_panel "$exe"
+# Beside the running panel, as installed: the same configuration names the same panel.
+cp "$sender" "$sim_folder/"
+command_start() {  # expected-exit-code arguments...: a second start with a command
+    local code=0 line
+    line=$(wine "$sim_folder/Tonedeck.exe" "${@:2}" 2>/dev/null | tr -d '\r') || code=$?
+    echo "$line"
+    [[ $code == "$1" ]] || fail "Tonedeck.exe ${*:2} exited with $code, not $1"
+    [[ $line == "Tonedeck ${*:2}: "* ]] || fail "Tonedeck.exe ${*:2} printed '$line'"
+}
 band60() { echo "$(device_value 288) $(device_value 289)"; }
 keys() { xdotool key --delay 150 "$@"; }
 # Without a window manager nobody hands the X keyboard focus to a window Windows activated.
@@ -21,6 +33,9 @@ marked() {  # control: the amber line shows beside its middle
     local y=$((top + $(control_field "$1" 1) + $(control_field "$1" 3) / 2))
     [[ $(screen_pixel $((left + $(control_field "$1" 0) - 3)) "$y") == "$amber" ]]
 }
+
+echo "== a command without a running panel says so and starts none"
+command_start 4 /show
 
 echo "== restored from the tray, the window takes the keys"
 start_sim_panel
@@ -40,6 +55,22 @@ for step in "Up:35 04" "Prior:99 06" "Next:35 04" "Down:00 04" "Left:EF 03" "Rig
     wait_until 10 "${step%%:*} sets the 60 Hz band to ${step#*:}" is "${step#*:}" band60
 done
 wait_until 10 "the mark follows the knob" marked EQ60HzSliderImage
+
+echo "== Tonedeck.exe /preset 2 sends S2's bands, answered once they are sent; bad arguments do nothing"
+keys Up
+wait_until 10 "Up raises S1's 60 Hz band" is "35 04" band60
+command_start 0 /preset 2
+[[ $(band60) == "00 04" ]] || fail "/preset 2 left the 60 Hz band at $(band60), not S2's 00 04"
+before=$(md5sum <"$sim_folder/TonedeckSim.state.ini")
+command_start 2 /preset 5
+command_start 2 -eq maybe
+# What another program could send instead: each refused as a bad argument.
+answers=$(wine "$hostile" "$title" 2>/dev/null | tr -d '\r')
+echo "$answers"
+[[ $(grep -c ' 54440002$' <<<"$answers") == 8 ]] || fail "a malformed message was not refused"
+[[ $(md5sum <"$sim_folder/TonedeckSim.state.ini") == "$before" ]] || fail "a bad argument changed the device"
+command_start 0 -PRESET 1
+[[ $(band60) == "35 04" ]] || fail "/preset 1 left the 60 Hz band at $(band60), not S1's 35 04"
 
 echo "== Shift+Tab back to EQ-EN and Enter clear the bypass bit 7 of register 297"
 (( 0x$(device_value 297) & 0x80 )) || fail "bypass bit is clear before EQ-EN: $(device_value 297)"
