@@ -135,6 +135,27 @@ TEST(DeviceMemory, EachDeviceComesBackWithItsOwnSettingsAndANewOneStartsAsChosen
     }
 }
 
+// A program's profile is on the device when it leaves: the files keep the user's own settings,
+// and the next device starts from those, not from the program's.
+TEST(DeviceMemory, AProgramsProfileStaysWithTheDeviceThatHadIt) {
+    TwoDevices w;
+    w.Panel().Construct();
+    w.ChangeEverything();
+    const Bytes own = w.Held();
+    const std::u16string gaming = kUserFolder + u"Gaming.ini";
+    w.files.PutFile(gaming, ShippedSettings());
+    ASSERT_TRUE(w.Panel().Profiles().LoadAppProfile(gaming).applied);
+    ASSERT_EQ(w.Held(), ShippedSettings());
+
+    w.Unplug(w.sound);
+    EXPECT_EQ(w.files.FileBytes(kFileA), own);
+    w.Plug(w.deviceB);
+    EXPECT_EQ(w.Held(), own);
+    EXPECT_FALSE(w.Panel().Profiles().HoldingUserSettings());
+    EXPECT_EQ(w.files.FileBytes(kFileB), own);
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), own);
+}
+
 TEST(DeviceMemory, TheChoiceForNewDevicesIsKeptForTheUser) {
     TwoDevices w;
     w.Panel().Construct();
