@@ -25,31 +25,46 @@ std::u16string WindowProgramPath(HWND window) {
     return FromWide(std::wstring(path.data(), size));
 }
 
+namespace {
+
+HWINEVENTHOOK HookOtherPrograms(DWORD event, WINEVENTPROC callback) {
+    // The panel's own windows (its tray menu, its dialogs) leave the foreground as it was.
+    return SetWinEventHook(event, event, nullptr, callback, 0, 0,
+                           WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
+
+}  // namespace
+
 bool Win32ForegroundWatch::Start(Changed changed) {
-    if (hook_) return true;
+    if (foregroundHook_) return true;
     if (watching) return false;
     changed_ = std::move(changed);
-    // The panel's own windows (its tray menu, its dialogs) leave the foreground as it was.
-    hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                            &Win32ForegroundWatch::OnEvent, 0, 0,
-                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-    if (!hook_) return false;
+    foregroundHook_ = HookOtherPrograms(EVENT_SYSTEM_FOREGROUND, &Win32ForegroundWatch::OnEvent);
+    if (!foregroundHook_) return false;
+    // Without it the foreground events alone still do.
+    focusHook_ = HookOtherPrograms(EVENT_OBJECT_FOCUS, &Win32ForegroundWatch::OnEvent);
     watching = this;
     return true;
 }
 
 void Win32ForegroundWatch::Stop() {
-    if (!hook_) return;
-    UnhookWinEvent(hook_);
-    hook_ = nullptr;
+    if (!foregroundHook_) return;
+    UnhookWinEvent(foregroundHook_);
+    if (focusHook_) UnhookWinEvent(focusHook_);
+    foregroundHook_ = focusHook_ = nullptr;
     watching = nullptr;
     changed_ = nullptr;
 }
 
-void CALLBACK Win32ForegroundWatch::OnEvent(HWINEVENTHOOK hook, DWORD, HWND window, LONG object,
-                                            LONG child, DWORD, DWORD) {
-    if (!watching || hook != watching->hook_) return;
-    if (object != OBJID_WINDOW || child != CHILDID_SELF) return;
+void CALLBACK Win32ForegroundWatch::OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window,
+                                            LONG object, LONG child, DWORD, DWORD) {
+    if (!watching || !hook || (hook != watching->foregroundHook_ && hook != watching->focusHook_)) {
+        return;
+    }
+    if (event == EVENT_SYSTEM_FOREGROUND && (object != OBJID_WINDOW || child != CHILDID_SELF)) {
+        return;
+    }
+    if (!window) return;
     // No exception may cross into Windows' callback.
     try {
         watching->changed_(WindowProgramPath(window));

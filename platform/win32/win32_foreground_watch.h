@@ -1,6 +1,8 @@
 #pragma once
-// The foreground through Windows' event hook: EVENT_SYSTEM_FOREGROUND, delivered out of context
-// to the thread that starts the watch, so nothing runs inside other programs and nothing polls.
+// The foreground through Windows' event hooks, delivered out of context to the thread that starts
+// the watch, so nothing runs inside other programs and nothing polls: EVENT_SYSTEM_FOREGROUND,
+// and the keyboard focus moving into another program's window, which also tells a change of
+// program where the foreground event does not come (Wine raises none).
 
 #include <windows.h>
 
@@ -23,7 +25,8 @@ class Win32ForegroundWatch : public ForegroundWatch {
     static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                  LONG child, DWORD thread, DWORD time);
 
-    HWINEVENTHOOK hook_ = nullptr;
+    HWINEVENTHOOK foregroundHook_ = nullptr;
+    HWINEVENTHOOK focusHook_ = nullptr;
     Changed changed_;
 };
 

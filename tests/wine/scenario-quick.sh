@@ -5,8 +5,9 @@
 # once, naming the line and the key; a key Windows uses is left alone unless the line insists; a
 # held hotkey acts once; without the device the menu's items are grey and a hotkey only tells the
 # user. The tray's switch for profiles that follow the program in front is stored in the user's
-# file with the rest kept; Wine tells no program of another's foreground window, so the switching
-# itself is proven on the simulated panel.
+# file with the rest kept; a profile linked to notepad is on the device while notepad has the
+# keyboard, and the user's own settings come back when regedit takes it. (Wine raises no
+# foreground event; the keyboard focus moving into another program's window tells the same.)
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -119,11 +120,40 @@ eq_on && fail "the locked hotkey changed the equalizer"
 
 echo "== the tray's switch for profiles that follow the program in front is kept per user"
 [[ $(user_choice AppProfiles) == "" ]] || fail "the switch is stored before it was used"
-tray_menu Up Up Up Up Up Return  # Close, Skin, Language, Copy support report, the switch
+tray_menu Up Up Up Up Up Up Return  # Close, Skin, Language, New devices, Copy support report, the switch
 wait_until 10 "the switch is stored off" is 0 user_choice AppProfiles
-tray_menu Up Up Up Up Up Return
+tray_menu Up Up Up Up Up Up Return
 wait_until 10 "the switch is stored on" is 1 user_choice AppProfiles
 user_choice PresetS1 | grep -qF Ctrl+Alt+1 || fail "the hotkeys did not stay in the file"
+
+echo "== a profile linked to notepad while notepad is in front, the user's own settings after"
+band60() { echo "$(device_value 288) $(device_value 289)"; }
+# S1 sent anew, so that the registers hold the user's settings and not an older page's
+hotkey ctrl+alt+1
+sleep 1
+own=$(band60)
+[[ $own != "23 01" ]] || fail "the 60 Hz band already holds the linked profile's 123"
+{
+    printf '[EQ]\n'
+    for preset in 1 2 3 4; do printf 'S%d=0x123,0x400,0x400,0x400,0x400,1\n' $preset; done
+    printf '[3D]\nLeftAlpha=10\nLeftBeta=3\nRightAlpha=10\nRightBeta=3\nFBM=1\n3DEN=0\n'
+    printf '[Effect]\nCurrentEffect=1\n[Virtual7ch1]\n'
+    for speaker in C L LS LB RB RS SUB R; do printf '%s=100,100\n' $speaker; done
+    printf '7ch1EN=0\n[LED]\nLEDON=1\n'
+} | sed 's/$/\r/' >"$peruser/Notepad sound.ini"
+linked=$(winepath -w "$peruser/Notepad sound.ini" | tr -d '\r')
+{
+    iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r'
+    printf '\n[AppProfiles]\nnotepad.exe=%s\n' "$linked"
+} | sed 's/$/\r/' >"$work/config.txt"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/config.txt"; } >"$peruser/AudioConfig.cfg"
+wine notepad >/dev/null 2>&1 &
+pids+=($!)
+wait_until 20 "notepad's profile is on the device" is "23 01" band60
+wine regedit >/dev/null 2>&1 &
+pids+=($!)
+wait_until 20 "the user's own settings are back" is "$own" band60
+kill "${pids[@]: -2}" 2>/dev/null || true
 
 echo "== the exit message ends it"
 send_exit "$panel"
