@@ -94,6 +94,16 @@ const uint32_t* PixelsOf(HBITMAP bitmap) {
     return static_cast<const uint32_t*>(section.dsBm.bmBits);
 }
 
+// The file's pixels when it reads, passes the header check and decodes; null otherwise.
+UniqueGdiBitmap DecodeFile(FileSystem& files, const std::u16string& path, int& width, int& height) {
+    std::vector<uint8_t> bytes;
+    if (files.ReadWholeFile(path, bytes) != FileReadStatus::Ok ||
+        !ReadPictureHeader(PictureFormatFor(path), bytes).ok) {
+        return nullptr;
+    }
+    return Decode(bytes, width, height);
+}
+
 }  // namespace
 
 PictureSize PictureCache::Load(const std::u16string& path) {
@@ -133,15 +143,10 @@ std::optional<std::u16string> PictureCache::TakeDecodeFailure() {
 }
 
 void PictureCache::DecodePixels(const std::u16string& path, DecodedPicture& picture) const {
-    std::vector<uint8_t> bytes;
     int width = 0;
     int height = 0;
-    UniqueGdiBitmap bitmap;
     // The file may have changed since the skin was applied: it must still be the same picture.
-    if (files_.ReadWholeFile(path, bytes) == FileReadStatus::Ok &&
-        ReadPictureHeader(PictureFormatFor(path), bytes).ok) {
-        bitmap = Decode(bytes, width, height);
-    }
+    UniqueGdiBitmap bitmap = DecodeFile(files_, path, width, height);
     const uint32_t* pixels = bitmap ? PixelsOf(bitmap.get()) : nullptr;
     if (!pixels || width != picture.width || height != picture.height) {
         picture.undecodable = true;
@@ -177,11 +182,9 @@ const DecodedPicture* PictureCache::Find(const std::u16string& path, int dpi) co
     // brought to the exact size with filtering.
     DecodedPicture drawn;
     const DecodedPicture* source = base;
-    std::vector<uint8_t> bytes;
     const std::u16string variant = DensityVariantPath(path, PictureDensityPercent(dpi));
-    if (variant != path && files_.ReadWholeFile(variant, bytes) == FileReadStatus::Ok &&
-        ReadPictureHeader(PictureFormatFor(variant), bytes).ok) {
-        drawn.bitmap = Decode(bytes, drawn.width, drawn.height);
+    if (variant != path) {
+        drawn.bitmap = DecodeFile(files_, variant, drawn.width, drawn.height);
         if (drawn.bitmap) drawn.pixels = PixelsOf(drawn.bitmap.get());
         if (drawn.pixels) source = &drawn;
     }
