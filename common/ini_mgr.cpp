@@ -78,6 +78,8 @@ int CIniMgr::LoadFile(const std::u16string& path) {
             return kIniLengthUnknown;
         case FileReadStatus::ReadFailed:
             return outOfMemory ? kIniNoMemoryForBytes : kIniReadFailed;
+        case FileReadStatus::TooLarge:
+            return kIniTooLarge;
     }
 
     Clear();

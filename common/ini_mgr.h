@@ -29,6 +29,7 @@ enum IniLoadResult : int {
     kIniReadFailed = 4,
     kIniDecodeFailed = 5,
     kIniNoMemoryForSection = 6,
+    kIniTooLarge = 7,  // longer than kTextFileCap: nothing was read
 };
 
 class CIniSection {

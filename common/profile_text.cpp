@@ -171,6 +171,8 @@ std::u16string ProfileText::LineBreak() const {
     return (pos + 1 < text.size() && text[pos + 1] == u'\n') ? u"\r\n" : u"\r";
 }
 
+char16_t FoldNameCase(char16_t c) { return FoldCase(c); }
+
 bool ProfileNamesEqual(std::u16string_view a, std::u16string_view b) {
     a = TrimBlanks(a);
     b = TrimBlanks(b);

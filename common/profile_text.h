@@ -38,6 +38,10 @@ struct ProfileText {
     std::size_t markBytes_ = 0;
 };
 
+// The upper case of a letter as names fold it (ASCII, Latin-1, Latin Extended-A, Greek,
+// Cyrillic); any other character as it is.
+char16_t FoldNameCase(char16_t c);
+
 // Names compare after trimming blanks, folding case in ASCII, Latin-1, Latin Extended-A, Greek
 // and Cyrillic.
 bool ProfileNamesEqual(std::u16string_view a, std::u16string_view b);

@@ -1,5 +1,9 @@
 #include "common/user_file.h"
 
+#include <string>
+
+#include "common/text.h"
+
 namespace tonedeck {
 
 std::u16string TemporaryPathOf(const std::u16string& path) { return path + u".new"; }
@@ -94,7 +98,7 @@ std::u16string FileProblemText(const std::u16string& path, const FileError& erro
     return u"\"" + path + u"\": " + error.reason;
 }
 
-FileError ReadFailure(FileReadStatus status) {
+FileError ReadFailure(FileReadStatus status, uint64_t maxBytes) {
     switch (status) {
         case FileReadStatus::Ok:
             return {};
@@ -104,6 +108,10 @@ FileError ReadFailure(FileReadStatus status) {
             return {87, u"The file's length cannot be read."};
         case FileReadStatus::ReadFailed:
             return {30, u"The file cannot be read."};
+        case FileReadStatus::TooLarge:
+            // ERROR_FILE_TOO_LARGE
+            return {223, u"The file is larger than " + Utf8ToU16(std::to_string(maxBytes >> 20)) +
+                             u" MiB, more than the program reads."};
     }
     return {};
 }

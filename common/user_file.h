@@ -65,6 +65,7 @@ std::optional<FileError> RemoveUserValue(FileSystem& files, const std::u16string
 
 // "<path>: <reason>" as the user is shown a failed read or write.
 std::u16string FileProblemText(const std::u16string& path, const FileError& error);
-FileError ReadFailure(FileReadStatus status);
+// A refused read's reason; `maxBytes` is the cap that read had.
+FileError ReadFailure(FileReadStatus status, uint64_t maxBytes = kTextFileCap);
 
 }  // namespace tonedeck

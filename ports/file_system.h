@@ -8,7 +8,18 @@
 
 namespace tonedeck {
 
-enum class FileReadStatus { Ok, OpenFailed, LengthUnknown, ReadFailed };
+// TooLarge: the file is longer than the read takes; nothing of it was read.
+enum class FileReadStatus { Ok, OpenFailed, LengthUnknown, ReadFailed, TooLarge };
+
+// The longest file a read takes. Every text file the programs read (profiles, settings, skins'
+// and languages' INI files, the window outline) is a few kilobytes; 1 MiB leaves room for any
+// hand-edited one. A skin picture is at most an uncompressed 32-bit BMP of the window at twice
+// its size, about 7 MiB: 32 MiB leaves room and stays far below what a 32-bit process can hold
+// with the decoded pixels beside it.
+inline constexpr uint64_t kTextFileCap = uint64_t{1} << 20;
+inline constexpr uint64_t kPictureFileCap = uint64_t{32} << 20;
+// For a copy, which holds the bytes only on their way to another file.
+inline constexpr uint64_t kAnyFileSize = UINT64_MAX;
 
 // One entry of a folder listing, with the attributes the menus filter on.
 struct FolderEntry {
@@ -27,8 +38,16 @@ struct FileError {
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    virtual FileReadStatus ReadWholeFile(const std::u16string& path,
-                                         std::vector<uint8_t>& bytes) = 0;
+    // The whole file when it holds at most `maxBytes`; the size is asked before anything is
+    // allocated, so a longer file costs nothing.
+    virtual FileReadStatus ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                        uint64_t maxBytes) = 0;
+    FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
+        return ReadFileUpTo(path, bytes, kTextFileCap);
+    }
+    FileReadStatus ReadPictureFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
+        return ReadFileUpTo(path, bytes, kPictureFileCap);
+    }
     // Creates or replaces the file; false when it cannot be written.
     virtual bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) = 0;
     // Creates or replaces the file and has the system put it on the disk before returning

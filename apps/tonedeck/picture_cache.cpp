@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "panel/window/window_errors.h"
 #include "platform/win32/com_ref.h"
 
@@ -97,7 +98,7 @@ const uint32_t* PixelsOf(HBITMAP bitmap) {
 // The file's pixels when it reads, passes the header check and decodes; null otherwise.
 UniqueGdiBitmap DecodeFile(FileSystem& files, const std::u16string& path, int& width, int& height) {
     std::vector<uint8_t> bytes;
-    if (files.ReadWholeFile(path, bytes) != FileReadStatus::Ok ||
+    if (files.ReadPictureFile(path, bytes) != FileReadStatus::Ok ||
         !ReadPictureHeader(PictureFormatFor(path), bytes).ok) {
         return nullptr;
     }
@@ -112,7 +113,10 @@ PictureSize PictureCache::Load(const std::u16string& path) {
         return {found->second.width, found->second.height};
     }
     std::vector<uint8_t> bytes;
-    if (files_.ReadWholeFile(path, bytes) != FileReadStatus::Ok) {
+    if (const FileReadStatus status = files_.ReadPictureFile(path, bytes);
+        status == FileReadStatus::TooLarge) {
+        throw FileLoadError(FileProblemText(path, ReadFailure(status, kPictureFileCap)));
+    } else if (status != FileReadStatus::Ok) {
         throw FileLoadError(u"Cannot open file \"" + path + u"\".");
     }
     // The header check names what is wrong with a broken file; GDI+ only says that it failed.

@@ -1,5 +1,6 @@
 #include "panel/app/app_profile_links.h"
 
+#include "common/device_paths.h"
 #include "common/profile_text.h"
 #include "common/text.h"
 #include "common/user_file.h"
@@ -30,6 +31,8 @@ std::u16string ProblemText(const AppProfileLinkError& error) {
             return u"no profile after the \"=\"";
         case AppProfileProblem::NotFullPath:
             return u"\"" + error.text + u"\" is not a full path (C:\\...\\profile.ini)";
+        case AppProfileProblem::Device:
+            return u"\"" + error.text + u"\" names a device, not a file";
         case AppProfileProblem::Duplicate:
             return u"\"" + error.text + u"\" is linked on line " +
                    Utf8ToU16(std::to_string(error.firstLine)) + u" already";
@@ -74,6 +77,9 @@ AppProfileLinks ParseAppProfileLinks(std::u16string_view fileText) {
             fail(AppProfileProblem::NotProgram, program);
         } else if (profile.empty()) {
             fail(AppProfileProblem::NoProfile, program);
+        } else if (NamesDevice(profile)) {
+            // Before the full-path rule, which "\\.\..." would pass as a share.
+            fail(AppProfileProblem::Device, profile);
         } else if (!IsFullPath(profile)) {
             fail(AppProfileProblem::NotFullPath, profile);
         } else if (const AppProfileLink* earlier = result.For(program)) {

@@ -28,6 +28,7 @@ enum class AppProfileProblem {
     NotProgram,   // the name is no file name ending in ".exe"
     NoProfile,    // nothing after the "="
     NotFullPath,  // the profile is not named from a drive or a share
+    Device,       // the profile's path names a device ("\\.\...", "...\NUL.ini")
     Duplicate,    // the program has a link on `firstLine` already
 };
 

@@ -47,9 +47,11 @@ PanelController::~PanelController() = default;
 void PanelController::Construct() {
     // The settings are at their start values and no device is known since the members were made.
     ports_.shell.StopPresencePoll();
-    window_.ReadUserChoices();
+    const std::optional<FileReadStatus> choicesUnread = window_.ReadUserChoices();
     ports_.shell.SetUpIconsHintAndTitle();
     window_.StartUp();
+    // Told in the language just loaded; hotkeys and links from that file are missing too.
+    if (choicesUnread) ShowNotice(profiles_.NotRead(window_.UserChoicesFile(), *choicesUnread));
     presence_.DetectDevice(DetectMode::kStartUp);
     TakeSpeakerPlacesFromImages();
     controller_.ResetSettings();

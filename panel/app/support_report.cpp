@@ -7,6 +7,7 @@
 #include "common/shared_names.h"
 #include "common/system_helpers.h"
 #include "common/text.h"
+#include "panel/app/report_redaction.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/driver_records.h"
 #include "panel/device/hid_channel.h"
@@ -164,6 +165,9 @@ std::u16string UserFileText(FileSystem& files, const std::u16string& path) {
         case FileReadStatus::LengthUnknown:
         case FileReadStatus::ReadFailed:
             return path + u": cannot be read";
+        case FileReadStatus::TooLarge:
+            return path + u": larger than " +
+                   DecimalText(static_cast<long long>(kTextFileCap >> 20)) + u" MiB, not read";
     }
     return path;
 }
@@ -275,7 +279,7 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
     Lines head;
     head.Add(u"Tonedeck support report");
     head.Add(u"State: " + std::u16string(MachineStateName(report.state)));
-    report.text = head.Take() + body.Take();
+    report.text = RedactReport(head.Take() + body.Take(), RedactionOf(ports.system));
     return report;
 }
 

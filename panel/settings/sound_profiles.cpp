@@ -1,6 +1,7 @@
 #include "panel/settings/sound_profiles.h"
 
 #include "common/audio_config.h"
+#include "common/device_paths.h"
 #include "common/user_file.h"
 
 namespace tonedeck {
@@ -242,7 +243,11 @@ FileNotice SoundProfiles::LoadButton() {
 
 SoundProfiles::ProfileFile SoundProfiles::ReadProfileFile(const std::u16string& path) {
     ProfileFile file;
-    if (!ports_.files.FileExists(path)) {
+    if (NamesDevice(path)) {
+        // Not even asked whether it exists: a device may answer that too.
+        file.notice = FillIn(ports_.texts().Text(u"FileNotRead"),
+                             {{u"file", path}, {u"reason", kNamesDeviceReason}});
+    } else if (!ports_.files.FileExists(path)) {
         file.notice = FillIn(ports_.texts().Text(u"FileNotFound"), {{u"file", path}});
     } else if (auto status = ports_.files.ReadWholeFile(path, file.bytes);
                status != FileReadStatus::Ok) {

@@ -54,7 +54,7 @@ std::u16string MainWindow::SkinPicturePath(const std::u16string& fileName,
 
 // ---- user choices and menus ----
 
-void MainWindow::ReadUserChoices() {
+std::optional<FileReadStatus> MainWindow::ReadUserChoices() {
     // An account that has no per-user copy yet (not the one that ran the installer) starts with
     // the shipped defaults instead of with no skin at all.
     auto take = [this](const std::optional<std::u16string>& language,
@@ -74,10 +74,13 @@ void MainWindow::ReadUserChoices() {
         const std::u16string folder = file.substr(0, file.rfind(u'\\'));
         ports_.files.CreateFolder(folder);
         static_cast<void>(WriteUserValues(ports_.files, file, UserChoiceValues()));
-        return;
+        return std::nullopt;
     }
-    const ProfileDocument choices = ReadUserDocument(ports_.files, file);
+    UserFileRead read = ReadUserFile(ports_.files, file);
+    if (read.status != FileReadStatus::Ok) return read.status;
+    const ProfileDocument choices(std::move(read.bytes), ProfileMarks::All);
     take(choices.Value(u"Language", u"DefaultLanguage"), choices.Value(u"Skin", u"DefaultSkin"));
+    return std::nullopt;
 }
 
 std::vector<UserValue> MainWindow::UserChoiceValues() const {
@@ -191,7 +194,16 @@ void MainWindow::LanguageMenuClick(std::size_t index) {
 
 // ---- language and label styles ----
 
+void MainWindow::RefuseOversizedFile(const std::u16string& file) {
+    std::vector<uint8_t> bytes;
+    if (const FileReadStatus status = ports_.files.ReadWholeFile(file, bytes);
+        status == FileReadStatus::TooLarge) {
+        throw FileLoadError(FileProblemText(file, ReadFailure(status)));
+    }
+}
+
 void MainWindow::LoadLanguageTable() {
+    RefuseOversizedFile(LanguageFile());
     tonedeck::LoadLanguageTable(ports_.profiles, LanguageFile(), language_);
     accessibleNames_.Load(ports_.profiles, LanguageFile());
     quickTexts_.Load(ports_.profiles, LanguageFile());
@@ -294,6 +306,7 @@ void MainWindow::ShowSyncToDevice(bool on) { controls_[controls_.Get(u"SyncImage
 // ---- skin ----
 
 void MainWindow::LoadSkinSettings() {
+    RefuseOversizedFile(SkinSettingsFile());
     tonedeck::LoadSkinSettings(ports_.profiles, SkinSettingsFile(), skin_, controls_);
 }
 
@@ -370,7 +383,10 @@ void MainWindow::WindowOutlineStep() {
 
 void MainWindow::LoadWindowRegion(const std::u16string& path) {
     std::vector<uint8_t> bytes;
-    if (ports_.files.ReadWholeFile(path, bytes) != FileReadStatus::Ok) {
+    if (const FileReadStatus status = ports_.files.ReadWholeFile(path, bytes);
+        status == FileReadStatus::TooLarge) {
+        throw FileLoadError(FileProblemText(path, ReadFailure(status)));
+    } else if (status != FileReadStatus::Ok) {
         throw FileLoadError(u"Cannot open file \"" + path + u"\".");
     }
     WindowRegion region = ParseRegionFile(bytes, path);

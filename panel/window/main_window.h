@@ -56,7 +56,9 @@ class MainWindow {
     SettingsPage CurrentPage() const;
 
     // Start-up steps; errors leave as exceptions and end the program there.
-    void ReadUserChoices();
+    // What kept the per-user file from being read, when it is there but did not read (its
+    // choices then stay the shipped ones).
+    std::optional<FileReadStatus> ReadUserChoices();
     // Throws FileLoadError when the per-user file cannot be written.
     void SaveUserChoices();
     int BuildLanguageMenu();
@@ -120,6 +122,9 @@ class MainWindow {
     std::u16string LanguageFile() const;
 
   private:
+    // The private-profile reads take a file beyond the read cap as empty; such a file is named
+    // instead (FileLoadError).
+    void RefuseOversizedFile(const std::u16string& file);
     std::u16string SkinSettingsFile() const;
     std::u16string SkinPicturePath(const std::u16string& fileName,
                                    const std::u16string& subFolder = {}) const;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "panel/window/window_errors.h"
 
 namespace tonedeck {
@@ -134,7 +135,10 @@ PictureInfo ReadPictureHeader(PictureFormat format, const std::vector<uint8_t>& 
 
 PictureSize FilePictureSource::Load(const std::u16string& path) {
     std::vector<uint8_t> bytes;
-    if (files_.ReadWholeFile(path, bytes) != FileReadStatus::Ok) {
+    if (const FileReadStatus status = files_.ReadPictureFile(path, bytes);
+        status == FileReadStatus::TooLarge) {
+        throw FileLoadError(FileProblemText(path, ReadFailure(status, kPictureFileCap)));
+    } else if (status != FileReadStatus::Ok) {
         throw FileLoadError(u"Cannot open file \"" + path + u"\".");
     }
     PictureInfo info = ReadPictureHeader(PictureFormatFor(path), bytes);

@@ -14,8 +14,8 @@ std::filesystem::path HostPath(const std::u16string& path) {
 }
 }  // namespace
 
-FileReadStatus HostFileSystem::ReadWholeFile(const std::u16string& path,
-                                             std::vector<uint8_t>& bytes) {
+FileReadStatus HostFileSystem::ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                            uint64_t maxBytes) {
     std::error_code error;
     auto hostPath = HostPath(path);
     if (std::filesystem::is_directory(hostPath, error)) return FileReadStatus::OpenFailed;
@@ -23,7 +23,9 @@ FileReadStatus HostFileSystem::ReadWholeFile(const std::u16string& path,
     if (!in) return FileReadStatus::OpenFailed;
     auto size = std::filesystem::file_size(hostPath, error);
     if (error) return FileReadStatus::LengthUnknown;
-    std::vector<uint8_t> data(size);
+    std::vector<uint8_t> data;
+    if (size > maxBytes || size > data.max_size()) return FileReadStatus::TooLarge;
+    data.resize(static_cast<std::size_t>(size));
     if (size > 0 &&
         !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
         return FileReadStatus::ReadFailed;

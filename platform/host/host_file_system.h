@@ -7,7 +7,8 @@ namespace tonedeck {
 
 class HostFileSystem : public FileSystem {
   public:
-    FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
+    FileReadStatus ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                uint64_t maxBytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
     std::optional<FileError> WriteFileThrough(const std::u16string& path,
                                               const std::vector<uint8_t>& bytes) override;

@@ -14,9 +14,9 @@ std::u16string RootName(RegistryRoot root) {
 
 }  // namespace
 
-FileReadStatus FaultyFileSystem::ReadWholeFile(const std::u16string& path,
-                                               std::vector<uint8_t>& bytes) {
-    return inner_.ReadWholeFile(path, bytes);
+FileReadStatus FaultyFileSystem::ReadFileUpTo(const std::u16string& path,
+                                              std::vector<uint8_t>& bytes, uint64_t maxBytes) {
+    return inner_.ReadFileUpTo(path, bytes, maxBytes);
 }
 
 bool FaultyFileSystem::WriteWholeFile(const std::u16string& path,

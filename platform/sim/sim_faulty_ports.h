@@ -20,7 +20,8 @@ class FaultyFileSystem : public FileSystem {
   public:
     FaultyFileSystem(FileSystem& inner, SimFaultPlan& plan) : inner_(inner), plan_(plan) {}
 
-    FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
+    FileReadStatus ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                uint64_t maxBytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
     std::optional<FileError> WriteFileThrough(const std::u16string& path,
                                               const std::vector<uint8_t>& bytes) override;

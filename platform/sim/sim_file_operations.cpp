@@ -4,7 +4,7 @@ namespace tonedeck {
 
 bool SimFileOperations::CopyFile(const std::u16string& source, const std::u16string& target) {
     std::vector<uint8_t> bytes;
-    if (files_.ReadWholeFile(source, bytes) != FileReadStatus::Ok) return false;
+    if (files_.ReadFileUpTo(source, bytes, kAnyFileSize) != FileReadStatus::Ok) return false;
     if (!files_.WriteWholeFile(target, bytes)) return false;
     ++copies;
     return true;

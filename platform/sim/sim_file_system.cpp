@@ -56,13 +56,18 @@ void SimFileSystem::LimitFolder(const std::u16string& folder, std::size_t capaci
     limits_[Key(folder)] = capacity;
 }
 
-FileReadStatus SimFileSystem::ReadWholeFile(const std::u16string& path,
-                                            std::vector<uint8_t>& bytes) {
+FileReadStatus SimFileSystem::ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                           uint64_t maxBytes) {
     auto key = Key(path);
     if (auto fault = readFaults_.find(key); fault != readFaults_.end()) return fault->second;
     auto found = files_.find(key);
     if (found == files_.end()) return FileReadStatus::OpenFailed;
+    const auto declared = declaredSizes_.find(key);
+    const uint64_t size =
+        declared != declaredSizes_.end() ? declared->second : found->second.size();
+    if (size > maxBytes || size > bytes.max_size()) return FileReadStatus::TooLarge;
     bytes = found->second;
+    bytes.resize(static_cast<std::size_t>(size));
     return FileReadStatus::Ok;
 }
 
@@ -128,6 +133,7 @@ bool SimFileSystem::WriteWholeFile(const std::u16string& path, const std::vector
         throw SimPowerCut{};
     }
     files_[key] = bytes;
+    declaredSizes_.erase(key);
     return true;
 }
 
@@ -136,6 +142,7 @@ std::optional<FileError> SimFileSystem::WriteFileThrough(const std::u16string& p
     auto key = Key(path);
     if (auto refusal = WriteRefusal(key)) return refusal;
     RememberSpelling(path);
+    declaredSizes_.erase(key);
     auto& stored = files_[key];
     if (!StepSurvives()) {
         stored.assign(bytes.begin(), bytes.begin() + bytes.size() / 2);
@@ -161,11 +168,16 @@ std::optional<FileError> SimFileSystem::SwapInFile(const std::u16string& target,
         if (!StepSurvives()) throw SimPowerCut{};
         files_[backupKey] = std::move(files_[targetKey]);
         files_.erase(targetKey);
+        declaredSizes_.erase(backupKey);
+        if (auto declared = declaredSizes_.extract(targetKey)) {
+            declaredSizes_[backupKey] = declared.mapped();
+        }
         RememberSpelling(backup);
     }
     if (!StepSurvives()) throw SimPowerCut{};
     files_[targetKey] = std::move(files_[replacementKey]);
     files_.erase(replacementKey);
+    declaredSizes_.erase(targetKey);
     RememberSpelling(target);
     return std::nullopt;
 }
@@ -174,6 +186,7 @@ bool SimFileSystem::DiscardFile(const std::u16string& path) {
     const auto key = Key(path);
     if (files_.count(key) && WritesBlocked(key)) return false;
     files_.erase(key);
+    declaredSizes_.erase(key);
     return true;
 }
 
@@ -208,7 +221,10 @@ void SimFileSystem::PutFile(const std::u16string& path, const std::string& bytes
     PutFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void SimFileSystem::RemoveFile(const std::u16string& path) { files_.erase(Key(path)); }
+void SimFileSystem::RemoveFile(const std::u16string& path) {
+    files_.erase(Key(path));
+    declaredSizes_.erase(Key(path));
+}
 
 bool SimFileSystem::RemoveEmptyFolder(const std::u16string& path) {
     const auto key = Key(path);
@@ -279,6 +295,7 @@ std::vector<FolderEntry> SimFileSystem::ListFolder(const std::u16string& folder)
 
 void SimFileSystem::ClearFaults() {
     readFaults_.clear();
+    declaredSizes_.clear();
     readOnly_.clear();
     readOnlyFiles_.clear();
     limits_.clear();

@@ -16,7 +16,8 @@ struct SimPowerCut {};
 
 class SimFileSystem : public FileSystem {
   public:
-    FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override;
+    FileReadStatus ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                uint64_t maxBytes) override;
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override;
     std::optional<FileError> WriteFileThrough(const std::u16string& path,
                                               const std::vector<uint8_t>& bytes) override;
@@ -36,6 +37,11 @@ class SimFileSystem : public FileSystem {
     // Removes a folder that holds nothing; false when it is missing, not empty or read-only.
     bool RemoveEmptyFolder(const std::u16string& path);
     std::vector<uint8_t> FileBytes(const std::u16string& path) const;
+    // The file's length as the system reports it, whatever bytes it holds: a file of gigabytes
+    // without the memory. A read it fits gets the bytes, zeros after them.
+    void DeclareFileSize(const std::u16string& path, uint64_t size) {
+        declaredSizes_[Key(path)] = size;
+    }
     // The next reads of `path` stop with `status`, until cleared.
     void FailReads(const std::u16string& path, FileReadStatus status);
     // The file keeps its bytes: writes to it and swaps over it fail, as with the read-only
@@ -73,6 +79,7 @@ class SimFileSystem : public FileSystem {
     std::map<std::u16string, std::vector<uint8_t>> files_;
     std::set<std::u16string> directories_;
     std::map<std::u16string, FileReadStatus> readFaults_;
+    std::map<std::u16string, uint64_t> declaredSizes_;
     std::set<std::u16string> readOnly_;
     std::set<std::u16string> readOnlyFiles_;
     std::map<std::u16string, std::size_t> limits_;

@@ -30,8 +30,8 @@ FileError LastFileError() {
 
 }  // namespace
 
-FileReadStatus Win32FileSystem::ReadWholeFile(const std::u16string& path,
-                                              std::vector<uint8_t>& bytes) {
+FileReadStatus Win32FileSystem::ReadFileUpTo(const std::u16string& path,
+                                             std::vector<uint8_t>& bytes, uint64_t maxBytes) {
     UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -40,7 +40,11 @@ FileReadStatus Win32FileSystem::ReadWholeFile(const std::u16string& path,
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
         return FileReadStatus::LengthUnknown;
     }
-    std::vector<uint8_t> content(static_cast<std::size_t>(size.QuadPart));
+    // Compared in 64 bits: a 32-bit size_t would see 4 GiB + 8 bytes as 8.
+    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+    std::vector<uint8_t> content;
+    if (length > maxBytes || length > content.max_size()) return FileReadStatus::TooLarge;
+    content.resize(static_cast<std::size_t>(length));
     std::size_t done = 0;
     while (done < content.size()) {
         DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, kReadChunk));

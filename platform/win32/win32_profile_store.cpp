@@ -5,15 +5,36 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/long_path.h"
 #include "platform/win32/wide.h"
+#include "ports/file_system.h"
 
 namespace tonedeck {
+
+namespace {
+
+// The private-profile functions read a file whole: one beyond the cap is treated as one they
+// cannot read, and never handed to them.
+bool TooLargeToRead(const std::u16string& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(LongPathForm(ToWide(file)).c_str(), GetFileExInfoStandard, &data)) {
+        return false;
+    }
+    const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return size > kTextFileCap;
+}
+
+}  // namespace
 
 std::u16string Win32ProfileStore::GetString(const std::u16string& file,
                                             const std::u16string& section,
                                             const std::u16string& key,
                                             const std::u16string& defaultValue,
                                             std::size_t bufferChars) {
+    if (TooLargeToRead(file)) {
+        if (bufferChars == 0) return {};
+        return defaultValue.substr(0, bufferChars - 1);
+    }
     // One spare character so a zero-sized call still has somewhere to point.
     std::vector<wchar_t> buffer(bufferChars + 1, L'\0');
     DWORD length = GetPrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(),
@@ -24,6 +45,7 @@ std::u16string Win32ProfileStore::GetString(const std::u16string& file,
 
 bool Win32ProfileStore::WriteString(const std::u16string& file, const std::u16string& section,
                                     const std::u16string& key, const std::u16string& value) {
+    if (TooLargeToRead(file)) return false;
     return WritePrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(),
                                       ToWide(value).c_str(), ToWide(file).c_str()) != FALSE;
 }

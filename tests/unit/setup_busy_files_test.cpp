@@ -17,8 +17,9 @@ class BusyFiles : public FileSystem {
   public:
     explicit BusyFiles(SimFileSystem& files) : files_(files) {}
 
-    FileReadStatus ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) override {
-        return files_.ReadWholeFile(path, bytes);
+    FileReadStatus ReadFileUpTo(const std::u16string& path, std::vector<uint8_t>& bytes,
+                                uint64_t maxBytes) override {
+        return files_.ReadFileUpTo(path, bytes, maxBytes);
     }
     bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes) override {
         if (AsciiUpper(path) == AsciiUpper(busyPath) && busyWrites != 0) {

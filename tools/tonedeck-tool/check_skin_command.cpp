@@ -1,6 +1,7 @@
 // check-skin: a skin folder's SkinSetting.ini, the pictures it names and its region file.
 
 #include "common/text.h"
+#include "common/user_file.h"
 #include "panel/window/language_table.h"
 #include "panel/window/picture_density.h"
 #include "panel/window/picture_source.h"
@@ -44,9 +45,13 @@ bool IsLinkModePicture(std::u16string_view key) {
 void CheckPicture(ToolContext& context, const std::u16string& path, const std::string& where,
                   CheckReport& report) {
     std::vector<uint8_t> bytes;
-    if (!context.files.FileExists(path) ||
-        context.files.ReadWholeFile(path, bytes) != FileReadStatus::Ok) {
+    if (!context.files.FileExists(path)) {
         report.Problem(where + ": missing picture file " + Quoted(path));
+        return;
+    }
+    if (const FileReadStatus status = context.files.ReadPictureFile(path, bytes);
+        status != FileReadStatus::Ok) {
+        report.Problem(where + ": " + Quoted(path) + ": " + U16ToUtf8(ReadFailure(status).reason));
         return;
     }
     PictureInfo info = ReadPictureHeader(PictureFormatFor(path), bytes);
@@ -60,7 +65,7 @@ void CheckPicture(ToolContext& context, const std::u16string& path, const std::s
         const std::u16string variant = DensityVariantPath(path, percent);
         if (!context.files.FileExists(variant)) continue;
         std::vector<uint8_t> drawn;
-        if (context.files.ReadWholeFile(variant, drawn) != FileReadStatus::Ok) {
+        if (context.files.ReadPictureFile(variant, drawn) != FileReadStatus::Ok) {
             report.Problem(where + ": " + Quoted(variant) + " cannot be read");
             continue;
         }

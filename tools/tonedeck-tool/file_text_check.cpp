@@ -40,6 +40,8 @@ const char* LoadFileReason(int code) {
             return "its text does not decode in the encoding its first bytes announce";
         case kIniNoMemoryForSection:
             return "no memory for a section";
+        case kIniTooLarge:
+            return "it is larger than 1 MiB, more than the programs read";
     }
     return "unknown failure";
 }

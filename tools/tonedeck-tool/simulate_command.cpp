@@ -68,7 +68,7 @@ void ReadDataFolder(FileSystem& files, const std::u16string& folder, const std::
             continue;
         }
         std::vector<uint8_t> bytes;
-        if (files.ReadWholeFile(path, bytes) == FileReadStatus::Ok) {
+        if (files.ReadPictureFile(path, bytes) == FileReadStatus::Ok) {
             out[prefix + entry.name] = std::move(bytes);
         }
     }
