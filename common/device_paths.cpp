@@ -33,7 +33,8 @@ bool IsReservedDeviceName(std::u16string_view name) {
         if (EqualsIgnoreCase(name, plain)) return true;
     }
     if (name.size() != 4 || kPortDigits.find(name[3]) == std::u16string_view::npos) return false;
-    return EqualsIgnoreCase(name.substr(0, 3), u"COM") || EqualsIgnoreCase(name.substr(0, 3), u"LPT");
+    return EqualsIgnoreCase(name.substr(0, 3), u"COM") ||
+           EqualsIgnoreCase(name.substr(0, 3), u"LPT");
 }
 
 bool NamesDevice(std::u16string_view path) {

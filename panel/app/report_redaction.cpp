@@ -23,7 +23,9 @@ bool EndsPart(std::u16string_view text, std::size_t at) {
     return IsSeparator(c) || c < 0x20 || std::u16string_view(u"\"<>|:*?").find(c) != text.npos;
 }
 
-bool StartsPart(std::u16string_view text, std::size_t at) { return at == 0 || EndsPart(text, at - 1); }
+bool StartsPart(std::u16string_view text, std::size_t at) {
+    return at == 0 || EndsPart(text, at - 1);
+}
 
 bool SameFolded(std::u16string_view text, std::size_t at, std::u16string_view what) {
     if (text.size() - at < what.size()) return false;
@@ -53,8 +55,8 @@ std::size_t ServerAt(std::u16string_view text, std::size_t at, std::size_t& name
     }
     nameStart = at + 2;
     if (text[nameStart] == u'?' || text[nameStart] == u'.') {
-        if (text.size() - at < 8 || !IsSeparator(text[at + 3]) || !SameFolded(text, at + 4, u"UNC") ||
-            !IsSeparator(text[at + 7])) {
+        if (text.size() - at < 8 || !IsSeparator(text[at + 3]) ||
+            !SameFolded(text, at + 4, u"UNC") || !IsSeparator(text[at + 7])) {
             return 0;
         }
         nameStart = at + 8;
@@ -83,8 +85,8 @@ ReportRedaction RedactionOf(SystemInfo& system) {
         redaction.accountNames.push_back(std::move(name));
     };
     addName(system.Environment(u"USERNAME").value_or(u""));
-    const std::u16string profile = WithoutFinalSeparators(
-        system.Environment(u"USERPROFILE").value_or(u""));
+    const std::u16string profile =
+        WithoutFinalSeparators(system.Environment(u"USERPROFILE").value_or(u""));
     const std::size_t slash = profile.find_last_of(u"\\/");
     if (slash != std::u16string::npos) addName(profile.substr(slash + 1));
     return redaction;
@@ -93,9 +95,8 @@ ReportRedaction RedactionOf(SystemInfo& system) {
 std::u16string RedactReport(std::u16string_view text, const ReportRedaction& redaction) {
     std::vector<ReportRedaction::Folder> folders = redaction.folders;
     // The deepest first: %TEMP% inside %LOCALAPPDATA% inside %USERPROFILE%.
-    std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-        return a.path.size() > b.path.size();
-    });
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const auto& a, const auto& b) { return a.path.size() > b.path.size(); });
     std::u16string out;
     out.reserve(text.size());
     std::size_t at = 0;

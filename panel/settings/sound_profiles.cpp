@@ -235,7 +235,10 @@ FileNotice SoundProfiles::LoadButton() {
     if (!chosen) return std::nullopt;
     // A name typed as it was saved, without ".ini", means the profile of that name.
     std::u16string path = *chosen;
-    if (!ports_.files.FileExists(path) && ports_.files.FileExists(path + u".ini")) path += u".ini";
+    if (!NamesDevice(path) && !ports_.files.FileExists(path) &&
+        ports_.files.FileExists(path + u".ini")) {
+        path += u".ini";
+    }
     ProfileFile file = ReadProfileFile(path);
     if (file.notice) return file.notice;
     return ApplyProfile(path, ProfileDocument(file.bytes, ProfileMarks::All), false, file.bytes);

@@ -210,6 +210,7 @@ void MainWindow::LoadLanguageTable() {
 }
 
 void MainWindow::LoadSkinLabelStyles() {
+    RefuseOversizedFile(SkinSettingsFile());
     tonedeck::LoadSkinLabelStyles(ports_.profiles, SkinSettingsFile(), language_);
 }
 

@@ -36,7 +36,8 @@ TEST(ReportRedaction, PathsAreNamedByTheirFoldersAndNothingNamesTheAccount) {
         const char16_t* text;
         const char16_t* expected;
     } cases[] = {
-        {u"C:\\Users\\ann", u"ann", u"  C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg: reads",
+        {u"C:\\Users\\ann", u"ann",
+         u"  C:\\Users\\ann\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg: reads",
          u"  %APPDATA%\\Tonedeck\\AudioConfig.cfg: reads"},
         {u"C:\\Users\\ann", u"ann", u"C:\\Users\\ann\\Tonedeck\\Gaming.ini",
          u"%USERPROFILE%\\Tonedeck\\Gaming.ini"},
@@ -46,7 +47,8 @@ TEST(ReportRedaction, PathsAreNamedByTheirFoldersAndNothingNamesTheAccount) {
          u"%LOCALAPPDATA%\\Tonedeck"},
         {u"C:\\Users\\ann", u"ann", u"C:\\Users\\ann", u"%USERPROFILE%"},
         // Windows compares paths in any case.
-        {u"C:\\Users\\ann", u"ann", u"c:\\USERS\\Ann\\appdata\\roaming\\x.ini", u"%APPDATA%\\x.ini"},
+        {u"C:\\Users\\ann", u"ann", u"c:\\USERS\\Ann\\appdata\\roaming\\x.ini",
+         u"%APPDATA%\\x.ini"},
         {u"C:\\Users\\Дмитрий", u"Дмитрий",
          u"C:\\USERS\\ДМИТРИЙ\\AppData\\Roaming\\Tonedeck\\LastProfile.ini: missing",
          u"%APPDATA%\\Tonedeck\\LastProfile.ini: missing"},
@@ -57,8 +59,10 @@ TEST(ReportRedaction, PathsAreNamedByTheirFoldersAndNothingNamesTheAccount) {
          u"C:\\Users\\anna\\Tonedeck\\a.ini"},
         {u"C:\\Users\\anna", u"anna", u"C:\\Users\\ann\\x.ini", u"C:\\Users\\ann\\x.ini"},
         // The account's name anywhere else as a whole part of a path.
-        {u"C:\\Users\\ann", u"ann", u"D:\\Backup\\ANN\\Gaming.ini", u"D:\\Backup\\%USERNAME%\\Gaming.ini"},
-        {u"C:\\Users\\ann", u"ann", u"D:\\Backup\\annual\\Gaming.ini", u"D:\\Backup\\annual\\Gaming.ini"},
+        {u"C:\\Users\\ann", u"ann", u"D:\\Backup\\ANN\\Gaming.ini",
+         u"D:\\Backup\\%USERNAME%\\Gaming.ini"},
+        {u"C:\\Users\\ann", u"ann", u"D:\\Backup\\annual\\Gaming.ini",
+         u"D:\\Backup\\annual\\Gaming.ini"},
         // A profile folder named otherwise than the account.
         {u"C:\\Users\\ann.CORP", u"ann", u"E:\\ann.corp\\x.ini", u"E:\\%USERNAME%\\x.ini"},
         // Servers of shares, in every form a path takes; devices and local long paths stay.
@@ -73,7 +77,8 @@ TEST(ReportRedaction, PathsAreNamedByTheirFoldersAndNothingNamesTheAccount) {
          u"\\\\.\\Class#TonedeckExtension&0C76&161B: opens"},
         {u"C:\\Users\\ann", u"ann", u"\\\\?\\hid#vid_0c76&pid_161b#7&1a2b&0&0000#{4d1e55b2}: taken",
          u"\\\\?\\hid#vid_0c76&pid_161b#7&1a2b&0&0000#{4d1e55b2}: taken"},
-        {u"C:\\Users\\ann", u"ann", u"C:\\Program Files\\Tonedeck\\\\Skin", u"C:\\Program Files\\Tonedeck\\\\Skin"},
+        {u"C:\\Users\\ann", u"ann", u"C:\\Program Files\\Tonedeck\\\\Skin",
+         u"C:\\Program Files\\Tonedeck\\\\Skin"},
         // A profile kept on a share names neither its server nor its owner.
         {u"\\\\fileserver\\home$\\ann", u"ann", u"\\\\fileserver\\home$\\ann\\Tonedeck\\a.ini",
          u"%USERPROFILE%\\Tonedeck\\a.ini"},
@@ -104,18 +109,19 @@ TEST(ReportRedaction, TheWholeReportCarriesNoAccountOrServerName) {
     SimDeviceWorld world;
     SimServiceManager services;
     SimFileVersions versions;
-    const std::u16string config = u"C:\\Users\\Дмитрий\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg";
+    const std::u16string config =
+        u"C:\\Users\\Дмитрий\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg";
     files.PutFile(config, "[Skin]\r\nDefaultSkin=Graphite\r\n");
     SupportReportFacts facts;
     facts.installFolder = u"\\\\deploy-07\\apps\\Tonedeck\\";
     facts.systemFolder = u"C:\\Windows\\System32\\";
     facts.userFiles = {config};
-    facts.failedCalls = {u"CreateFileW(\"\\\\nas.example\\Дмитрий\\Gaming.ini\") failed: not found (2)"};
-    const std::u16string text =
-        BuildSupportReport({system, world.deviceTree(), world.hidBus(), world.ioControl(),
-                            services, files, versions},
-                           facts)
-            .text;
+    facts.failedCalls = {
+        u"CreateFileW(\"\\\\nas.example\\Дмитрий\\Gaming.ini\") failed: not found (2)"};
+    const std::u16string text = BuildSupportReport({system, world.deviceTree(), world.hidBus(),
+                                                    world.ioControl(), services, files, versions},
+                                                   facts)
+                                    .text;
     for (std::u16string_view secret : {u"Дмитрий", u"deploy-07", u"nas.example"}) {
         EXPECT_EQ(text.find(secret), std::u16string::npos) << U16ToUtf8(secret) << " in\n"
                                                            << U16ToUtf8(text);

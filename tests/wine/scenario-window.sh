@@ -47,6 +47,10 @@ wine "$folder/Tonedeck.exe" /report 'C:\window\report.txt' || fail "/report ende
 tr -d '\r' <"$report" | grep -qx 'State: no device' || fail "the report: $(cat "$report" 2>/dev/null)"
 grep -qF "Audio interfaces:" "$report" || fail "the report names no audio interfaces"
 [[ -f $report.new ]] && fail "the report's temporary file stayed"
+# Passed on as it is: the user's folders by their names, the account's name nowhere.
+account=$(basename "$(dirname "$(dirname "$appdata")")")
+grep -qF '%APPDATA%\Tonedeck\AudioConfig.cfg: reads' "$report" || fail "the report does not name %APPDATA%"
+grep -qiF "\\$account\\" "$report" && fail "the report names the account $account"
 
 echo "== the tray icon from the keyboard: Enter on it shows the window, the menu key opens the menu"
 wine "$folder/Tonedeck.exe" &

@@ -51,7 +51,8 @@ void CheckPicture(ToolContext& context, const std::u16string& path, const std::s
     }
     if (const FileReadStatus status = context.files.ReadPictureFile(path, bytes);
         status != FileReadStatus::Ok) {
-        report.Problem(where + ": " + Quoted(path) + ": " + U16ToUtf8(ReadFailure(status).reason));
+        report.Problem(where + ": " + Quoted(path) + ": " +
+                       U16ToUtf8(ReadFailure(status, kPictureFileCap).reason));
         return;
     }
     PictureInfo info = ReadPictureHeader(PictureFormatFor(path), bytes);
