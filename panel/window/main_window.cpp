@@ -64,6 +64,7 @@ std::optional<FileReadStatus> MainWindow::ReadUserChoices() {
         if (skin && !skin->empty()) currentSkin_ = skin->substr(0, kChoiceNameChars);
     };
     const std::u16string shipped = config_.AppDir + kAudioConfigFileName;
+    RefuseOversizedFile(shipped);
     std::u16string language, skin;
     ReadProfileStringToBuffer(ports_.profiles, shipped, u"Language", u"DefaultLanguage", language);
     ReadProfileStringToBuffer(ports_.profiles, shipped, u"Skin", u"DefaultSkin", skin);

@@ -57,7 +57,8 @@ class MainWindow {
 
     // Start-up steps; errors leave as exceptions and end the program there.
     // What kept the per-user file from being read, when it is there but did not read (its
-    // choices then stay the shipped ones).
+    // choices then stay the shipped ones). Throws FileLoadError when the shipped
+    // AudioConfig.cfg is too large to be read.
     std::optional<FileReadStatus> ReadUserChoices();
     // Throws FileLoadError when the per-user file cannot be written.
     void SaveUserChoices();

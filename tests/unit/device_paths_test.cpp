@@ -28,7 +28,7 @@ TEST(DevicePaths, TheDeviceNamespaceAndDeviceNamesAreTold) {
         {u"//./PhysicalDrive0", true, true},
         {u"//?/GLOBALROOT/Device/Null", true, true},
         {u"\\/.\\COM1", true, true},
-        {u"/??/C:/a.ini", true, true},
+        {u"/?\?/C:/a.ini", true, true},
         {u"\\\\.", true, true},
         // Shares and ordinary paths.
         {u"\\\\server\\share\\x.ini", false, false},

@@ -128,17 +128,29 @@ TEST(FileReadCap, TheUsersOwnFilesOverTheCapAreNamedAtTheStart) {
         ASSERT_EQ(world.shell.notices.size(), 1u);
         EXPECT_TRUE(Says(world.shell.notices[0], path)) << U16ToUtf8(world.shell.notices[0]);
         EXPECT_TRUE(Says(world.shell.notices[0], u"larger than 1 MiB"));
-        // Nothing of it was taken: the panel runs on the shipped choices and settings.
-        EXPECT_EQ(world.Panel().Window().CurrentSkin(), u"Graphite");
-        world.Panel().OnExit();
+        const std::vector<uint8_t> asFound = world.files.FileBytes(path);
+        // The exit's save names the per-user configuration again, which it would have to change,
+        // and leaves it as it was; the last profile is written whole, the one found kept as the
+        // last good copy.
+        try {
+            world.Panel().OnExit();
+        } catch (const FileLoadError& error) {
+            EXPECT_TRUE(Says(error.Text(), path)) << U16ToUtf8(error.Text());
+        }
+        const std::u16string kept =
+            name == std::u16string(u"LastProfile.ini") ? path + u".bak" : path;
+        EXPECT_EQ(world.files.FileBytes(kept), asFound);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(world.files.ReadWholeFile(kept, bytes), FileReadStatus::TooLarge);
     }
 }
 
-TEST(FileReadCap, ASkinOrLanguageFileOverItsCapStopsTheStartByName) {
+TEST(FileReadCap, AShippedFileOverItsCapStopsTheStartByName) {
     const struct {
         const char16_t* file;
         uint64_t size;
     } cases[] = {
+        {u"AudioConfig.cfg", kTextFileCap + 1},
         {u"Language\\English\\Language.ini", kTextFileCap + 1},
         {u"Skin\\Graphite\\SkinSetting.ini", 4 * kGiB + 8},
         {u"Skin\\Graphite\\MainForm_Frame.rgn", 3 * kGiB},

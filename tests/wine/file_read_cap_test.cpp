@@ -46,8 +46,7 @@ TEST(FileReadCap, TheRealFileSystemRefusesFilesBeyondTheCapInSixtyFourBits) {
         {L"tonedeck-cap-edge.ini", kTextFileCap, FileReadStatus::Ok, FileReadStatus::Ok},
         {L"tonedeck-cap-over.ini", kTextFileCap + 1, FileReadStatus::TooLarge, FileReadStatus::Ok},
         {L"tonedeck-cap-3g.ini", 3 * kGiB, FileReadStatus::TooLarge, FileReadStatus::TooLarge},
-        {L"tonedeck-cap-4g8.ini", 4 * kGiB + 8, FileReadStatus::TooLarge,
-         FileReadStatus::TooLarge},
+        {L"tonedeck-cap-4g8.ini", 4 * kGiB + 8, FileReadStatus::TooLarge, FileReadStatus::TooLarge},
     };
     Win32FileSystem files;
     for (const auto& c : cases) {
@@ -68,8 +67,7 @@ TEST(FileReadCap, ThePrivateProfileFunctionsAreNotHandedAFileBeyondTheCap) {
     const std::string text = "[Skin]\r\nName=Mine\r\n";
     const std::u16string small = MakeFile(L"tonedeck-cap-small.ini", text, text.size());
     EXPECT_EQ(profiles.GetString(small, u"Skin", u"Name", u"none", 64), u"Mine");
-    const std::u16string huge =
-        MakeFile(L"tonedeck-cap-huge.ini", text, 4 * kGiB + 8);
+    const std::u16string huge = MakeFile(L"tonedeck-cap-huge.ini", text, 4 * kGiB + 8);
     EXPECT_EQ(profiles.GetString(huge, u"Skin", u"Name", u"none", 64), u"none");
     EXPECT_EQ(profiles.GetString(huge, u"Skin", u"Name", u"none", 3), u"no");
     EXPECT_FALSE(profiles.WriteString(huge, u"Skin", u"Name", u"Other"));
