@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <string>
 
@@ -45,8 +46,9 @@ TEST(FileReadCap, TheRealFileSystemRefusesFilesBeyondTheCapInSixtyFourBits) {
     } cases[] = {
         {L"tonedeck-cap-edge.ini", kTextFileCap, FileReadStatus::Ok, FileReadStatus::Ok},
         {L"tonedeck-cap-over.ini", kTextFileCap + 1, FileReadStatus::TooLarge, FileReadStatus::Ok},
-        {L"tonedeck-cap-3g.ini", 3 * kGiB, FileReadStatus::TooLarge, FileReadStatus::TooLarge},
         {L"tonedeck-cap-4g8.ini", 4 * kGiB + 8, FileReadStatus::TooLarge, FileReadStatus::TooLarge},
+        // A 32-bit read of this one stops at "cannot create std::vector larger than max_size()".
+        {L"tonedeck-cap-3g.ini", 3 * kGiB, FileReadStatus::TooLarge, FileReadStatus::TooLarge},
     };
     Win32FileSystem files;
     for (const auto& c : cases) {
