@@ -11,7 +11,7 @@
 #include "apps/tonedeck-setup/progress_window.h"
 #include "apps/tonedeck-setup/wizard_window.h"
 #include "platform/win32/command_line.h"
-#include "platform/win32/function_lookup.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_device_tree.h"
@@ -33,15 +33,6 @@
 #include "setup/unattended_install.h"
 
 namespace {
-
-// DLLs load from the system folder only, so none planted beside the installer (a downloads
-// folder) is picked up.
-void RestrictDllSearch() {
-    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    auto restrict = tonedeck::LookupSystemFunction<SetDefaultDllDirectoriesFn>(
-        L"kernel32", "SetDefaultDllDirectories");
-    if (!restrict || !restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
-}
 
 int RunLoop(HWND wizard) {
     MSG message;
@@ -91,7 +82,8 @@ int RunUnattended(const tonedeck::SetupPorts& ports, const tonedeck::SetupSwitch
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    RestrictDllSearch();
+    // Before anything can load a DLL: none planted beside the installer (a downloads folder).
+    tonedeck::RestrictDllSearch();
     using namespace tonedeck;
     const SwitchParse parse = ParseSetupSwitches(CommandLineArguments());
     if (!parse.switches) {

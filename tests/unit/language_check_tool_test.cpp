@@ -4,7 +4,7 @@
 
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "panel/window/language_texts.h"
+#include "common/language_texts.h"
 #include "tool_run.h"
 
 namespace tonedeck {

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "panel/window/language_texts.h"
+#include "common/language_texts.h"
 #include "panel/window/value_rules.h"
 #include "tools/tonedeck-tool/tool_text.h"
 #include "tools/tonedeck-tool/window_checks.h"
