@@ -12,6 +12,7 @@
 #include "apps/tonedeck-setup/wizard_window.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/dll_search.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_device_tree.h"
@@ -33,6 +34,17 @@
 #include "setup/unattended_install.h"
 
 namespace {
+
+// The common controls (version 6, which the manifest asks for) are loaded here by name, after the
+// search is restricted, rather than imported: they load more DLLs as they start (uxtheme under
+// Wine), which then come from the system folder only.
+void StartCommonControls() {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init =
+        tonedeck::LookupFunction<InitFn>(LoadLibraryW(L"comctl32.dll"), "InitCommonControlsEx");
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    if (init) init(&controls);
+}
 
 int RunLoop(HWND wizard) {
     MSG message;
@@ -91,8 +103,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return kExitBadSwitch;
     }
     const SetupSwitches& switches = *parse.switches;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    StartCommonControls();
 
     Win32FileSystem files;
     Win32FileOperations fileOps;

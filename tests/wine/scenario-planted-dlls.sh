@@ -62,7 +62,7 @@ done
 loaded_markers() {  # the planted names some process loaded, one a line
     local file
     for file in "$downloads"/*.dll.loaded "$temp"/*.dll.loaded; do
-        [[ -f $file ]] && basename "$file" .dll.loaded
+        if [[ -f $file ]]; then basename "$file" .dll.loaded; fi
     done | sort -u
 }
 clear_markers() { rm -f "$downloads"/*.dll.loaded "$temp"/*.dll.loaded; }
@@ -71,12 +71,20 @@ echo "== what Wine loads by itself into a GUI program that restricts its DLL sea
 cp "$restricted" "$downloads/restricted-probe.exe"
 wine 'C:\Downloads\restricted-probe.exe' </dev/null >/dev/null 2>&1 || fail "the probe did not run"
 wine_loads=$(loaded_markers)
-echo "   ${wine_loads:-nothing}${wine_loads:+: Wine's own loading, before or beside any program code; left out below}"
+# Wine's own user32 imports version.dll, so a planted one loads into every program before its
+# first line (Windows' user32 imports no such DLL), and Wine's comctl32 calls it while it starts.
+# Such a name tells nothing about our programs under Wine: its plants go.
+if [[ -n $wine_loads ]]; then
+    echo "   $(echo $wine_loads): loaded by Wine itself before any code of the program runs; not planted below"
+    for name in $wine_loads; do rm -f "$downloads/$name.dll" "$temp/$name.dll"; done
+else
+    echo "   nothing"
+fi
 rm -f "$downloads/restricted-probe.exe"
 clear_markers
-planted_loaded() {  # what-ran: fails on any planted DLL loaded but those Wine loads by itself
+planted_loaded() {  # what-ran: fails on any planted DLL loaded
     local loaded
-    loaded=$(comm -23 <(loaded_markers) <(echo "$wine_loads" | sed '/^$/d' | sort -u))
+    loaded=$(loaded_markers)
     if [[ -n $loaded ]]; then
         local name
         for name in $loaded; do
@@ -104,7 +112,15 @@ echo "== the uninstaller, asked as a user asks it, with the control panel runnin
 wine "$install/Tonedeck.exe" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 wait_until 60 "the control panel runs" panel_running
-box() { xdotool search --name "^$title\$" 2>/dev/null | head -1; }
+box() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
+answer() {  # key: pressed in the box until it closes
+    local id=$(box) attempt
+    for attempt in 1 2 3; do
+        xdotool windowfocus --sync "$id" key "$1" 2>/dev/null || true
+        wait_until_quietly 5 eval '[[ -z $(box) || $(box) != "$id" ]]' && return 0
+    done
+    fail "the box did not take $1"
+}
 box_texts() { wine "$probe" texts '#32770' "$title" 2>/dev/null | tr -d '\r'; }
 box_says() { grep -qF -- "$1" <<<"$(box_texts)"; }
 wine "$install/TonedeckUninstall.exe" </dev/null >/dev/null 2>&1 &
@@ -114,15 +130,14 @@ box_texts | grep -qxF "$title und alle zugehörigen Teile von diesem Computer en
     fail "the question reads: $(box_texts)"
 box_texts | grep -qxF 'Ihre eigenen Klangprofile und Einstellungen bleiben erhalten.' ||
     fail "the question reads: $(box_texts)"
-xdotool key --window "$(box)" Return 2>/dev/null || true
+answer Return
 # The copy works, then says how it went.
 wait_until 120 "the uninstaller tells how it went" box_says 'wurde'
 result=$(box_texts)
 echo "   the result box: $(grep -F wurde <<<"$result")"
 grep -qxF "$title wurde von diesem Computer entfernt." <<<"$result" ||
     fail "the result reads: $result"
-xdotool key --window "$(box)" Return 2>/dev/null || true
-wait_until 20 "the result box closes" eval '[[ -z $(box) ]]'
+answer Return
 ! panel_running || fail "the control panel still runs"
 [[ ! -e $install/Tonedeck.exe ]] || fail "Tonedeck.exe is left in the install folder"
 [[ ! -e $install ]] || fail "the install folder is left: $(cd "$install" && find . -mindepth 1 | head -5)"
