@@ -61,7 +61,8 @@ std::optional<StagedProgram> StageByMove(StagingArea& area, FileRemoval& removal
 
 std::u16string StagedCommandLine(const StagedProgram& staged, const std::u16string& installed,
                                  bool quiet) {
-    return u"\"" + staged.program + u"\" /Stage \"" + installed + u"\"" + (quiet ? u" /Quiet" : u"");
+    return u"\"" + staged.program + u"\" /Stage \"" + installed + u"\"" +
+           (quiet ? u" /Quiet" : u"");
 }
 
 std::optional<StagedProgram> StagedProgramOf(StagingArea& area, const std::u16string& program) {

@@ -91,8 +91,8 @@ bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(ToWide(staged->program).c_str(), command.data(), nullptr, nullptr, FALSE,
-                        0, nullptr, nullptr, &startup, &started)) {
+    if (!CreateProcessW(ToWide(staged->program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &started)) {
         removal.RemoveFile(staged->program);
         removal.RemoveFolder(staged->folder);
         return false;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/language_texts.h"
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "common/language_texts.h"
 #include "tool_run.h"
 
 namespace tonedeck {

@@ -28,9 +28,9 @@ class UninstallTextsTest : public ::testing::Test {
     }
 
     void Configure(const std::string& language) {
-        files.PutFile(std::u16string(kInstall) + u"AudioConfig.cfg",
-                      "[Language]\r\nLanguageFolderName=Language\r\nDefaultLanguage=" + language +
-                          "\r\n");
+        files.PutFile(
+            std::u16string(kInstall) + u"AudioConfig.cfg",
+            "[Language]\r\nLanguageFolderName=Language\r\nDefaultLanguage=" + language + "\r\n");
     }
 
     SimFileSystem files;

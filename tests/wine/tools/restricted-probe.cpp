@@ -14,8 +14,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"RestrictedProbe";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"RestrictedProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 200,
-                                100, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowW(L"RestrictedProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
     MSG message;
