@@ -20,7 +20,9 @@ restricted=$TONEDECK_BUILD/tests/wine/tools/restricted-probe.exe
 require_files "$dist/TonedeckSetup.exe" "$marker" "$restricted" "$probe" "$exit_sender"
 
 names=(version uxtheme dwmapi cryptbase userenv setupapi apphelp propsys oleacc clbcatq ntmarta
-       profapi textshaping msimg32 winmm hid dsound gdiplus secur32 wtsapi32)
+       profapi textshaping msimg32 winmm hid dsound gdiplus secur32 wtsapi32
+       # The toolchain's run-time DLLs, which the static start-up code asks for by name.
+       libgcc_s_dw2-1 libwinpthread-1 libstdc++-6)
 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;$(IFS=,; echo "${names[*]}")=n,b"
 export WINEDLLOVERRIDES
 
