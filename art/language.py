@@ -220,9 +220,11 @@ def Write(path, texts, accessibleNames):
         if caption != caption.strip():
             caption = '"' + caption + '"'  # the profile reader drops one pair of quotes
         lines.append(f"{key}={caption}")
-    # Menu, notification and message texts and the screen readers' names: read whole by the
-    # profile functions, never split; the control panel defines their keys.
-    wholeTexts = {"QuickControl": texts["QuickControl"], "Accessibility": accessibleNames}
+    # Menu, notification and message texts, the screen readers' names and the uninstaller's
+    # boxes: read whole by the profile functions, never split; common/language_texts.inc
+    # defines their keys.
+    wholeTexts = {"QuickControl": texts["QuickControl"], "Accessibility": accessibleNames,
+                  "Uninstall": texts["Uninstall"]}
     ordered = []
     for section in language_texts.Sections():
         entries = language_texts.InOrder(section, wholeTexts[section], path)

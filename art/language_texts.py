@@ -1,12 +1,12 @@
 # -*- coding: utf-8 -*-
-"""The texts a language file carries whole, as the control panel defines them: section, key and
-English text, read from panel/window/language_texts.inc (one TEXT line per text), in order.
+"""The texts a language file carries whole, as the programs define them: section, key and
+English text, read from common/language_texts.inc (one TEXT line per text), in order.
 """
 
 import os
 import re
 
-DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "panel", "window",
+DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common",
                           "language_texts.inc")
 _LINE = re.compile(r'^TEXT\(u"(\w+)", u"(\w+)", u"((?:[^"\\]|\\["\\])*)"\)$')
 

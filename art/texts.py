@@ -89,6 +89,8 @@ ENGLISH = {
         "LabelWarning4": "Windows needs update KB3033929 for this device. It will be installed now.",
         "LabelCancelQuestion": "Do you want to cancel the installation?",
     },
+    # Uninstaller: the definition's own English
+    "Uninstall": English("Uninstall"),
 }
 
 DEUTSCH = {
@@ -227,6 +229,14 @@ DEUTSCH = {
                          "installiert.",
         "LabelCancelQuestion": "Möchten Sie die Installation abbrechen?",
     },
+    "Uninstall": {
+        "Question": "{name} und alle zugehörigen Teile von diesem Computer entfernen?",
+        "QuestionKeeps": "Ihre eigenen Klangprofile und Einstellungen bleiben erhalten.",
+        "Removed": "{name} wurde von diesem Computer entfernt.",
+        "RemovedAtReboot": "{name} wurde entfernt. Einige Dateien sind noch in Gebrauch; sie werden beim Neustart von Windows entfernt.",
+        "Incomplete": "{name} wurde entfernt, aber einige Dateien konnten nicht gelöscht werden.",
+        "NotInstalled": "Neben diesem Programm wurde keine Installation gefunden; nichts wurde entfernt.",
+    },
 }
 
 FRANCAIS = {
@@ -363,6 +373,14 @@ FRANCAIS = {
         "LabelWarning4": "Windows a besoin de la mise à jour KB3033929 pour cet appareil. Elle va "
                          "être installée.",
         "LabelCancelQuestion": "Voulez-vous annuler l'installation ?",
+    },
+    "Uninstall": {
+        "Question": "Supprimer {name} et tous ses composants de cet ordinateur ?",
+        "QuestionKeeps": "Vos propres profils sonores et réglages sont conservés.",
+        "Removed": "{name} a été supprimé de cet ordinateur.",
+        "RemovedAtReboot": "{name} a été supprimé. Certains fichiers sont encore utilisés ; ils disparaîtront au redémarrage de Windows.",
+        "Incomplete": "{name} a été supprimé, mais certains fichiers n'ont pas pu être effacés.",
+        "NotInstalled": "Aucune installation n'a été trouvée à côté de ce programme ; rien n'a été supprimé.",
     },
 }
 

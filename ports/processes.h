@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ports/device_handle.h"
 #include "ports/port_handle.h"
@@ -37,6 +38,9 @@ class Processes {
     // RegisterWindowMessageW(name), then SendMessageTimeoutW to every top-level window with
     // wParam 0, lParam 0 and the time-out per window; a hung window is not waited for.
     virtual void BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) = 0;
+    // Every other running process whose program file is `program` (the same path, letter case
+    // aside), opened to be waited for; none when there is none or they cannot be listed.
+    virtual std::vector<ProcessHandle> OpenRunning(const std::u16string& program) = 0;
     // Enables the shutdown privilege where the token allows it and asks for a reboot
     // (ExitWindowsEx with EWX_REBOOT, reason 0). False when the request was refused.
     virtual bool RequestReboot() = 0;

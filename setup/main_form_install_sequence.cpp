@@ -2,6 +2,7 @@
 #include "setup/device_setup.h"
 #include "setup/installed_list.h"
 #include "setup/main_form.h"
+#include "setup/panel_exit.h"
 #include "setup/service_control.h"
 #include "setup/setup_trace.h"
 
@@ -9,7 +10,6 @@ namespace tonedeck {
 
 namespace {
 
-constexpr uint32_t kBroadcastTimeoutMs = 100;
 constexpr uint32_t kFinishDelayMs = 500;
 constexpr uint32_t kDeviceSettleMs = 1000;
 
@@ -79,7 +79,7 @@ bool TMainForm::ControlDeviceOpens() {
 
 void TMainForm::Install() {
     TraceMethod(system_, u"TMainForm::Install");
-    ports_.processes.BroadcastRegisteredMessage(kExitMessageName, kBroadcastTimeoutMs);
+    CloseRunningPanels(ports_.processes, ports_.clock, system_, AppProgramPath());
 
     ControlDeviceService(ports_.services, ports_.clock, kDeviceServiceName, kServiceStartRequest);
     ControlDeviceService(ports_.services, ports_.clock, kDeviceServiceName, kServiceUserControl);

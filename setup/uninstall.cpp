@@ -7,6 +7,7 @@
 #include "setup/device_setup.h"
 #include "setup/installed_list.h"
 #include "setup/main_form.h"
+#include "setup/panel_exit.h"
 #include "setup/payload_files.h"
 #include "setup/redirection_off.h"
 #include "setup/registration.h"
@@ -173,7 +174,8 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
     const std::u16string& install = config.InstallFolderPath;
     const std::u16string program = install + config.APPFileName + u".exe";
 
-    ports.processes.BroadcastRegisteredMessage(kExitMessageName, 100);
+    // Its file can go only once it has ended.
+    CloseRunningPanels(ports.processes, ports.clock, ports.system, program);
     DeleteDeviceService(ports.services, ports.clock);
 
     DeleteRunValue(ports.registry, config.APPFileName, program);

@@ -11,6 +11,7 @@
 #include "apps/tonedeck-setup/progress_window.h"
 #include "apps/tonedeck-setup/wizard_window.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
@@ -34,13 +35,15 @@
 
 namespace {
 
-// DLLs load from the system folder only, so none planted beside the installer (a downloads
-// folder) is picked up.
-void RestrictDllSearch() {
-    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    auto restrict = tonedeck::LookupSystemFunction<SetDefaultDllDirectoriesFn>(
-        L"kernel32", "SetDefaultDllDirectories");
-    if (!restrict || !restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+// The common controls (version 6, which the manifest asks for) are loaded here by name, after the
+// search is restricted, rather than imported: they load more DLLs as they start (uxtheme under
+// Wine), which then come from the system folder only.
+void StartCommonControls() {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init =
+        tonedeck::LookupFunction<InitFn>(LoadLibraryW(L"comctl32.dll"), "InitCommonControlsEx");
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    if (init) init(&controls);
 }
 
 int RunLoop(HWND wizard) {
@@ -91,7 +94,8 @@ int RunUnattended(const tonedeck::SetupPorts& ports, const tonedeck::SetupSwitch
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    RestrictDllSearch();
+    // Before anything can load a DLL: none planted beside the installer (a downloads folder).
+    tonedeck::RestrictDllSearch();
     using namespace tonedeck;
     const SwitchParse parse = ParseSetupSwitches(CommandLineArguments());
     if (!parse.switches) {
@@ -99,8 +103,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return kExitBadSwitch;
     }
     const SetupSwitches& switches = *parse.switches;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    StartCommonControls();
 
     Win32FileSystem files;
     Win32FileOperations fileOps;

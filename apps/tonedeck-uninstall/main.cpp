@@ -1,9 +1,10 @@
 // TonedeckUninstall: removes what TonedeckSetup installed. A program cannot delete its own
-// file, so the installed copy hands the work to a copy of itself in the temporary folder,
-// which removes the installed one and leaves itself to the next start of Windows.
+// file, so the installed copy hands the work to a copy of itself in a staging folder of its own
+// that only administrators can write (setup/uninstall_staging.h), which removes the installed
+// one and leaves itself and its folder to the next start of Windows.
 //   TonedeckUninstall.exe                   asks, then starts the copy
 //   TonedeckUninstall.exe /quiet            asks nothing, does the work itself once its own file
-//                                           is moved out of the way, ends with the exit code
+//                                           is moved to a staging folder, ends with the exit code
 //   <copy> /Stage "<installed path>"        does the work
 
 #include <windows.h>
@@ -15,8 +16,10 @@
 #include "common/audio_config.h"
 #include "common/text.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_file_operations.h"
 #include "platform/win32/win32_file_removal.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_processes.h"
@@ -24,9 +27,12 @@
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_service_manager.h"
 #include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_staging_area.h"
 #include "platform/win32/win32_system_info.h"
 #include "setup/setup_switches.h"
 #include "setup/uninstall.h"
+#include "setup/uninstall_staging.h"
+#include "setup/uninstall_texts.h"
 
 namespace {
 
@@ -67,27 +73,28 @@ std::wstring DisplayName(const std::u16string& installedPath) {
     return ToWide(name);
 }
 
-// Where this program's file goes out of the install folder; empty without a temporary folder.
-std::wstring PathAside() {
-    std::vector<wchar_t> temp(MAX_PATH + 1);
-    const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
-    if (length == 0 || length >= temp.size()) return L"";
-    return std::wstring(temp.data(), length) + L"TonedeckUninstall-" +
-           std::to_wstring(GetCurrentProcessId()) + L".exe";
+UninstallTexts TextsOf(const std::u16string& installedPath) {
+    Win32FileSystem files;
+    Win32ProfileStore profiles;
+    return LoadUninstallTexts(files, profiles, installedPath);
 }
 
-// The working copy in the temporary folder, started; false when it could not be made.
+// The working copy in a fresh staging folder, started; false when it could not be made.
 bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
-    const std::wstring copy = PathAside();
-    if (copy.empty() || !CopyFileW(installed.c_str(), copy.c_str(), FALSE)) return false;
-    std::wstring command =
-        L"\"" + copy + L"\" /Stage \"" + installed + L"\"" + (quiet ? L" /Quiet" : L"");
+    Win32StagingArea area;
+    Win32FileOperations fileOps;
+    Win32FileRemoval removal;
+    const std::u16string installedPath = FromWide(installed);
+    const auto staged = StageCopy(area, fileOps, removal, installedPath);
+    if (!staged) return false;
+    std::wstring command = ToWide(StagedCommandLine(*staged, installedPath, quiet));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-        DeleteFileW(copy.c_str());
+    if (!CreateProcessW(ToWide(staged->program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &started)) {
+        removal.RemoveFile(staged->program);
+        removal.RemoveFolder(staged->folder);
         return false;
     }
     CloseHandle(started.hThread);
@@ -95,7 +102,8 @@ bool StartWorkingCopy(const std::wstring& installed, bool quiet) {
     return true;
 }
 
-// `self` is where this program's file is now; it goes at the next start of Windows.
+// `self` is where this program's file is now; when that is a staging folder, the file and the
+// folder go at the next start of Windows.
 int Work(const std::wstring& installed, bool quiet, const std::u16string& self) {
     Win32FileSystem files;
     Win32FileRemoval removal;
@@ -106,36 +114,31 @@ int Work(const std::wstring& installed, bool quiet, const std::u16string& self) 
     Win32Processes processes;
     Win32Shell shell;
     Win32Clock clock;
+    Win32StagingArea area;
     const UninstallPorts ports{files,    removal,   profiles, system, registry,
                                services, processes, shell,    clock};
     const std::u16string installedPath = FromWide(installed);
     const std::wstring title = DisplayName(installedPath);
+    // Read before the work takes the language files away.
+    const UninstallTexts texts = LoadUninstallTexts(files, profiles, installedPath);
     const UninstallOutcome outcome =
         RunUninstall(ports, installedPath, sizeof(void*) == 8, ShippedDataFiles());
 
-    if (self != installedPath) removal.RemoveAtReboot(self);
-
-    std::wstring text;
-    UINT icon = MB_ICONINFORMATION;
-    switch (outcome.result) {
-        case UninstallResult::kRemoved:
-            text = title + L" was removed from this computer.";
-            break;
-        case UninstallResult::kRemovedAtReboot:
-            text = title +
-                   L" was removed. Some files are still in use; they go when Windows "
-                   L"restarts.";
-            break;
-        case UninstallResult::kIncomplete:
-            text = title + L" was removed, but some files could not be deleted.";
-            icon = MB_ICONWARNING;
-            break;
-        case UninstallResult::kNotInstalled:
-            text = L"No installation was found beside this program; nothing was removed.";
-            icon = MB_ICONWARNING;
-            break;
+    if (const auto staged = StagedProgramOf(area, self)) {
+        LeaveStagingToReboot(removal, *staged);
+    } else if (self != installedPath) {
+        removal.RemoveAtReboot(self);
     }
-    if (!quiet) MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | icon);
+
+    const UINT icon = outcome.result == UninstallResult::kRemoved ||
+                              outcome.result == UninstallResult::kRemovedAtReboot
+                          ? MB_ICONINFORMATION
+                          : MB_ICONWARNING;
+    if (!quiet) {
+        const std::wstring text =
+            ToWide(UninstallResultText(texts, outcome.result, FromWide(title)));
+        MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | icon);
+    }
     return UninstallExitCode(outcome.result);
 }
 
@@ -143,20 +146,23 @@ int Work(const std::wstring& installed, bool quiet, const std::u16string& self) 
 // running program's file can be moved, not deleted: it leaves the install folder first.
 int WorkQuietly(const std::wstring& installed) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    const std::wstring aside = PathAside();
-    if (aside.empty() ||
-        !MoveFileExW(installed.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return Work(installed, true, FromWide(installed));
-    }
-    const int code = Work(installed, true, FromWide(aside));
+    Win32StagingArea area;
+    Win32FileRemoval removal;
+    const auto staged = StageByMove(area, removal, FromWide(installed));
+    if (!staged) return Work(installed, true, FromWide(installed));
+    const int code = Work(installed, true, staged->program);
     // Nothing was installed here: the program goes back where it was found.
-    if (code == kExitNotInstalled) MoveFileExW(aside.c_str(), installed.c_str(), 0);
+    if (code == kExitNotInstalled && area.MoveProgram(staged->program, FromWide(installed))) {
+        removal.RemoveFolder(staged->folder);
+    }
     return code;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL: none from the folder it runs from.
+    RestrictDllSearch();
     const Arguments arguments = ParseArguments();
     if (arguments.refused) return kExitBadSwitch;
     if (!arguments.stageOf.empty()) {
@@ -166,9 +172,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring installed = ToWide(ModuleFilePath());
     if (arguments.quiet) return WorkQuietly(installed);
     const std::wstring title = DisplayName(FromWide(installed));
-    const std::wstring question = L"Remove " + title +
-                                  L" and all of its parts from this computer?\n\nYour own "
-                                  L"sound profiles and settings stay.";
+    const std::wstring question =
+        ToWide(UninstallQuestion(TextsOf(FromWide(installed)), FromWide(title)));
     if (MessageBoxW(nullptr, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) !=
         IDYES) {
         return kExitCancelled;

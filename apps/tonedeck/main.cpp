@@ -11,6 +11,7 @@
 #include "apps/tonedeck/panel_command_start.h"
 #include "apps/tonedeck/support_report_program.h"
 #include "apps/tonedeck/win32_device_side.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -28,6 +29,7 @@ std::vector<std::u16string> Arguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    tonedeck::RestrictDllSearch();
     const std::vector<std::u16string> arguments = Arguments();
     // A command for the running panel touches no device itself.
     if (const auto command = tonedeck::ReadPanelCommand(arguments)) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "panel/window/language_texts.h"
+#include "common/language_texts.h"
 
 namespace tonedeck {
 

@@ -124,6 +124,9 @@ class FaultyProcesses : public Processes {
     void BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) override {
         inner_.BroadcastRegisteredMessage(name, timeoutMs);
     }
+    std::vector<ProcessHandle> OpenRunning(const std::u16string& program) override {
+        return inner_.OpenRunning(program);
+    }
     bool RequestReboot() override { return inner_.RequestReboot(); }
 
   private:

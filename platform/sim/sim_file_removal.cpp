@@ -6,6 +6,7 @@ namespace tonedeck {
 
 bool SimFileRemoval::RemoveFile(const std::u16string& path) {
     if (!files_.FileExists(path)) return false;
+    if (processes_ && processes_->IsRunning(path)) return false;
     if (const auto held = held_.find(AsciiUpper(path)); held != held_.end() && held->second != 0) {
         if (held->second > 0) --held->second;
         return false;

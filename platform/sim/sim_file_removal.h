@@ -1,18 +1,21 @@
 #pragma once
-// Removals on the simulated file system; files can be held open so they cannot go.
+// Removals on the simulated file system; files can be held open so they cannot go, and so is the
+// file of a program that runs.
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_processes.h"
 #include "ports/file_removal.h"
 
 namespace tonedeck {
 
 class SimFileRemoval : public FileRemoval {
   public:
-    explicit SimFileRemoval(SimFileSystem& files) : files_(files) {}
+    explicit SimFileRemoval(SimFileSystem& files, const SimProcesses* processes = nullptr)
+        : files_(files), processes_(processes) {}
 
     bool RemoveFile(const std::u16string& path) override;
     bool RemoveFolder(const std::u16string& path) override;
@@ -26,6 +29,7 @@ class SimFileRemoval : public FileRemoval {
 
   private:
     SimFileSystem& files_;
+    const SimProcesses* processes_;
     std::map<std::u16string, int> held_;  // attempts left to fail
 };
 

@@ -37,18 +37,28 @@ bool SimProcesses::ShellOpen(const std::u16string& file, ProcessHandle& process)
     return process.valid();
 }
 
+SimProcesses::Running SimProcesses::Current(const Running& running) const {
+    if (running.earlier == 0) return running;
+    const Earlier& earlier = earlier_[running.earlier - 1];
+    Running current = running;
+    current.endless = !earlier.asked || earlier.closesAfterMs == kWaitForever;
+    current.endsAt = earlier.endsAt;
+    return current;
+}
+
 WaitOutcome SimProcesses::Wait(ProcessHandle process, uint32_t milliseconds) {
-    const auto it = running_.find(process.value());
-    if (it == running_.end()) return WaitOutcome::kFailed;
+    const auto found = running_.find(process.value());
+    if (found == running_.end()) return WaitOutcome::kFailed;
     const uint64_t now = clock_.TickCount();
-    if (it->second.endless) {
+    const Running running = Current(found->second);
+    if (running.endless) {
         if (milliseconds == kWaitForever) {
             throw std::logic_error("waiting for ever on a simulated program that never ends");
         }
         clock_.Sleep(milliseconds);
         return WaitOutcome::kTimedOut;
     }
-    const uint64_t left = it->second.endsAt > now ? it->second.endsAt - now : 0;
+    const uint64_t left = running.endsAt > now ? running.endsAt - now : 0;
     if (milliseconds != kWaitForever && left > milliseconds) {
         clock_.Sleep(milliseconds);
         return WaitOutcome::kTimedOut;
@@ -61,6 +71,44 @@ void SimProcesses::Close(ProcessHandle process) { running_.erase(process.value()
 
 void SimProcesses::BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) {
     broadcasts.emplace_back(name, timeoutMs);
+    for (Earlier& earlier : earlier_) {
+        if (earlier.asked) continue;
+        earlier.asked = true;
+        if (earlier.closesAfterMs != kWaitForever) {
+            earlier.endsAt = static_cast<uint64_t>(clock_.TickCount()) + earlier.closesAfterMs;
+        }
+    }
+}
+
+void SimProcesses::AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs) {
+    earlier_.push_back({AsciiUpper(path), closesAfterMs, false, 0});
+}
+
+bool SimProcesses::IsRunning(const std::u16string& path) const {
+    const std::u16string wanted = AsciiUpper(path);
+    const uint64_t now = clock_.TickCount();
+    for (const Earlier& earlier : earlier_) {
+        if (earlier.path != wanted) continue;
+        if (!earlier.asked || earlier.closesAfterMs == kWaitForever || earlier.endsAt > now) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<ProcessHandle> SimProcesses::OpenRunning(const std::u16string& program) {
+    std::vector<ProcessHandle> opened;
+    for (std::size_t i = 0; i < earlier_.size(); ++i) {
+        if (earlier_[i].path != AsciiUpper(program)) continue;
+        Running running;
+        running.earlier = i + 1;
+        if (!Current(running).endless && Current(running).endsAt <= clock_.TickCount()) continue;
+        const uint64_t value = nextHandle_;
+        nextHandle_ += 4;
+        running_[value] = running;
+        opened.push_back(ProcessHandle(value));
+    }
+    return opened;
 }
 
 bool SimProcesses::RequestReboot() {

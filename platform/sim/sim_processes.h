@@ -1,7 +1,8 @@
 #pragma once
 // Programs started in the simulated world: every start is recorded; a program starts when its
 // file exists, runs for a scripted stretch of virtual time and may act on the world when it
-// starts. Broadcasts, message pumps and reboot requests are counted.
+// starts. Programs may also run from before (a control panel) until a broadcast asks them to
+// close. Broadcasts, message pumps and reboot requests are counted.
 
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,15 @@ class SimProcesses : public Processes {
     void Close(ProcessHandle process) override;
     void PumpPendingMessages() override { ++pumps; }
     void BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) override;
+    std::vector<ProcessHandle> OpenRunning(const std::u16string& program) override;
     bool RequestReboot() override;
+
+    // `path` runs already; the next broadcast asks it to close, which takes `closesAfterMs`
+    // (kWaitForever: it never closes).
+    void AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs);
+    // Whether a program of that file runs now, by the clock (paths compare without regard to
+    // case): Windows keeps a running program's file from being deleted.
+    bool IsRunning(const std::u16string& path) const;
 
     // Behaviour per program file (paths compare without regard to case); a program without an
     // entry ends at once.
@@ -59,11 +68,20 @@ class SimProcesses : public Processes {
     struct Running {
         uint64_t endsAt = 0;
         bool endless = false;
+        std::size_t earlier = 0;  // 1 + its index in earlier_, for a program that ran before
     };
+    struct Earlier {
+        std::u16string path;  // upper case
+        uint32_t closesAfterMs = 0;
+        bool asked = false;
+        uint64_t endsAt = 0;
+    };
+    Running Current(const Running& running) const;
     FileSystem& files_;
     SimClock& clock_;
     std::map<std::u16string, SimProgram> programs_;
     std::map<uint64_t, Running> running_;
+    std::vector<Earlier> earlier_;
     uint64_t nextHandle_ = 0x7000;
 };
 

@@ -11,7 +11,14 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
     const std::wstring path = std::wstring(folder, length) + L"\\" + fileName;
-    return LoadLibraryW(path.c_str());
+    // The DLLs it needs in turn come from the system folder too. Windows 7 without its loader
+    // update refuses the flag; the altered search then starts in the DLL's own folder instead
+    // of the program's.
+    if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        return module;
+    }
+    if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace tonedeck

@@ -18,8 +18,9 @@ Function LookupSystemFunction(const wchar_t* module, const char* name) {
     return LookupFunction<Function>(GetModuleHandleW(module), name);
 }
 
-// The DLL from the Windows system folder (never from the program's or the current folder), loaded
-// on the first call and kept; null when it does not load.
+// The DLL from the Windows system folder (never from the program's or the current folder), and
+// the DLLs it needs from there too; null when it does not load. Each call takes a reference the
+// caller may give back with FreeLibrary.
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
 // In a DLL that the tray-resident panel seldom needs and so does not import: the file dialogs,

@@ -152,7 +152,7 @@ ComRef<AutoGainControlInterface> AutoGainControl(const std::u16string& endpoint)
 
 std::optional<std::vector<CaptureDeviceEntry>> Win32AudioSystem::CaptureDevices() {
     ComScope com;
-    HMODULE dsound = LoadLibraryW(L"dsound.dll");
+    HMODULE dsound = LoadSystemLibrary(L"dsound.dll");
     if (!dsound) return std::nullopt;
     auto enumerate = LookupFunction<CaptureEnumerate>(dsound, "DirectSoundCaptureEnumerateW");
     auto getClassObject = LookupFunction<GetClassObject>(dsound, "DllGetClassObject");

@@ -3,7 +3,10 @@
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 // clang-format on
+
+#include <vector>
 
 #include "platform/win32/failed_calls.h"
 #include "platform/win32/message_pump.h"
@@ -67,6 +70,36 @@ void Win32Processes::BroadcastRegisteredMessage(const std::u16string& name, uint
     // A hung window is skipped rather than waited for.
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer);
+}
+
+std::vector<ProcessHandle> Win32Processes::OpenRunning(const std::u16string& program) {
+    std::vector<ProcessHandle> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        RecordFailedCall("CreateToolhelp32Snapshot", "", GetLastError());
+        return found;
+    }
+    const std::wstring wanted = ToWide(program);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                     entry.th32ProcessID);
+        if (!process) continue;  // another user's or a protected process: not ours to wait for
+        std::vector<wchar_t> image(32768);
+        DWORD length = static_cast<DWORD>(image.size());
+        if (QueryFullProcessImageNameW(process, 0, image.data(), &length) &&
+            CompareStringOrdinal(image.data(), static_cast<int>(length), wanted.c_str(),
+                                 static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL) {
+            found.push_back(ToPortHandle<ProcessHandleTag>(process));
+        } else {
+            CloseHandle(process);
+        }
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 bool Win32Processes::RequestReboot() {

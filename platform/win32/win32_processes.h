@@ -1,5 +1,6 @@
 #pragma once
-// Processes on CreateProcessW, ShellExecuteExW, the thread's message queue and ExitWindowsEx.
+// Processes on CreateProcessW, ShellExecuteExW, the process list, the thread's message queue and
+// ExitWindowsEx.
 
 #include "ports/processes.h"
 
@@ -14,6 +15,7 @@ class Win32Processes : public Processes {
     void Close(ProcessHandle process) override;
     void PumpPendingMessages() override;
     void BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) override;
+    std::vector<ProcessHandle> OpenRunning(const std::u16string& program) override;
     bool RequestReboot() override;
 };
 

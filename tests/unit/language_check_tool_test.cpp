@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/language_texts.h"
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "panel/window/language_texts.h"
 #include "tool_run.h"
 
 namespace tonedeck {
@@ -39,6 +39,7 @@ std::string CompleteLanguage(const std::map<std::string, std::string>& overrides
     };
     addSection("QuickControl", LanguageTextKeys(u"QuickControl"));
     addSection("Accessibility", LanguageTextKeys(u"Accessibility"));
+    addSection("Uninstall", LanguageTextKeys(u"Uninstall"));
     return ini;
 }
 
@@ -65,7 +66,8 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
                                          {"LabelMicGain", "Gain,1,2,Arial,nine"},
                                          {"NotifyMicMuted", ""},
                                          {"HotkeyTaken", std::string(128, 'x')},
-                                         {"NameLed", ""}});
+                                         {"NameLed", ""},
+                                         {"RemovedAtReboot", ""}});
     text.replace(text.find("FontSize=9"), 10, "FontSize=9pt");
     ToolRun run = Check(text);
     EXPECT_EQ(run.exitCode, 1);
@@ -77,7 +79,8 @@ TEST_F(CheckLanguage, ReportsMissingKeysAndNumberErrors) {
         "[QuickControl] NotifyMicMuted: missing",
         "[QuickControl] HotkeyTaken: longer than 127 characters",
         "[Accessibility] NameLed: missing",
-        "Result: 7 problems",
+        "[Uninstall] RemovedAtReboot: missing",
+        "Result: 8 problems",
     };
     for (const char* line : expected)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

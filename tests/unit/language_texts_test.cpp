@@ -1,7 +1,7 @@
 // The texts a language file carries whole: one definition gives their keys and English wording;
 // the shipped English file says exactly that, and any language falls back to it.
 
-#include "panel/window/language_texts.h"
+#include "common/language_texts.h"
 
 #include <gtest/gtest.h>
 

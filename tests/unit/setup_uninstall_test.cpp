@@ -128,6 +128,42 @@ TEST_F(UninstallTest, AFileReleasedWhileWaitingIsNotLeftBehind) {
     EXPECT_TRUE(removal.atReboot.empty());
 }
 
+// A control panel in the tray takes seconds to save, put the device back and end after the exit
+// message; Windows keeps its file until then. The uninstaller waits for it, not for a fixed
+// number of retries, and a panel that never ends costs a bounded wait and a file left to the
+// next start.
+TEST(UninstallRunningPanel, IsClosedAndWaitedForSoItsFileGoes) {
+    struct Case {
+        const char* name;
+        uint32_t closesAfterMs;
+        UninstallResult result;
+    };
+    const Case cases[] = {
+        {"ends at once", 0, UninstallResult::kRemoved},
+        {"ends after 8 s", 8000, UninstallResult::kRemoved},
+        {"ends after 25 s", 25000, UninstallResult::kRemoved},
+        {"never ends", kWaitForever, UninstallResult::kRemovedAtReboot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupWorld world;
+        SimFileRemoval removal{world.files, &world.processes};
+        InstallIn(world);
+        const std::u16string panel = std::u16string(kInstallDir) + u"Tonedeck.exe";
+        world.processes.AlreadyRunning(panel, c.closesAfterMs);
+        const uint32_t start = world.clock.TickCount();
+
+        const UninstallOutcome outcome = UninstallIn(world, removal);
+
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(world.files.FileExists(panel), c.closesAfterMs == kWaitForever);
+        ASSERT_FALSE(world.processes.broadcasts.empty());
+        EXPECT_EQ(world.processes.broadcasts.back().first, u"WM_HVN16xxAPP_EXIT");
+        EXPECT_LE(world.clock.TickCount() - start, 45000u) << "the wait has a limit";
+        EXPECT_EQ(world.processes.OpenHandleCount(), 0u);
+    }
+}
+
 TEST_F(UninstallTest, TheRunValueGoesOnlyWhenItStillStartsThisInstallation) {
     Install();
     const RegistryKey run =

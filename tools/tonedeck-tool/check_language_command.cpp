@@ -1,8 +1,8 @@
 // check-language: a Language.ini's GlobalFont and label keys, by the control panel's rules.
 
+#include "common/language_texts.h"
 #include "common/text.h"
 #include "panel/window/language_table.h"
-#include "panel/window/language_texts.h"
 #include "panel/window/value_rules.h"
 #include "tools/tonedeck-tool/tool_text.h"
 #include "tools/tonedeck-tool/window_checks.h"

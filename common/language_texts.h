@@ -1,12 +1,15 @@
 #pragma once
-// The texts a language file carries whole (menu, notifications, reports, screen-reader names),
+// The texts a language file carries whole (menu, notifications, reports, screen-reader names,
+// the uninstaller's boxes),
 // defined once with their English wording in language_texts.inc. A language's texts are read
 // once when it is loaded; a text the file lacks or leaves empty reads as the English one, so an
 // older or hand-made language never leaves an item blank or a control unnamed.
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ports/profile_store.h"
@@ -23,6 +26,11 @@ struct LanguageText {
 const std::vector<LanguageText>& LanguageTexts();
 // The keys of one section, in that order.
 std::vector<std::u16string_view> LanguageTextKeys(std::u16string_view section);
+
+// `text` with each "{name}" replaced by its value.
+std::u16string FillIn(
+    std::u16string text,
+    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> values);
 
 // One section's texts in one language.
 class SectionTexts {

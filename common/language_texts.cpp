@@ -1,4 +1,4 @@
-#include "panel/window/language_texts.h"
+#include "common/language_texts.h"
 
 #include <stdexcept>
 
@@ -9,10 +9,24 @@ namespace tonedeck {
 const std::vector<LanguageText>& LanguageTexts() {
     static const std::vector<LanguageText> texts = {
 #define TEXT(section, key, english) {section, key, english},
-#include "panel/window/language_texts.inc"
+#include "common/language_texts.inc"
 #undef TEXT
     };
     return texts;
+}
+
+std::u16string FillIn(
+    std::u16string text,
+    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> values) {
+    for (const auto& [name, value] : values) {
+        const std::u16string token = u"{" + std::u16string(name) + u"}";
+        // Past each value, so a value that holds a token is never filled in again.
+        for (std::size_t at = text.find(token); at != std::u16string::npos;
+             at = text.find(token, at + value.size())) {
+            text.replace(at, token.size(), value);
+        }
+    }
+    return text;
 }
 
 std::vector<std::u16string_view> LanguageTextKeys(std::u16string_view section) {
