@@ -271,7 +271,7 @@ TEST(SetupPanelStart, FinishStartsThePanelThroughTheShellWhenTheInstallerIsEleva
         if (c.started) {
             EXPECT_EQ(starts[0].application, kPanel);
             EXPECT_EQ(starts[0].asShellUser, c.asShellUser);
-            if (c.asShellUser) EXPECT_EQ(starts[0].folder, kInstallDir);
+            EXPECT_EQ(starts[0].folder, c.asShellUser ? kInstallDir : u"");
         }
         EXPECT_EQ(world.view.errors.empty(), c.started);
         if (!c.started) {
