@@ -318,3 +318,23 @@ TEST(SetupWizard, BackgroundShowsItsPictureThenTheWizardEvenWhenThePictureFails)
 
 }  // namespace
 }  // namespace tonedeck::setup_test
+
+namespace tonedeck::setup_test {
+namespace {
+
+TEST(SetupWizard, ABackgroundPictureNamedOutsideTheSetupFolderIsNotOpened) {
+    for (const char16_t* name : {u"\\\\server\\share\\b.bmp", u"..\\..\\b.bmp", u"C:/b.bmp"}) {
+        SetupWorld w;
+        w.profiles.WriteString(u"D:\\Setup\\AudioConfig.cfg", u"Install",
+                               u"InstallBackgroundFileName", name);
+        TBackgroundForm background(w.profiles, w.system, kSetupProgram, 1920, 1080);
+        RecordingBackground view;
+        background.FormShow(view);
+        EXPECT_TRUE(view.image.empty()) << U16ToUtf8(view.image);
+        EXPECT_EQ(view.errors.size(), 1u);
+        EXPECT_EQ(view.wizardShown, 1);
+    }
+}
+
+}  // namespace
+}  // namespace tonedeck::setup_test
