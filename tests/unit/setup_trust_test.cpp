@@ -95,6 +95,9 @@ struct NameCase {
     const char16_t* section;
     const char16_t* key;
     const char16_t* value;
+    const char16_t* read = nullptr;  // what the installer reads, when the file quotes it
+
+    std::u16string Named() const { return std::u16string(key) + u"=" + (read ? read : value); }
 };
 
 const NameCase kRefusedNames[] = {
@@ -105,7 +108,7 @@ const NameCase kRefusedNames[] = {
     {u"Install", u"ShortcutFolderName", u"..\\..\\Startup"},
     {u"Install", u"AppShortcutName", u"CON"},
     {u"Install", u"UserManualShortcutName", u"Manual."},
-    {u"Uninstall", u"UninstallFileName", u"Uninstall "},
+    {u"Uninstall", u"UninstallFileName", u"\"Uninstall \"", u"Uninstall "},
     {u"Uninstall", u"UninstallShortcutName", u"C:\\Users\\Public\\Uninstall"},
     {u"Skin", u"SkinFolderName", u"Skin/../../.."},
     {u"Language", u"LanguageFolderName", u"Language\\..\\.."},
@@ -116,15 +119,14 @@ const NameCase kRefusedNames[] = {
 
 TEST(SetupNames, ARefusedNameEndsTheWizardBeforeAnythingIsWritten) {
     for (const NameCase& c : kRefusedNames) {
-        SCOPED_TRACE(U16ToUtf8(std::u16string(c.key) + u"=" + c.value));
+        SCOPED_TRACE(U16ToUtf8(c.Named()));
         RecordedWorld recorded;
         SetConfigValue(recorded.world, c.section, c.key, c.value);
         try {
             recorded.MakeForm();
             ADD_FAILURE() << "the wizard was made";
         } catch (const SetupError& error) {
-            EXPECT_NE(error.text().find(std::u16string(c.key) + u"=" + c.value),
-                      std::u16string::npos)
+            EXPECT_NE(error.text().find(c.Named()), std::u16string::npos)
                 << U16ToUtf8(error.text());
             EXPECT_NE(error.text().find(u"Nothing was installed."), std::u16string::npos);
         }
@@ -134,14 +136,14 @@ TEST(SetupNames, ARefusedNameEndsTheWizardBeforeAnythingIsWritten) {
 
 TEST(SetupNames, ARefusedNameEndsAQuietInstallWith1603AndItsNameInTheLog) {
     for (const NameCase& c : kRefusedNames) {
-        SCOPED_TRACE(U16ToUtf8(std::u16string(c.key) + u"=" + c.value));
+        SCOPED_TRACE(U16ToUtf8(c.Named()));
         RecordedWorld recorded;
         SetConfigValue(recorded.world, c.section, c.key, c.value);
 
         EXPECT_EQ(recorded.RunUnattended({u"/quiet", u"/log=C:\\Logs\\setup.log"}), kExitFailed);
 
         const std::string log = recorded.Log();
-        EXPECT_NE(log.find(U16ToUtf8(std::u16string(c.key) + u"=" + c.value)), std::string::npos)
+        EXPECT_NE(log.find(U16ToUtf8(c.Named())), std::string::npos)
             << log;
         EXPECT_NE(log.find("##### Exit code = 1603 #####"), std::string::npos) << log;
         EXPECT_TRUE(recorded.Changes().empty()) << U16ToUtf8(recorded.Changes().front());
@@ -191,8 +193,9 @@ TEST(SetupProfile, TheWizardLeavesTheProfileAloneAndRecordsTheLanguageInTheInsta
               u"Deutsch");
     // The rest of the package's file as it was: the device groups, names and titles.
     std::string installed = world.FileText(kInstalledConfig);
-    installed.replace(installed.find("[Language]\r\nDefaultLanguage=Deutsch\r\n"), 37,
-                      "[Language]\r\n");
+    const std::string chosen = "DefaultLanguage=Deutsch\r\n";
+    ASSERT_NE(installed.find(chosen), std::string::npos);
+    installed.erase(installed.find(chosen), chosen.size());
     EXPECT_EQ(installed, world.FileText(world.setupDir + u"AudioConfig.cfg"));
     EXPECT_FALSE(world.files.DirectoryExists(u"C:\\Program Files\\Tonedeck\\Manual\\Evil"));
     EXPECT_FALSE(world.files.FileExists(u"C:\\Program Files\\Tonedeck\\Manual\\payload.dll"));

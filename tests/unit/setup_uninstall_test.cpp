@@ -58,6 +58,10 @@ TEST_F(UninstallTest, EverythingTheInstallerPlacedGoesButTheUsersFolderStays) {
     Install();
     ASSERT_TRUE(world.services.Exists(u"Tonewarden"));
     world.files.PutFile(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\Rock.ini", "profile");
+    world.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    // Where earlier installers left the update package, and where a run cut short leaves it.
+    world.files.PutFile(u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu", "package");
+    world.files.PutFile(InInstall(u"Windows6.1-KB3033929-x64.msu"), "package");
 
     const UninstallOutcome outcome = Uninstall();
 
@@ -75,7 +79,8 @@ TEST_F(UninstallTest, EverythingTheInstallerPlacedGoesButTheUsersFolderStays) {
     EXPECT_TRUE(MachineKey(kRunKeyPath)) << "the Run key itself belongs to Windows";
     for (const char16_t* gone :
          {u"C:\\Windows\\system32\\Tonewarden.exe", u"C:\\Windows\\system32\\drivers\\Tonegate.sys",
-          u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu"}) {
+          u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu",
+          u"C:\\Program Files\\Tonedeck\\Windows6.1-KB3033929-x64.msu"}) {
         EXPECT_FALSE(world.files.FileExists(gone)) << U16ToUtf8(gone);
     }
     EXPECT_FALSE(world.files.DirectoryExists(kInstallDir));

@@ -92,7 +92,8 @@ cp -r "$dist" "$setup"
 mkdir -p "$c/tools" "$c/hijack"
 # Windows' update installer, where Windows keeps it: the installer must find it there by its path.
 cp "$update_handler" "$native_system/wusa.exe"
-handler_log=$native_system/update-handler.log
+# It is a 32-bit program: its log beside itself lands where Windows redirects a 32-bit program.
+handler_log=$x86_system/update-handler.log
 # A handler for ".msu" files that any user may register for themselves: it must never run.
 cp "$update_handler" "$c/hijack/"
 hijack_log=$c/hijack/update-handler.log
@@ -358,7 +359,7 @@ check_residue() {  # snapshot-before snapshot-after
     left=$( { changes "$1" "$2" files; changes "$1" "$2" registry; } | grep -a '^+' |
         grep -avF "/AppData/Roaming/Tonedeck" |
         grep -aviF 'Component Based Servicing' | grep -avF ' ./tools/' |
-        grep -avF ' ./windows/system32/update-handler.log ' || true)
+        grep -avE ' \./windows/(system32|syswow64)/update-handler\.log ' || true)
     echo "-- left after uninstall, besides the user's folder: ${left:-nothing}"
     [[ -z $left ]] || fail "the uninstaller left: $left"
     [[ $(per_user_language) != "" ]] || fail "the user's own configuration went"
