@@ -59,7 +59,7 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Language\\Klingon\n",
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Language\\Klingon\n",
                   u"***** Create Directory FAIL! *****\n",
-                  
+
                   u"===== Install STEP6 =====\n",
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Manual\\English\n",
                   u"===== Install STEP7 =====\n",

@@ -143,8 +143,7 @@ TEST(SetupNames, ARefusedNameEndsAQuietInstallWith1603AndItsNameInTheLog) {
         EXPECT_EQ(recorded.RunUnattended({u"/quiet", u"/log=C:\\Logs\\setup.log"}), kExitFailed);
 
         const std::string log = recorded.Log();
-        EXPECT_NE(log.find(U16ToUtf8(c.Named())), std::string::npos)
-            << log;
+        EXPECT_NE(log.find(U16ToUtf8(c.Named())), std::string::npos) << log;
         EXPECT_NE(log.find("##### Exit code = 1603 #####"), std::string::npos) << log;
         EXPECT_TRUE(recorded.Changes().empty()) << U16ToUtf8(recorded.Changes().front());
         EXPECT_TRUE(recorded.world.processes.starts.empty());
@@ -362,11 +361,12 @@ void SixtyFourBitWindows7(SetupWorld& world) {
     world.files.PutFile(kUpdateInstaller, "wusa");
 }
 
-// Every update package anywhere on the machine.
+// The update packages in the system folders and the install folder.
 std::vector<std::u16string> PackagesOn(SetupWorld& world) {
     std::vector<std::u16string> found;
-    for (const std::u16string& path : world.TreeBelow(u"C:\\")) {
-        if (path.ends_with(kUpdatePackageFileName)) found.push_back(path);
+    for (const std::u16string folder :
+         {u"C:\\Windows\\system32\\", u"C:\\Windows\\SysWOW64\\", kInstallDir}) {
+        if (world.files.FileExists(folder + kUpdatePackageFileName)) found.push_back(folder);
     }
     return found;
 }
