@@ -1,6 +1,6 @@
 #pragma once
-// Starting programs, waiting for them, the thread's message pump, the exit-message broadcast
-// and the reboot request.
+// Starting programs (as this process or as the signed-in user), waiting for them, the thread's
+// message pump, the exit-message broadcast and the reboot request.
 
 #include <cstdint>
 #include <string>
@@ -26,10 +26,13 @@ class Processes {
     // empty start-up record. The thread handle is closed at once. None on failure.
     virtual ProcessHandle Create(const std::u16string& application,
                                  const std::u16string& commandLine, uint32_t creationFlags) = 0;
-    // ShellExecuteExW, default verb, no parameters or folder, hidden, no error UI, keeping the
-    // process handle. False on failure; `process` may be none when the shell started no
-    // process of its own.
-    virtual bool ShellOpen(const std::u16string& file, ProcessHandle& process) = 0;
+    // Whether this process runs with an elevated token (an administrator's full rights).
+    virtual bool RunsElevated() = 0;
+    // Has the desktop shell of this session start `program` with `arguments` in `folder`, so
+    // that it runs as the signed-in user with the shell's own rights, never with this process's.
+    // False when no shell takes the request (none runs here, or it is another user's).
+    virtual bool StartAsShellUser(const std::u16string& program, const std::u16string& arguments,
+                                  const std::u16string& folder) = 0;
     // WaitForSingleObject; kWaitForever waits without a limit.
     virtual WaitOutcome Wait(ProcessHandle process, uint32_t milliseconds) = 0;
     virtual void Close(ProcessHandle process) = 0;

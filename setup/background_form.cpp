@@ -1,6 +1,7 @@
 #include "setup/background_form.h"
 
 #include "common/audio_config.h"
+#include "common/plain_name.h"
 #include "common/profile_io.h"
 #include "setup/setup_error.h"
 #include "setup/setup_trace.h"
@@ -47,6 +48,10 @@ void TBackgroundForm::FormShow(BackgroundView& view) {
     ReadProfileString(profiles_, setupDir_ + kAudioConfigFileName, u"Install",
                       u"InstallBackgroundFileName", image);
     try {
+        // A picture from anywhere else (a share, another folder) is not opened.
+        if (!IsPlainName(image)) {
+            throw SetupError(u"The background picture is not a plain file name: " + image);
+        }
         view.LoadImage(setupDir_ + image);
     } catch (const SetupError& error) {
         // Reported, and the wizard still comes: a bare background would leave no way on.

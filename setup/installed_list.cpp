@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "common/plain_name.h"
 #include "common/text.h"
 #include "common/user_file.h"
 
@@ -30,20 +31,6 @@ void AddMissing(std::vector<std::u16string>& names, const std::vector<std::u16st
 
 }  // namespace
 
-bool IsPlainRelativeName(const std::u16string& name) {
-    if (name.empty() || name.front() == u'\\' || name.find(u':') != std::u16string::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find(u'\\', start), name.size());
-        const std::u16string part = name.substr(start, end - start);
-        if (part.empty() || part == u"." || part == u"..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::vector<uint8_t> FormatInstalledList(const InstalledList& list) {
     std::string text(std::begin(kUtf8Mark), std::end(kUtf8Mark));
     for (const auto& folder : list.folders) text += U16ToUtf8(folder) + "\\\r\n";
@@ -67,7 +54,7 @@ InstalledList ParseInstalledList(std::span<const uint8_t> bytes) {
         const std::u16string name = Utf8ToU16(line);
         const bool folder = !name.empty() && name.back() == u'\\';
         const std::u16string plain = folder ? name.substr(0, name.size() - 1) : name;
-        if (!IsPlainRelativeName(plain)) continue;
+        if (!IsPlainRelativePath(plain)) continue;
         (folder ? raw.folders : raw.files).push_back(plain);
     }
     InstalledList list;
@@ -110,7 +97,7 @@ std::optional<std::u16string> RelativeToFolder(const std::u16string& installFold
         return std::nullopt;
     }
     const std::u16string relative = WithoutFinalBackslash(path.substr(base.size()));
-    if (!IsPlainRelativeName(relative)) return std::nullopt;
+    if (!IsPlainRelativePath(relative)) return std::nullopt;
     return relative;
 }
 

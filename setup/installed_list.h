@@ -19,10 +19,6 @@ struct InstalledList {
     std::vector<std::u16string> folders;  // relative, without a final backslash
 };
 
-// A relative name that stays inside the folder it is joined to: no drive, no leading
-// backslash, no empty, "." or ".." part.
-bool IsPlainRelativeName(const std::u16string& name);
-
 std::vector<uint8_t> FormatInstalledList(const InstalledList& list);
 // Lines that would leave the install folder are dropped, a name given twice is kept once.
 InstalledList ParseInstalledList(std::span<const uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/audio_config.h"
+#include "common/plain_name.h"
 #include "common/profile_io.h"
 #include "common/text.h"
 
@@ -47,6 +48,7 @@ LanguageList BuildLanguageList(FileSystem& files, ProfileStore& profiles,
         if (at == std::u16string::npos) continue;
         std::u16string folder = item.substr(at + marker.size());
         if (folder.size() > kFolderNameChars) folder.resize(kFolderNameChars);
+        if (!IsPlainName(folder)) continue;
         const std::u16string display = profiles.GetString(configFile, u"MultiLanguageFolderMap",
                                                           folder, u"", kProfileBufferChars);
         if (display.empty()) continue;

@@ -2,7 +2,9 @@
 
 #include "common/profile_io.h"
 #include "common/user_file.h"
+#include "setup/config_names.h"
 #include "setup/language_list.h"
+#include "setup/panel_start.h"
 #include "setup/payload_files.h"
 #include "setup/setup_error.h"
 #include "setup/setup_trace.h"
@@ -56,6 +58,10 @@ TMainForm::TMainForm(const SetupPorts& ports, WizardView& view, InstallReporter&
       hidMatcher_(ports.files) {
     LoadAudioConfig(kAudioConfigFileName, programPath, ConfigReader::Installer, ports_.profiles,
                     system_, config_);
+    // Before any of them is joined to a path, and before anything is written.
+    if (auto refused = RefusedConfigName(config_, ports_.profiles, ports_.files)) {
+        throw SetupError(*refused);
+    }
 
     view_.LoadIcon(config_.AppDir + config_.InstallIconFileName);
     view_.SetAppTitle(config_.InstallAppTitle);
@@ -65,9 +71,6 @@ TMainForm::TMainForm(const SetupPorts& ports, WizardView& view, InstallReporter&
         config_.InstallFolderPath + config_.UninstallFileName + u".exe";
     uninstall_ = {config_.UninstallDisplayName, Quoted(uninstaller), Quoted(uninstaller),
                   facts_.setupVersion, config_.Publisher};
-
-    const std::u16string appData = ports_.system.Environment(u"APPDATA").value_or(u"");
-    perUserFolder_ = appData + u"\\" + config_.InstallFolderName + u"\\";
 }
 
 std::u16string TMainForm::Caption(SetupLabel label) const {
@@ -91,46 +94,23 @@ void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
     view_.FocusNextButton();
 
     try {
-        const std::u16string current = ReadDefaultLanguage();
-        FillLanguageList(current);
-        LoadSetupLabels(current);
+        FillLanguageList(ReadDefaultLanguage());
+        if (chosenLanguage_) LoadSetupLabels(*chosenLanguage_);
         ApplySetupLabels();
     } catch (const SetupError& error) {
         view_.ShowError(error.text());
     }
 }
 
-// The per-user copy is made only when there is none, so the user's stored choices survive a
-// second installation. False when there is none afterwards.
-bool TMainForm::MakePerUserCopy() {
-    const std::u16string copy = perUserFolder_ + kAudioConfigFileName;
-    if (ports_.files.FileExists(copy)) return true;
-    ports_.files.CreateFolder(perUserFolder_);
-    // Without the copy the control panel starts with the shipped choices.
-    if (!CopyOneFile(ports_.fileOps, config_.AppDir + kAudioConfigFileName, copy)) return false;
-    ports_.fileOps.SetNormalAttributes(copy);
-    return true;
-}
-
 std::u16string TMainForm::ReadDefaultLanguage() {
-    // Read as the control panel reads the user's file, whatever editor saved it last; before the
-    // first installation the shipped file is what the copy will be.
-    const std::u16string perUser = perUserFolder_ + kAudioConfigFileName;
+    // Only files administrators write: never the user's own, which this elevated program leaves
+    // to the control panel. Whatever it says is only offered when it is a language listed.
+    const std::u16string installed = config_.InstallFolderPath + kAudioConfigFileName;
     const std::u16string file =
-        ports_.files.FileExists(perUser) ? perUser : config_.AppDir + kAudioConfigFileName;
+        ports_.files.FileExists(installed) ? installed : config_.AppDir + kAudioConfigFileName;
     const auto language =
         ReadUserDocument(ports_.files, file).Value(u"Language", u"DefaultLanguage");
     return language ? language->substr(0, kProfileBufferChars - 1) : std::u16string();
-}
-
-void TMainForm::SaveDefaultLanguage(const std::u16string& language) {
-    // The whole file swapped in, the user's other sections (hotkeys) byte for byte.
-    const std::u16string file = perUserFolder_ + kAudioConfigFileName;
-    if (auto failure =
-            WriteUserValues(ports_.files, file, {{u"Language", u"DefaultLanguage", language}})) {
-        throw SetupError(u"Your choice of language could not be saved to " +
-                         FileProblemText(file, *failure));
-    }
 }
 
 int TMainForm::FillLanguageList(const std::u16string& current) {
@@ -139,7 +119,11 @@ int TMainForm::FillLanguageList(const std::u16string& current) {
                                                 config_.LanguageFolderName, current);
     languageFolders_ = list.folderNames;
     view_.SetLanguageItems(list.displayNames);
-    if (list.selected >= 0) view_.SelectLanguage(list.selected);
+    chosenLanguage_.reset();
+    if (list.selected >= 0) {
+        view_.SelectLanguage(list.selected);
+        chosenLanguage_ = languageFolders_[static_cast<std::size_t>(list.selected)];
+    }
     return static_cast<int>(list.displayNames.size());
 }
 
@@ -227,28 +211,22 @@ std::u16string TMainForm::AppProgramPath() const {
 void TMainForm::FinishBitBtnClick(bool rebootChecked) {
     if (rebootChecked) {
         ports_.processes.RequestReboot();
-    } else {
-        ProcessHandle started;
-        ports_.processes.ShellOpen(AppProgramPath(), started);
-        const OwnedProcess process(ports_.processes, started);
+    } else if (StartControlPanel() == PanelStart::kNotStarted) {
+        view_.ShowError(kPanelNotStartedText);
     }
     view_.PostClose();
 }
 
-// Next is where the user confirms: nothing of the machine or the user's files changes earlier,
-// so a cancelled wizard leaves both as it found them.
+PanelStart TMainForm::StartControlPanel() {
+    return StartPanelUnelevated(ports_.processes, system_, AppProgramPath());
+}
+
+// Next is where the user confirms: nothing of the machine changes earlier, so a cancelled
+// wizard leaves it as it found it. The chosen language goes into the install folder's
+// configuration with the other files; the user's own files are the panel's to write.
 void TMainForm::ConfirmChoices() {
     ExportDeviceIdGroup(ports_.registry, usbMatcher_, kUsbGroupName);
     ExportDeviceIdGroup(ports_.registry, hidMatcher_, kHidGroupName);
-    // A file holding the language alone would hide the shipped choices from the panel: the
-    // choice goes only into a whole copy.
-    if (!MakePerUserCopy() || !chosenLanguage_) return;
-    try {
-        SaveDefaultLanguage(*chosenLanguage_);
-    } catch (const SetupError& error) {
-        // The panel then starts in the language it had; the installation still goes on.
-        view_.ShowError(error.text());
-    }
 }
 
 std::u16string TMainForm::CancelQuestion() const {

@@ -12,6 +12,7 @@
 #include "common/shared_names.h"
 #include "setup/device_setup.h"
 #include "setup/installed_list.h"
+#include "setup/panel_start.h"
 #include "setup/payload_files.h"
 #include "setup/registration.h"
 #include "setup/setup_labels.h"
@@ -56,6 +57,8 @@ class TMainForm {
     void NextBitBtnClick();
     void BackBitBtnClick();
     void FinishBitBtnClick(bool rebootChecked);
+    // The installed panel, started as the signed-in user and never with the installer's rights.
+    PanelStart StartControlPanel();
     // Asks first; the wizard ends only on Yes.
     void CancelBitBtnClick();
     void FormClose();
@@ -72,11 +75,12 @@ class TMainForm {
     [[nodiscard]] uint32_t Copy_DataFiles();
     [[nodiscard]] uint32_t Copy_UserManual();
     [[nodiscard]] uint32_t Install_KB3033929();
-    void Copy_KB3033929();
+    // False when the package could not be written.
+    [[nodiscard]] bool Copy_KB3033929();
 
-    // Language page.
+    // Language page. The language preselected: the installation's own choice when there is one
+    // already, else the package's default.
     std::u16string ReadDefaultLanguage();
-    void SaveDefaultLanguage(const std::u16string& language);
     int FillLanguageList(const std::u16string& current);
     void LoadSetupLabels(const std::u16string& language);
     void ApplySetupLabels();
@@ -85,7 +89,11 @@ class TMainForm {
     const SystemFacts& facts() const { return facts_; }
     const UninstallData& uninstallData() const { return uninstall_; }
     const SetupLabelTable& labels() const { return labels_; }
-    const std::u16string& perUserFolder() const { return perUserFolder_; }
+    // The language the wizard shows selected; the installed AudioConfig.cfg records it.
+    const std::optional<std::u16string>& chosenLanguage() const { return chosenLanguage_; }
+    // Where the update package waits for Windows' update installer, in the install folder:
+    // only administrators can write there.
+    std::u16string UpdatePackagePath() const;
     const std::vector<std::u16string>& languageFolders() const { return languageFolders_; }
     std::u16string CancelQuestion() const;
     WizardPage page() const { return page_; }
@@ -102,8 +110,9 @@ class TMainForm {
     bool BeginStep(uint32_t step);
     void ShowInstallMessage(const std::u16string& text);
     bool ControlDeviceOpens();
-    bool MakePerUserCopy();
     void ConfirmChoices();
+    // The package's AudioConfig.cfg with the chosen language as the panel's default.
+    void InstallConfigFile(PlacedPaths& placed);
     void UpdateTitle();
     std::u16string AppProgramPath() const;
     void RecordPlaced(const std::u16string& path, bool isFolder = false);
@@ -123,9 +132,8 @@ class TMainForm {
     CDeviceIdMgr usbMatcher_;
     CDeviceIdMgr hidMatcher_;
     SetupLabelTable labels_{};
-    std::vector<std::u16string> languageFolders_;  // parallel to the language list
-    std::u16string perUserFolder_;
-    std::optional<std::u16string> chosenLanguage_;  // saved only when the user confirms
+    std::vector<std::u16string> languageFolders_;   // parallel to the language list
+    std::optional<std::u16string> chosenLanguage_;  // one of languageFolders_
     InstalledList placed_;                          // what this run put in the install folder
     WizardPage page_ = WizardPage::kLanguage;
     std::atomic<int> installSucceeded_{0};

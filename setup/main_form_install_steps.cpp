@@ -1,3 +1,4 @@
+#include "common/profile_document.h"
 #include "common/profile_io.h"
 #include "common/system_helpers.h"
 #include "setup/device_setup.h"
@@ -113,20 +114,38 @@ uint32_t TMainForm::Copy_DataFiles() {
     static_cast<void>(CopyFolderTree(ports_.files, ports_.fileOps, system_,
                                      setup + config_.LanguageFolderName + u"\\", target, &placed));
     ports_.fileOps.SetNormalAttributes(target);
-    for (const std::u16string& name :
-         {std::u16string(kAudioConfigFileName), config_.InstallIconFileName}) {
-        placed.files.push_back(target + name);
-        static_cast<void>(CopyOneFile(ports_.fileOps, setup + name, target + name));
-        ports_.fileOps.SetNormalAttributes(target + name);
-    }
+    InstallConfigFile(placed);
+    const std::u16string icon = target + config_.InstallIconFileName;
+    placed.files.push_back(icon);
+    static_cast<void>(CopyOneFile(ports_.fileOps, setup + config_.InstallIconFileName, icon));
+    ports_.fileOps.SetNormalAttributes(icon);
     RecordPlaced(placed);
-    Copy_KB3033929();
     PostProgress(90);
     return kStepDone;
 }
 
+void TMainForm::InstallConfigFile(PlacedPaths& placed) {
+    const std::u16string source = config_.AppDir + kAudioConfigFileName;
+    const std::u16string target = config_.InstallFolderPath + kAudioConfigFileName;
+    placed.files.push_back(target);
+    std::vector<uint8_t> bytes;
+    if (ports_.files.ReadWholeFile(source, bytes) != FileReadStatus::Ok) {
+        system_.Trace(u"***** Read file FAIL! " + source + u" *****\n");
+        return;
+    }
+    // The panel starts each account in this language; only administrators can change it here.
+    ProfileDocument config(std::move(bytes), ProfileMarks::All);
+    if (chosenLanguage_) config.Set(u"Language", u"DefaultLanguage", *chosenLanguage_);
+    if (WriteBufferToFile(ports_.files, target, config.Bytes()) != 0) {
+        system_.Trace(u"***** Write file FAIL! " + target + u" *****\n");
+    }
+    ports_.fileOps.SetNormalAttributes(target);
+}
+
 uint32_t TMainForm::Copy_UserManual() {
-    const std::u16string language = ReadDefaultLanguage();
+    // Only a language the package lists: its name is a folder the package carries.
+    if (!chosenLanguage_) return kStepDone;
+    const std::u16string& language = *chosenLanguage_;
     const std::u16string source = config_.AppDir + u"Manual\\" + language + u"\\";
     const std::u16string target = config_.InstallFolderPath + u"Manual\\";
     std::u16string firstFile;
@@ -143,20 +162,25 @@ uint32_t TMainForm::Copy_UserManual() {
     return kStepDone;
 }
 
-void TMainForm::Copy_KB3033929() {
+std::u16string TMainForm::UpdatePackagePath() const {
+    return config_.InstallFolderPath + kUpdatePackageFileName;
+}
+
+bool TMainForm::Copy_KB3033929() {
     constexpr char16_t kMethod[] = u"TMainForm::Copy_KB3033929";
     TraceMethod(system_, kMethod);
     const auto package = LockPayload(ports_.payloads, u"WindowPatch", kWindowPatchId);
     if (!package) {
         TraceFailure(system_, kMethod, 0x10000701);
-        return;
+        return false;
     }
-    const std::u16string path = config_.System32BitPath + kUpdatePackageFileName;
+    const std::u16string path = UpdatePackagePath();
     if (WriteBufferToFile(ports_.files, path, *package) != 0) {
         TraceFailure(system_, kMethod, 0x10000702);
-        return;
+        return false;
     }
     ports_.fileOps.SetNormalAttributes(path);
+    return true;
 }
 
 uint32_t TMainForm::Install_KB3033929() {
@@ -177,8 +201,19 @@ uint32_t TMainForm::Install_KB3033929() {
     system_.Trace(u"***** Service pack KDB3033929 not EXIST! *****\n");
     const std::u16string warning = Caption(SetupLabel::kWarning4);
     if (!warning.empty()) ShowInstallMessage(warning);
-    if (RunAndWait(ports_.processes, ports_.clock, config_.System32BitPath + kUpdatePackageFileName,
-                   -1) == 1) {
+    // Written only here, where it is run, and taken away again once the update installer ends.
+    int started = 1;
+    if (Copy_KB3033929()) {
+        // The 64-bit update installer, not the 32-bit one this 32-bit program would be given.
+        RedirectionOff redirection(system_, facts_.is64BitWindows);
+        const std::u16string updateInstaller = config_.SystemNativePath + kUpdateInstallerFileName;
+        started = RunAndWait(ports_.processes, ports_.clock, updateInstaller,
+                             UpdateInstallerCommand(updateInstaller, UpdatePackagePath()), -1);
+    }
+    if (!ports_.files.DiscardFile(UpdatePackagePath())) {
+        system_.Trace(u"***** Delete file FAIL! " + UpdatePackagePath() + u" *****\n");
+    }
+    if (started == 1) {
         TraceFailure(system_, u"TMainForm::Install_KB3033929", kUpdateNotStarted);
         return kUpdateNotStarted;
     }

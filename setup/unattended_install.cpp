@@ -125,6 +125,9 @@ int UnattendedInstall::Finish() {
     if (log_ && log_->Failed() && (code == kExitDone || code == kExitRestartNeeded)) {
         code = kExitLogFailed;
     }
+    // Installed and Windows stays up: the panel starts as after the wizard's Finish, as the
+    // signed-in user, or else at the next logon.
+    if (form_->InstallSucceeded() == 1 && code != kExitRestarting) form_->StartControlPanel();
     Exit(code);
     if (code == kExitRestarting) ports_.processes.RequestReboot();
     return code;

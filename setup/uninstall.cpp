@@ -1,8 +1,11 @@
 #include "setup/uninstall.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/audio_config.h"
+#include "common/plain_name.h"
 #include "common/text.h"
 #include "setup/device_setup.h"
 #include "setup/installed_list.h"
@@ -122,7 +125,7 @@ InstalledList WhatThisReleasePlaces(const AudioConfig& config,
                   kAudioConfigFileName, config.InstallIconFileName};
     list.files.insert(list.files.end(), shippedDataFiles.begin(), shippedDataFiles.end());
     std::erase_if(list.files,
-                  [](const std::u16string& name) { return !IsPlainRelativeName(name); });
+                  [](const std::u16string& name) { return !IsPlainRelativePath(name); });
     InstalledList folders;
     for (const std::u16string& file : list.files) {
         for (auto slash = file.find(u'\\'); slash != std::u16string::npos;
@@ -135,9 +138,48 @@ InstalledList WhatThisReleasePlaces(const AudioConfig& config,
 }
 
 bool UsableConfig(const AudioConfig& config) {
-    return !config.ProgramFilesPath.empty() && IsPlainRelativeName(config.InstallFolderName) &&
+    return !config.ProgramFilesPath.empty() && !config.InstallFolderName.empty() &&
            !config.APPFileName.empty() && !config.UninstallFileName.empty() &&
            !config.SystemNativePath.empty();
+}
+
+// A full path as Windows resolves it before use: either separator, "." and ".." parts taken
+// out, trailing dots and blanks of a part dropped. A final backslash stays.
+std::u16string ResolvedPath(std::u16string path) {
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    std::vector<std::u16string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = path.find(u'\\', start);
+        std::u16string part =
+            path.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        if (part == u"..") {
+            if (parts.size() > 1) parts.pop_back();  // never above the drive
+        } else if (part != u"." && !part.empty()) {
+            while (part.size() > 1 && (part.back() == u'.' || part.back() == u' ')) part.pop_back();
+            parts.push_back(part);
+        }
+        if (end == std::u16string::npos) break;
+        start = end + 1;
+    }
+    std::u16string resolved;
+    for (const std::u16string& part : parts) resolved += part + u"\\";
+    return resolved;
+}
+
+// The folder to clean. A plain install folder name is under Program Files, as the installer
+// puts it. An earlier installer took any name as it stood: what it wrote is taken away only
+// when this uninstaller sits where that name led (the name is then no way out of its own
+// folder), and never from Program Files itself or a drive's root.
+std::optional<std::u16string> InstalledFolder(const AudioConfig& config,
+                                              const std::u16string& uninstallerFolder) {
+    if (IsPlainName(config.InstallFolderName)) return config.InstallFolderPath;
+    const std::u16string resolved = ResolvedPath(config.InstallFolderPath);
+    const bool deepEnough = std::count(resolved.begin(), resolved.end(), u'\\') >= 2;
+    if (!deepEnough || EqualsIgnoreCase(resolved, ResolvedPath(config.ProgramFilesPath)) ||
+        !EqualsIgnoreCase(resolved, ResolvedPath(uninstallerFolder))) {
+        return std::nullopt;
+    }
+    return uninstallerFolder;
 }
 
 }  // namespace
@@ -170,15 +212,19 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
     LoadAudioConfig(kAudioConfigFileName, uninstallerPath, ConfigReader::Installer, ports.profiles,
                     system, config);
     if (!UsableConfig(config)) return outcome;
+    const auto installed = InstalledFolder(config, folder);
+    if (!installed) return outcome;
 
-    const std::u16string& install = config.InstallFolderPath;
-    const std::u16string program = install + config.APPFileName + u".exe";
+    const std::u16string& install = *installed;
+    // As the installer wrote it into the Run value, the install folder's name as it stood.
+    const std::u16string program = config.InstallFolderPath + config.APPFileName + u".exe";
 
     // Its file can go only once it has ended.
     CloseRunningPanels(ports.processes, ports.clock, ports.system, program);
     DeleteDeviceService(ports.services, ports.clock);
 
-    DeleteRunValue(ports.registry, config.APPFileName, program);
+    if (IsPlainName(config.APPFileName))
+        DeleteRunValue(ports.registry, config.APPFileName, program);
     DeleteSubtree(ports.registry, kUninstallParentKey, kUninstallEntryName);
     DeleteSubtree(ports.registry, kDriverServicesKey, kFilterDriverName);
     DeleteSubtree(ports.registry, u"SOFTWARE", kUsbGroupName);
@@ -190,8 +236,11 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
         remove.File(config.SystemNativePath + kDeviceServiceName + u".exe");
         remove.File(config.SystemNativePath + u"drivers\\" + kFilterDriverName + u".sys");
     }
+    // Earlier installers left the update package in the system folder; it now waits in the
+    // install folder only while Windows' update installer runs.
     if (!config.System32BitPath.empty())
         remove.File(config.System32BitPath + kUpdatePackageFileName);
+    remove.File(install + kUpdatePackageFileName);
 
     const InstalledList ours = ReadInstalledList(ports.files, install)
                                    .value_or(WhatThisReleasePlaces(config, shippedDataFiles));
@@ -205,14 +254,16 @@ UninstallOutcome RunUninstall(const UninstallPorts& ports, const std::u16string&
 
     const std::u16string programs = ports.shell.CommonProgramsFolder();
     if (!programs.empty()) {
-        const bool ownFolder = IsPlainRelativeName(config.ShortcutFolderName);
+        // A name that is not plain could lead anywhere: such shortcuts are left.
+        const bool ownFolder = !config.ShortcutFolderName.empty();
+        const bool usableFolder = !ownFolder || IsPlainName(config.ShortcutFolderName);
         const std::u16string links =
             ownFolder ? JoinPath(programs, config.ShortcutFolderName) : programs;
         for (const std::u16string& name : {config.AppShortcutName, config.UninstallShortcutName,
                                            config.UserManualShortcutName}) {
-            if (!name.empty()) remove.File(JoinPath(links, name + u".lnk"));
+            if (usableFolder && IsPlainName(name)) remove.File(JoinPath(links, name + u".lnk"));
         }
-        if (ownFolder) remove.EmptyFolder(links);
+        if (ownFolder && usableFolder) remove.EmptyFolder(links);
     }
 
     outcome.result = !outcome.left.empty()       ? UninstallResult::kIncomplete

@@ -1,7 +1,7 @@
 #include "setup/uninstall_texts.h"
 
 #include "common/audio_config.h"
-#include "setup/installed_list.h"
+#include "common/plain_name.h"
 
 namespace tonedeck {
 
@@ -28,7 +28,7 @@ std::u16string InstalledLanguage(FileSystem& files, ProfileStore& profiles,
     const std::u16string language =
         profiles.GetString(config, u"Language", u"DefaultLanguage", kFallbackLanguage, kNameChars);
     // Names from the file become a path only when each is one plain name.
-    if (!IsPlainRelativeName(languages) || !IsPlainRelativeName(language) ||
+    if (!IsPlainName(languages) || !IsPlainName(language) ||
         !files.FileExists(LanguageFile(folder, languages, language))) {
         return kFallbackLanguage;
     }
@@ -41,7 +41,7 @@ UninstallTexts LoadUninstallTexts(FileSystem& files, ProfileStore& profiles,
     const std::u16string language = InstalledLanguage(files, profiles, uninstallerPath);
     const std::u16string folder = SplitProgramPath(uninstallerPath).second;
     const std::u16string languages = LanguagesFolderName(profiles, folder + kAudioConfigFileName);
-    if (IsPlainRelativeName(languages)) {
+    if (IsPlainName(languages)) {
         const std::u16string file = LanguageFile(folder, languages, language);
         if (files.FileExists(file)) texts.Load(profiles, file);
     }

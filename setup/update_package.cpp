@@ -22,12 +22,16 @@ bool IsUpdatePackageInstalled(Registry& registry, const std::u16string& name) {
     return found;
 }
 
-int RunAndWait(Processes& processes, Clock& clock, const std::u16string& file, int32_t waitMs) {
-    ProcessHandle started;
-    const bool opened = processes.ShellOpen(file, started);
-    OwnedProcess process(processes, started);
-    if (!opened) return 1;
-    if (waitMs < 0 && process) processes.Wait(process, kWaitForever);
+std::u16string UpdateInstallerCommand(const std::u16string& updateInstaller,
+                                      const std::u16string& package) {
+    return u"\"" + updateInstaller + u"\" \"" + package + u"\"";
+}
+
+int RunAndWait(Processes& processes, Clock& clock, const std::u16string& program,
+               const std::u16string& commandLine, int32_t waitMs) {
+    OwnedProcess process(processes, processes.Create(program, commandLine, 0));
+    if (!process) return 1;
+    if (waitMs < 0) processes.Wait(process, kWaitForever);
     process.Reset();
     if (waitMs <= 0) return 0;
     const uint32_t start = clock.TickCount();

@@ -1,5 +1,6 @@
 #include "panel/window/main_window.h"
 
+#include "common/plain_name.h"
 #include "common/profile_io.h"
 #include "common/text.h"
 #include "common/user_file.h"
@@ -55,32 +56,48 @@ std::u16string MainWindow::SkinPicturePath(const std::u16string& fileName,
 // ---- user choices and menus ----
 
 std::optional<FileReadStatus> MainWindow::ReadUserChoices() {
-    // An account that has no per-user copy yet (not the one that ran the installer) starts with
-    // the shipped defaults instead of with no skin at all.
+    // The installation's own choices (the language picked in its installer) are the start of
+    // every account; a name is a folder name only when it is plain.
     auto take = [this](const std::optional<std::u16string>& language,
                        const std::optional<std::u16string>& skin) {
-        if (language && !language->empty())
+        if (language && IsPlainName(*language))
             currentLanguage_ = language->substr(0, kChoiceNameChars);
-        if (skin && !skin->empty()) currentSkin_ = skin->substr(0, kChoiceNameChars);
+        if (skin && IsPlainName(*skin)) currentSkin_ = skin->substr(0, kChoiceNameChars);
     };
-    const std::u16string shipped = config_.AppDir + kAudioConfigFileName;
-    RefuseOversizedFile(shipped);
+    const std::u16string installed = config_.AppDir + kAudioConfigFileName;
+    RefuseOversizedFile(installed);
     std::u16string language, skin;
-    ReadProfileStringToBuffer(ports_.profiles, shipped, u"Language", u"DefaultLanguage", language);
-    ReadProfileStringToBuffer(ports_.profiles, shipped, u"Skin", u"DefaultSkin", skin);
+    ReadProfileStringToBuffer(ports_.profiles, installed, u"Language", u"DefaultLanguage",
+                              language);
+    ReadProfileStringToBuffer(ports_.profiles, installed, u"Skin", u"DefaultSkin", skin);
     take(language, skin);
+    const UserValue taken{u"Language", kSetupLanguageKey, language};
     const std::u16string file = UserChoicesFile();
     if (!RecoverInterruptedSwap(ports_.files, file)) {
-        // Every account gets its own file on its first start, so its choices are kept too.
+        // Every account gets its own file on its first start, made here with the user's own
+        // rights (the installer never writes in a user's profile).
         const std::u16string folder = file.substr(0, file.rfind(u'\\'));
         ports_.files.CreateFolder(folder);
-        static_cast<void>(WriteUserValues(ports_.files, file, UserChoiceValues()));
+        std::vector<UserValue> values = UserChoiceValues();
+        values.push_back(taken);
+        static_cast<void>(WriteUserValues(ports_.files, file, values));
         return std::nullopt;
     }
     UserFileRead read = ReadUserFile(ports_.files, file);
     if (read.status != FileReadStatus::Ok) return read.status;
     const ProfileDocument choices(std::move(read.bytes), ProfileMarks::All);
     take(choices.Value(u"Language", u"DefaultLanguage"), choices.Value(u"Skin", u"DefaultSkin"));
+    // An installation since the last start that picked another language: the account takes it
+    // once, and keeps whatever it picks afterwards. A file from before this was noted keeps its
+    // language.
+    const auto seen = choices.Value(u"Language", kSetupLanguageKey);
+    if (language.empty() || (seen && *seen == language)) return std::nullopt;
+    std::vector<UserValue> values{taken};
+    if (seen) {
+        take(language, std::nullopt);
+        values.push_back({u"Language", u"DefaultLanguage", currentLanguage_});
+    }
+    static_cast<void>(WriteUserValues(ports_.files, file, values));
     return std::nullopt;
 }
 

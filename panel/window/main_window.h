@@ -25,6 +25,8 @@
 namespace tonedeck {
 
 inline constexpr std::size_t kChoiceNameChars = 127;
+// In the user's file: the installation's language the account last took.
+inline constexpr char16_t kSetupLanguageKey[] = u"SetupLanguage";
 
 struct WindowPorts {
     ProfileStore& profiles;

@@ -197,12 +197,11 @@ ProcessHandle FaultyProcesses::Create(const std::u16string& application,
     return inner_.Create(application, commandLine, creationFlags);
 }
 
-bool FaultyProcesses::ShellOpen(const std::u16string& file, ProcessHandle& process) {
-    if (plan_.Fails(Kind::kProcess, u"ShellOpen " + file)) {
-        process = {};
-        return false;
-    }
-    return inner_.ShellOpen(file, process);
+bool FaultyProcesses::StartAsShellUser(const std::u16string& program,
+                                       const std::u16string& arguments,
+                                       const std::u16string& folder) {
+    if (plan_.Fails(Kind::kProcess, u"StartAsShellUser " + program)) return false;
+    return inner_.StartAsShellUser(program, arguments, folder);
 }
 
 WaitOutcome FaultyProcesses::Wait(ProcessHandle process, uint32_t milliseconds) {

@@ -117,7 +117,9 @@ class FaultyProcesses : public Processes {
 
     ProcessHandle Create(const std::u16string& application, const std::u16string& commandLine,
                          uint32_t creationFlags) override;
-    bool ShellOpen(const std::u16string& file, ProcessHandle& process) override;
+    bool RunsElevated() override { return inner_.RunsElevated(); }
+    bool StartAsShellUser(const std::u16string& program, const std::u16string& arguments,
+                          const std::u16string& folder) override;
     WaitOutcome Wait(ProcessHandle process, uint32_t milliseconds) override;
     void Close(ProcessHandle process) override { inner_.Close(process); }
     void PumpPendingMessages() override { inner_.PumpPendingMessages(); }

@@ -32,9 +32,12 @@ ProcessHandle SimProcesses::Create(const std::u16string& application,
     return Launch({application, commandLine, creationFlags, false});
 }
 
-bool SimProcesses::ShellOpen(const std::u16string& file, ProcessHandle& process) {
-    process = Launch({file, {}, 0, true});
-    return process.valid();
+bool SimProcesses::StartAsShellUser(const std::u16string& program, const std::u16string& arguments,
+                                    const std::u16string& folder) {
+    if (!desktopShell) return false;
+    // The shell keeps the process to itself: no handle comes back.
+    OwnedProcess started(*this, Launch({program, arguments, 0, true, folder}));
+    return static_cast<bool>(started);
 }
 
 SimProcesses::Running SimProcesses::Current(const Running& running) const {

@@ -19,15 +19,16 @@ namespace tonedeck {
 struct SimProgram {
     bool startFails = false;
     uint32_t runsForMs = 0;  // kWaitForever: never ends
-    // Runs when the program starts, with its command line (empty for shell starts).
+    // Runs when the program starts, with its command line (the arguments for shell starts).
     std::function<void(const std::u16string& commandLine)> onStart;
 };
 
 struct SimProcessStart {
     std::u16string application;  // the file started
-    std::u16string commandLine;  // empty for shell starts
+    std::u16string commandLine;  // for shell starts: the arguments
     uint32_t creationFlags = 0;
-    bool viaShell = false;
+    bool asShellUser = false;  // started by the desktop shell, with its rights
+    std::u16string folder;     // shell starts: the working folder given
 };
 
 class SimProcesses : public Processes {
@@ -36,7 +37,9 @@ class SimProcesses : public Processes {
 
     ProcessHandle Create(const std::u16string& application, const std::u16string& commandLine,
                          uint32_t creationFlags) override;
-    bool ShellOpen(const std::u16string& file, ProcessHandle& process) override;
+    bool RunsElevated() override { return elevated; }
+    bool StartAsShellUser(const std::u16string& program, const std::u16string& arguments,
+                          const std::u16string& folder) override;
     WaitOutcome Wait(ProcessHandle process, uint32_t milliseconds) override;
     void Close(ProcessHandle process) override;
     void PumpPendingMessages() override { ++pumps; }
@@ -60,6 +63,8 @@ class SimProcesses : public Processes {
     int pumps = 0;
     int rebootRequests = 0;
     bool rebootRefused = false;
+    bool elevated = true;      // the installer's token, as Windows gives it after its prompt
+    bool desktopShell = true;  // a shell runs in the session and takes start requests
     std::size_t OpenHandleCount() const { return running_.size(); }
 
   private:

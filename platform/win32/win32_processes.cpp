@@ -2,7 +2,6 @@
 
 // clang-format off
 #include <windows.h>
-#include <shellapi.h>
 #include <tlhelp32.h>
 // clang-format on
 
@@ -10,6 +9,7 @@
 
 #include "platform/win32/failed_calls.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/shell_user_start.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_device_handles.h"
 
@@ -32,19 +32,12 @@ ProcessHandle Win32Processes::Create(const std::u16string& application,
     return ToPortHandle<ProcessHandleTag>(created.hProcess);
 }
 
-bool Win32Processes::ShellOpen(const std::u16string& file, ProcessHandle& process) {
-    const std::wstring wideFile = ToWide(file);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.lpFile = wideFile.c_str();
-    info.nShow = SW_HIDE;
-    if (!ShellExecuteExW(&info)) {
-        RecordFailedCall("ShellExecuteExW", Quoted(file), GetLastError());
-        return false;
-    }
-    process = ToPortHandle<ProcessHandleTag>(info.hProcess);
-    return true;
+bool Win32Processes::RunsElevated() { return ProcessIsElevated(); }
+
+bool Win32Processes::StartAsShellUser(const std::u16string& program,
+                                      const std::u16string& arguments,
+                                      const std::u16string& folder) {
+    return tonedeck::StartAsShellUser(program, arguments, folder);
 }
 
 WaitOutcome Win32Processes::Wait(ProcessHandle process, uint32_t milliseconds) {

@@ -1,6 +1,6 @@
 #pragma once
-// Processes on CreateProcessW, ShellExecuteExW, the process list, the thread's message queue and
-// ExitWindowsEx.
+// Processes on CreateProcessW, the desktop shell, the process list, the thread's message queue
+// and ExitWindowsEx.
 
 #include "ports/processes.h"
 
@@ -10,7 +10,9 @@ class Win32Processes : public Processes {
   public:
     ProcessHandle Create(const std::u16string& application, const std::u16string& commandLine,
                          uint32_t creationFlags) override;
-    bool ShellOpen(const std::u16string& file, ProcessHandle& process) override;
+    bool RunsElevated() override;
+    bool StartAsShellUser(const std::u16string& program, const std::u16string& arguments,
+                          const std::u16string& folder) override;
     WaitOutcome Wait(ProcessHandle process, uint32_t milliseconds) override;
     void Close(ProcessHandle process) override;
     void PumpPendingMessages() override;

@@ -196,12 +196,12 @@ const Machine kMachines[] = {
      {{u"STEP3 CreateFolder C:\\Program Files\\Tonedeck\\", u"3"}}},
     // The install folder is already there: failing to make it again does no harm.
     {"32-bit Windows with an earlier installation running", EarlierInstallation, {}},
-    // The update is needed: the package written in step 5 is what step 8 starts.
+    // The update is needed: step 8 writes the package and starts Windows' update installer.
     {"64-bit Windows 7 SP1 without the update",
      SixtyFourBitWindows7,
      {{u"STEP3 CreateFolder C:\\Program Files\\Tonedeck\\", u"3"},
-      {u"STEP5 WriteWholeFile C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu", u"6"},
-      {u"STEP8 ShellOpen C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu", u"6"}}},
+      {u"STEP8 WriteWholeFile C:\\Program Files\\Tonedeck\\Windows6.1-KB3033929-x64.msu", u"6"},
+      {u"STEP8 Create C:\\Windows\\system32\\wusa.exe", u"6"}}},
 };
 
 struct CleanRun {

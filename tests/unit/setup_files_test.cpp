@@ -90,18 +90,15 @@ TEST(SetupFiles, ManualFolderWithoutPlainFileIsNotCopied) {
     SetupWorld w;
     w.files.RemoveFile(u"D:\\Setup\\Manual\\English\\Manual.pdf");
     w.files.PutFile(u"D:\\Setup\\Manual\\English\\Images\\p1.png", "x");
-    w.profiles.WriteString(kPerUserConfig, u"Language", u"DefaultLanguage", u"English");
-    auto form = w.MakeForm();
+    auto form = w.ShowFormInEnglish();
     EXPECT_EQ(form->Copy_UserManual(), kStepDone);
     EXPECT_FALSE(w.files.DirectoryExists(u"C:\\Program Files\\Tonedeck\\Manual"));
     EXPECT_EQ(w.shell.linksSaved, 0);
 }
 
-TEST(SetupFiles, TwoLevelInstallFolderWithoutItsParentFailsStepThree) {
+TEST(SetupFiles, AnInstallFolderThatCannotBeMadeFailsStepThree) {
     SetupWorld w;
-    std::string config = w.FileText(u"D:\\Setup\\AudioConfig.cfg");
-    config.replace(config.find("InstallFolderName=Tonedeck"), 26, "InstallFolderName=A\\B");
-    w.files.PutFile(u"D:\\Setup\\AudioConfig.cfg", config);
+    w.files.MakeReadOnly(u"C:\\Program Files");
     auto form = w.MakeForm();
     EXPECT_EQ(form->Install_Application(), kAppNotWritten);
 }

@@ -59,7 +59,7 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Language\\Klingon\n",
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Language\\Klingon\n",
                   u"***** Create Directory FAIL! *****\n",
-                  u"==> TMainForm::Copy_KB3033929\n",
+
                   u"===== Install STEP6 =====\n",
                   u"##### Create Directory = C:\\Program Files\\Tonedeck\\Manual\\English\n",
                   u"===== Install STEP7 =====\n",
@@ -123,18 +123,19 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
     EXPECT_EQ(world.MachineText(kUninstallKey, u"DisplayVersion"), u"1.0.0.0");
     EXPECT_EQ(world.MachineText(kUninstallKey, u"Publisher"), u"HVN");
 
-    // Data files, manual, update package.
+    // Data files and manual; the update package is written only where it is run.
     EXPECT_EQ(world.FileText(u"C:\\Program Files\\Tonedeck\\Skin\\Blue\\Pictures\\Back.png"),
               "png");
     EXPECT_EQ(world.FileText(u"C:\\Program Files\\Tonedeck\\Language\\English\\Language.ini")
                   .substr(0, 7),
               "[Setup]");
-    EXPECT_EQ(world.files.FileBytes(u"C:\\Program Files\\Tonedeck\\AudioConfig.cfg"),
-              world.files.FileBytes(u"D:\\Setup\\AudioConfig.cfg"));
+    // The package's configuration, with the language chosen for the panel.
+    std::string config = world.FileText(u"D:\\Setup\\AudioConfig.cfg");
+    config.insert(config.find("[Skin]"), "DefaultLanguage=English\r\n");
+    EXPECT_EQ(world.FileText(u"C:\\Program Files\\Tonedeck\\AudioConfig.cfg"), config);
     EXPECT_EQ(world.FileText(u"C:\\Program Files\\Tonedeck\\Setup.ico"), "icon");
     EXPECT_EQ(world.FileText(u"C:\\Program Files\\Tonedeck\\Manual\\English\\Manual.pdf"), "pdf");
-    EXPECT_EQ(world.FileText(u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu"),
-              "WINDOWPATCH110-v1");
+    EXPECT_FALSE(world.files.FileExists(u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu"));
 
     // Shortcuts.
     const std::u16string links = std::u16string(kPrograms) + u"\\Tonedeck\\";
@@ -328,10 +329,11 @@ TEST_F(InstallTest, FinishRebootsOrStartsTheControlPanel) {
     EXPECT_TRUE(world.processes.starts.empty());
     EXPECT_EQ(world.view.closes, 1);
 
-    // Nothing installed: the start is still tried and its failure not reported.
+    // Nothing installed: the start is still tried, through the shell as the installer is
+    // elevated, and its failure not reported.
     form->FinishBitBtnClick(false);
     ASSERT_EQ(world.processes.starts.size(), 1u);
-    EXPECT_TRUE(world.processes.starts[0].viaShell);
+    EXPECT_TRUE(world.processes.starts[0].asShellUser);
     EXPECT_EQ(world.processes.starts[0].application, u"C:\\Program Files\\Tonedeck\\Tonedeck.exe");
     EXPECT_EQ(world.view.closes, 2);
 }
@@ -354,8 +356,7 @@ TEST_F(Install64Test, ThirtyTwoBitInstallerOnWindows7TakesSixtyFourBitPayloadsAn
 
     EXPECT_EQ(world.FileText(u"C:\\Windows\\system32\\drivers\\Tonegate.sys"), "DRIVER103-v1");
     EXPECT_EQ(world.FileText(u"C:\\Windows\\system32\\Tonewarden.exe"), "SERVICE106-v1");
-    EXPECT_EQ(world.FileText(u"C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu"),
-              "WINDOWPATCH110-v1");
+    EXPECT_FALSE(world.files.FileExists(u"C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu"));
     EXPECT_FALSE(world.system.redirectionDisabled());
     EXPECT_EQ(world.system.disableCalls, world.system.revertCalls);
     // Machine-wide entries of a 32-bit program land in the 32-bit view.
@@ -364,17 +365,17 @@ TEST_F(Install64Test, ThirtyTwoBitInstallerOnWindows7TakesSixtyFourBitPayloadsAn
     EXPECT_TRUE(world.registry.KeyExists(RegistryRoot::kLocalMachine, SimRegistryView::kWow32,
                                          u"SOFTWARE\\HVN USB DeviceId Group"));
 
-    // The update was missing: warning 4, then the package through the shell, waited for.
+    // The update was missing: warning 4, then Windows' update installer, waited for.
     ASSERT_EQ(world.reporter.shown.size(), 1u);
     EXPECT_EQ(world.reporter.shown[0].text, u"Windows needs an update.");
     ASSERT_EQ(world.processes.starts.size(), 2u);
-    EXPECT_TRUE(world.processes.starts[1].viaShell);
-    EXPECT_EQ(world.processes.starts[1].application,
-              u"C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu");
+    EXPECT_FALSE(world.processes.starts[1].asShellUser);
+    EXPECT_EQ(world.processes.starts[1].application, u"C:\\Windows\\system32\\wusa.exe");
     const auto traces = world.TracesFrom(u"===== Install STEP8 =====\n");
     EXPECT_EQ(traces,
               (std::vector<std::u16string>{u"===== Install STEP8 =====\n",
-                                           u"***** Service pack KDB3033929 not EXIST! *****\n"}));
+                                           u"***** Service pack KDB3033929 not EXIST! *****\n",
+                                           u"==> TMainForm::Copy_KB3033929\n"}));
     EXPECT_EQ(form->InstallSucceeded(), 1);
 }
 

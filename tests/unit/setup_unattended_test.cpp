@@ -87,8 +87,9 @@ TEST_F(UnattendedTest, QuietInstallRunsTheWizardsSequenceAndLogsEveryStep) {
         ASSERT_NE(next, std::string::npos) << line << " is not in order in:\n" << log;
         at = next;
     }
-    // The language given is the user's, as if picked in the wizard; nothing shows or sounds.
-    EXPECT_NE(world.FileText(kPerUserConfig).find("DefaultLanguage=Deutsch"), std::string::npos);
+    // The language given is the installation's, as if picked in the wizard; nothing shows or
+    // sounds.
+    EXPECT_NE(world.FileText(kInstalledConfig).find("DefaultLanguage=Deutsch"), std::string::npos);
     EXPECT_TRUE(world.view.errors.empty());
     EXPECT_TRUE(world.reporter.shown.empty());
     EXPECT_TRUE(world.reporter.beeps.empty());

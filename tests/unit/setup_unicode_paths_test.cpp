@@ -94,7 +94,8 @@ TEST(SetupUnicodePaths, LanguagesAreListedAndLoadedAndEverythingIsPlacedAndRemov
         EXPECT_NE(
             std::find(list->files.begin(), list->files.end(), u"Language\\中文\\Language.ini"),
             list->files.end());
-        EXPECT_EQ(form->perUserFolder(), appData + u"\\" + place.installFolderName + u"\\");
+        // The installation's language, in its own folder; the user's profile is not touched.
+        EXPECT_EQ(world.TreeBelow(appData + u"\\"), std::set<std::u16string>{u"desktop.ini"});
 
         SimFileRemoval removal{world.files};
         const UninstallPorts ports{world.files,     removal,        world.profiles,
@@ -103,7 +104,6 @@ TEST(SetupUnicodePaths, LanguagesAreListedAndLoadedAndEverythingIsPlacedAndRemov
         EXPECT_EQ(RunUninstall(ports, install + u"Uninstall.exe", false, {}).result,
                   UninstallResult::kRemoved);
         EXPECT_FALSE(world.files.DirectoryExists(install));
-        EXPECT_TRUE(world.files.FileExists(form->perUserFolder() + u"AudioConfig.cfg"));
     }
 }
 

@@ -58,6 +58,10 @@ TEST_F(UninstallTest, EverythingTheInstallerPlacedGoesButTheUsersFolderStays) {
     Install();
     ASSERT_TRUE(world.services.Exists(u"Tonewarden"));
     world.files.PutFile(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\Rock.ini", "profile");
+    world.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    // Where earlier installers left the update package, and where a run cut short leaves it.
+    world.files.PutFile(u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu", "package");
+    world.files.PutFile(InInstall(u"Windows6.1-KB3033929-x64.msu"), "package");
 
     const UninstallOutcome outcome = Uninstall();
 
@@ -75,7 +79,8 @@ TEST_F(UninstallTest, EverythingTheInstallerPlacedGoesButTheUsersFolderStays) {
     EXPECT_TRUE(MachineKey(kRunKeyPath)) << "the Run key itself belongs to Windows";
     for (const char16_t* gone :
          {u"C:\\Windows\\system32\\Tonewarden.exe", u"C:\\Windows\\system32\\drivers\\Tonegate.sys",
-          u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu"}) {
+          u"C:\\Windows\\system32\\Windows6.1-KB3033929-x64.msu",
+          u"C:\\Program Files\\Tonedeck\\Windows6.1-KB3033929-x64.msu"}) {
         EXPECT_FALSE(world.files.FileExists(gone)) << U16ToUtf8(gone);
     }
     EXPECT_FALSE(world.files.DirectoryExists(kInstallDir));
@@ -380,6 +385,73 @@ TEST_F(UninstallTest, InstallFolderNamesThatLeaveProgramFilesAreRefused) {
         EXPECT_TRUE(world.files.FileExists(u"C:\\Windows\\explorer.exe"));
         EXPECT_TRUE(world.files.FileExists(u"C:\\Program Files\\Other\\Other.exe"));
     }
+}
+
+}  // namespace
+}  // namespace tonedeck::setup_test
+
+namespace tonedeck::setup_test {
+namespace {
+
+// An earlier installer took InstallFolderName as it stood: "..\ProgramData\Tonedeck" put the
+// program in a folder outside Program Files and a Run value with the name in it.
+struct EarlierInstall {
+    const char* installFolderName;
+    const char16_t* folder;  // where Windows put the files, with a final backslash
+};
+
+void PlaceEarlierInstall(SetupWorld& world, const EarlierInstall& earlier) {
+    const std::u16string folder = earlier.folder;
+    world.files.CreateFolder(folder.substr(0, folder.size() - 1));
+    world.files.PutFile(folder + u"AudioConfig.cfg",
+                        std::string("[Install]\r\nInstallFolderName=") + earlier.installFolderName +
+                            "\r\nAPPFileName=Tonedeck\r\n"
+                            "[Uninstall]\r\nUninstallFileName=Uninstall\r\n");
+    world.files.PutFile(folder + u"Tonedeck.exe", "app");
+    world.files.PutFile(folder + u"Uninstall.exe", "uninstaller");
+    world.files.PutFile(folder + u"Installed.lst",
+                        "AudioConfig.cfg\r\nTonedeck.exe\r\nUninstall.exe\r\n");
+    const RegistryKey run =
+        world.registry.CreateKey(RegistryRoot::kLocalMachine, kRunKeyPath, kKeyAllAccess, u"");
+    world.registry.SetValue(
+        run, u"Tonedeck", RegistryType::kSz,
+        RegistryStringBytes(u"\"C:\\Program Files\\" + Utf8ToU16(earlier.installFolderName) +
+                            u"\\Tonedeck.exe\" -start"));
+    world.registry.CloseKey(run);
+}
+
+TEST_F(UninstallTest, WhatAnInstallerWroteWithAnyFolderNameGoesFromWhereItLeadThere) {
+    const EarlierInstall cases[] = {
+        {"..\\ProgramData\\Tonedeck", u"C:\\ProgramData\\Tonedeck\\"},
+        {"Tonedeck.", u"C:\\Program Files\\Tonedeck\\"},
+        {"./Tonedeck", u"C:\\Program Files\\Tonedeck\\"},
+    };
+    for (const EarlierInstall& earlier : cases) {
+        SCOPED_TRACE(earlier.installFolderName);
+        SetupWorld fresh;
+        SimFileRemoval freshRemoval{fresh.files};
+        PlaceEarlierInstall(fresh, earlier);
+
+        const UninstallOutcome outcome =
+            UninstallIn(fresh, freshRemoval, std::u16string(earlier.folder) + u"Uninstall.exe");
+
+        EXPECT_EQ(outcome.result, UninstallResult::kRemoved);
+        EXPECT_FALSE(fresh.MachineText(kRunKeyPath, u"Tonedeck").has_value());
+        EXPECT_FALSE(fresh.files.DirectoryExists(earlier.folder));
+    }
+}
+
+// The same name beside an uninstaller somewhere else does not lead there: nothing is touched.
+TEST_F(UninstallTest, AFolderNameThatLeadsElsewhereThanTheUninstallerTouchesNothing) {
+    world.files.PutFile(u"C:\\Windows\\System32\\Tonedeck.exe", "system");
+    PlaceEarlierInstall(world, {"..\\Windows\\System32", u"C:\\Users\\Public\\Tonedeck\\"});
+
+    EXPECT_EQ(Uninstall(u"C:\\Users\\Public\\Tonedeck\\Uninstall.exe").result,
+              UninstallResult::kNotInstalled);
+
+    EXPECT_TRUE(world.MachineText(kRunKeyPath, u"Tonedeck").has_value());
+    EXPECT_TRUE(world.files.FileExists(u"C:\\Windows\\System32\\Tonedeck.exe"));
+    EXPECT_TRUE(world.files.FileExists(u"C:\\Users\\Public\\Tonedeck\\Tonedeck.exe"));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(SetupWizard, MissingIconEndsConstruction) {
     EXPECT_THROW(w.MakeForm(), SetupError);
 }
 
-// The groups and the user's copy wait for Next: a wizard cancelled on its first page changes
-// nothing.
-TEST(SetupWizard, FormShowShowsTheLanguagePageAndNextPublishesGroupsAndMakesThePerUserCopy) {
+// The groups wait for Next: a wizard cancelled on its first page changes nothing. The user's own
+// file is the panel's to make.
+TEST(SetupWizard, FormShowShowsTheLanguagePageAndNextPublishesGroupsButMakesNoUserFile) {
     SetupWorld w;
     auto form = w.ShowForm();
     EXPECT_EQ(w.view.background, (std::vector<int>{0, 0, 800, 600}));
@@ -52,7 +52,7 @@ TEST(SetupWizard, FormShowShowsTheLanguagePageAndNextPublishesGroupsAndMakesTheP
     form->NextBitBtnClick();
     EXPECT_TRUE(w.MachineText(u"SOFTWARE\\HVN USB DeviceId Group", u"1").has_value());
     EXPECT_TRUE(w.MachineText(u"SOFTWARE\\HVN HID DeviceId Group", u"1").has_value());
-    EXPECT_EQ(w.files.FileBytes(kPerUserConfig), w.files.FileBytes(u"D:\\Setup\\AudioConfig.cfg"));
+    EXPECT_FALSE(w.files.FileExists(kPerUserConfig));
     EXPECT_EQ(w.view.pages, (std::vector<WizardPage>{WizardPage::kLanguage, WizardPage::kInstall}));
     EXPECT_EQ(w.view.focusNext, 1);
     // Klingon has no display name; the list is ordered by folder name.
@@ -78,19 +78,17 @@ TEST(SetupWizard, AGroupThatDoesNotLoadEndsTheProgramSilently) {
                                       u"SOFTWARE\\HVN HID DeviceId Group"));
 }
 
-TEST(SetupWizard, UserChoicesInAnExistingPerUserCopySurvive) {
+TEST(SetupWizard, AnEarlierInstallationsLanguageIsPreselected) {
     SetupWorld w;
-    w.files.PutFile(u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\123.ini", "profile");
-    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=English\r\n");
     auto form = w.ShowForm();
-    EXPECT_EQ(w.FileText(kPerUserConfig), "[Language]\r\nDefaultLanguage=English\r\n");
     EXPECT_EQ(w.view.selectedLanguage, 1);
     EXPECT_EQ(w.view.captions.at(WizardControl::kNextBitBtn), u"Next >");
 }
 
 TEST(SetupWizard, LabelsFollowTheirEntries) {
     SetupWorld w;
-    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=English\r\n");
     auto form = w.ShowForm();
     EXPECT_EQ(w.view.title, u"Tonedeck Setup (V1.0.0.0)");
     EXPECT_EQ(w.view.captions.at(WizardControl::kRebootRadioButton), u"Yes");
@@ -110,7 +108,7 @@ TEST(SetupWizard, LabelsFollowTheirEntries) {
 
 TEST(SetupWizard, LanguageChangeRetranslatesKeepsEarlierFieldsAndRecordsTheChoice) {
     SetupWorld w;
-    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=English\r\n");
     auto form = w.ShowForm();
     form->ComboBoxChange(0);  // Deutsch
     EXPECT_EQ(w.view.captions.at(WizardControl::kNextBitBtn), u"Weiter >");
@@ -120,34 +118,33 @@ TEST(SetupWizard, LanguageChangeRetranslatesKeepsEarlierFieldsAndRecordsTheChoic
     EXPECT_EQ(w.view.looks.at(WizardControl::kInstallLabel).fontSize, 12);  // kept from English
     EXPECT_EQ(w.view.title, u"Tonedeck Installation (V1.0.0.0)");
     form->NextBitBtnClick();
-    EXPECT_EQ(w.profiles.GetString(kPerUserConfig, u"Language", u"DefaultLanguage", u"", 256),
-              u"Deutsch");
+    EXPECT_EQ(form->chosenLanguage(), u"Deutsch");
 }
 
-// The user's file may have been saved by an editor with a UTF-8 mark and holds sections the
-// wizard does not own. The language picked is written only on Next, and then only its key
-// changes; Cancel, answered Yes or No, writes nothing.
-TEST(SetupCancel, TheLanguageChoiceIsWrittenOnlyWhenTheUserConfirms) {
-    const std::string hotkeys = "[Hotkeys]\r\n; mine\r\nMicMute = Ctrl+Alt+M\r\n";
-    const std::string before = "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n" + hotkeys;
-    const std::string confirmed = "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=Deutsch\r\n" + hotkeys;
+// The installation's file may have been saved by an editor with a UTF-8 mark. The language
+// picked counts only on Next; Cancel, answered Yes or No, writes nothing, and the user's own
+// file is never read or written.
+TEST(SetupCancel, TheLanguageChoiceCountsOnlyWhenTheUserConfirms) {
+    const std::string before =
+        "\xEF\xBB\xBF[Language]\r\nDefaultLanguage=English\r\n"
+        "[Hotkeys]\r\n; mine\r\nMicMute = Ctrl+Alt+M\r\n";
     struct Case {
         const char* name;
         bool cancel;
         bool answerYes;
         bool next;
-        std::string after;
         int closes;
     };
     const Case cases[] = {
-        {"cancelled", true, true, false, before, 1},
-        {"cancel answered No", true, false, false, before, 0},
-        {"cancel answered No, then Next", true, false, true, confirmed, 0},
-        {"Next", false, false, true, confirmed, 0},
+        {"cancelled", true, true, false, 1},
+        {"cancel answered No", true, false, false, 0},
+        {"cancel answered No, then Next", true, false, true, 0},
+        {"Next", false, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupWorld w;
+        w.files.PutFile(kInstalledConfig, before);
         w.files.PutFile(kPerUserConfig, before);
         auto form = w.ShowForm();
         EXPECT_EQ(form->ReadDefaultLanguage(), u"English") << "read through the UTF-8 mark";
@@ -158,7 +155,8 @@ TEST(SetupCancel, TheLanguageChoiceIsWrittenOnlyWhenTheUserConfirms) {
         EXPECT_EQ(w.view.questions.size(), c.cancel ? 1u : 0u);
         EXPECT_EQ(form->page(), WizardPage::kLanguage);
         if (c.next) form->NextBitBtnClick();
-        EXPECT_EQ(w.FileText(kPerUserConfig), c.after);
+        EXPECT_EQ(w.FileText(kPerUserConfig), before);
+        EXPECT_EQ(w.FileText(kInstalledConfig), before);
         EXPECT_EQ(w.view.closes, c.closes);
         EXPECT_EQ(w.launcher.launches, c.next ? 1 : 0);
         EXPECT_TRUE(w.view.errors.empty());
@@ -218,26 +216,28 @@ TEST(SetupCancel, TheQuestionIsTranslatedWithAnEnglishFallback) {
     EXPECT_EQ(w.view.closes, 1);
 }
 
-// A file that cannot be written is told when the user confirms, and the installation goes on.
-TEST(SetupCancel, AChoiceThatCannotBeSavedIsToldOnNext) {
+// The installation's configuration that cannot be written is traced; the rest goes on.
+TEST(SetupCancel, AnInstalledConfigurationThatCannotBeWrittenIsTraced) {
     SetupWorld w;
-    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=English\r\n");
-    w.files.MakeFileReadOnly(kPerUserConfig);
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=English\r\n");
+    w.files.MakeFileReadOnly(kInstalledConfig);
     auto form = w.ShowForm();
     form->ComboBoxChange(0);  // Deutsch
-    EXPECT_TRUE(w.view.errors.empty());
-    form->NextBitBtnClick();
-    ASSERT_EQ(w.view.errors.size(), 1u);
-    EXPECT_NE(w.view.errors[0].find(u"Access is denied."), std::u16string::npos);
-    EXPECT_EQ(w.FileText(kPerUserConfig), "[Language]\r\nDefaultLanguage=English\r\n");
-    EXPECT_EQ(w.launcher.launches, 1);
+    w.RunInstall(*form);
+    EXPECT_EQ(form->InstallSucceeded(), 1);
+    const auto& traces = w.system.traceLines;
+    EXPECT_NE(
+        std::find(traces.begin(), traces.end(),
+                  u"***** Write file FAIL! " + std::u16string(kInstalledConfig) + u" *****\n"),
+        traces.end());
+    EXPECT_EQ(w.FileText(kInstalledConfig), "[Language]\r\nDefaultLanguage=English\r\n");
 }
 
 TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
     SetupWorld w;
     w.files.PutFile(u"D:\\Setup\\Language\\Deutsch\\Language.ini",
                     "[Setup]\r\nLabelBackBtn=Zurueck\r\nLabelSelectLang=Sprache,red\r\n");
-    w.files.PutFile(kPerUserConfig, "[Language]\r\nDefaultLanguage=Deutsch\r\n");
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=Deutsch\r\n");
     auto form = w.ShowForm();
     EXPECT_EQ(w.view.errors, (std::vector<std::u16string>{u"'red' is not a valid integer value"}));
     EXPECT_TRUE(w.view.captions.empty());  // design texts stay
@@ -248,8 +248,7 @@ TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
     form->ComboBoxChange(0);  // Deutsch again: fails, the choice stays English
     EXPECT_EQ(w.view.errors.size(), 1u);
     form->NextBitBtnClick();
-    EXPECT_EQ(w.profiles.GetString(kPerUserConfig, u"Language", u"DefaultLanguage", u"", 256),
-              u"English");
+    EXPECT_EQ(form->chosenLanguage(), u"English");
 }
 
 TEST(SetupWizard, IntegerFieldsFollowThePanelsRuleAndFailAsSetupErrors) {
@@ -315,6 +314,26 @@ TEST(SetupWizard, BackgroundShowsItsPictureThenTheWizardEvenWhenThePictureFails)
               (std::vector<std::u16string>{u"\n", u"==> TBackgroundForm::TBackgroundForm\n",
                                            u"==> TBackgroundForm::FormShow\n",
                                            u"==> TBackgroundForm::FormShow\n"}));
+}
+
+}  // namespace
+}  // namespace tonedeck::setup_test
+
+namespace tonedeck::setup_test {
+namespace {
+
+TEST(SetupWizard, ABackgroundPictureNamedOutsideTheSetupFolderIsNotOpened) {
+    for (const char16_t* name : {u"\\\\server\\share\\b.bmp", u"..\\..\\b.bmp", u"C:/b.bmp"}) {
+        SetupWorld w;
+        w.profiles.WriteString(u"D:\\Setup\\AudioConfig.cfg", u"Install",
+                               u"InstallBackgroundFileName", name);
+        TBackgroundForm background(w.profiles, w.system, kSetupProgram, 1920, 1080);
+        RecordingBackground view;
+        background.FormShow(view);
+        EXPECT_TRUE(view.image.empty()) << U16ToUtf8(view.image);
+        EXPECT_EQ(view.errors.size(), 1u);
+        EXPECT_EQ(view.wizardShown, 1);
+    }
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ class QueuedLauncher : public WorkerLauncher {
 inline constexpr char16_t kSetupDir[] = u"D:\\Setup\\";
 inline constexpr char16_t kSetupProgram[] = u"D:\\Setup\\TonedeckSetup.exe";
 inline constexpr char16_t kInstallDir[] = u"C:\\Program Files\\Tonedeck\\";
+inline constexpr char16_t kInstalledConfig[] = u"C:\\Program Files\\Tonedeck\\AudioConfig.cfg";
 inline constexpr char16_t kPerUserConfig[] =
     u"C:\\Users\\user\\AppData\\Roaming\\Tonedeck\\AudioConfig.cfg";
 inline constexpr char16_t kPrograms[] =
@@ -173,6 +174,7 @@ struct SetupWorld {
         files.CreateFolder(u"C:\\ProgramData\\Microsoft\\Windows");
         files.CreateFolder(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu");
         files.CreateFolder(kPrograms);
+        files.PutFile(u"C:\\Windows\\system32\\wusa.exe", "update installer");
         WriteSetupFolder();
         PutPayloads("v1");
         ServiceRegistersOnRun();

@@ -16,10 +16,11 @@ TEST(RunAndWait, ATimedWaitLastsItsTimeAcrossTheTickCounterWrap) {
         SimClock clock;
         clock.Advance(UINT32_MAX - beforeWrap + 1);  // the counter reads 2^32 - beforeWrap
         SimFileSystem files;
-        files.PutFile(u"C:\\Windows\\System32\\package.msu", "x");
+        files.PutFile(u"C:\\Windows\\System32\\wusa.exe", "x");
         SimProcesses processes(files, clock);
         const uint32_t start = clock.TickCount();
-        EXPECT_EQ(RunAndWait(processes, clock, u"C:\\Windows\\System32\\package.msu", 200), 0);
+        EXPECT_EQ(RunAndWait(processes, clock, u"C:\\Windows\\System32\\wusa.exe", u"wusa", 200),
+                  0);
         const uint32_t waited = clock.TickCount() - start;
         EXPECT_GE(waited, 200u) << beforeWrap << " ms before the wrap";
         EXPECT_LE(waited, 220u) << beforeWrap << " ms before the wrap";

@@ -222,6 +222,59 @@ TEST_F(WindowScenario, PerUserChoicesWinOverTheShippedDefaults) {
     EXPECT_EQ(Start().CurrentSkin(), u"Blue");
 }
 
+// The installer writes nothing in a user's profile: each account's file is made by the panel
+// under the user's own rights, from the installation's choices.
+TEST_F(WindowScenario, TheFirstStartMakesTheAccountsFileFromTheInstallation) {
+    world.files.RemoveFile(testing_window::kUserFile);
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Language",
+                               u"DefaultLanguage", u"deutsch");
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin",
+                               u"DefaultSkin", u"Red");
+    Start();
+    EXPECT_EQ(UserValue(u"Language", u"DefaultLanguage"), "deutsch");
+    EXPECT_EQ(UserValue(u"Skin", u"DefaultSkin"), "Red");
+    EXPECT_EQ(UserValue(u"Language", u"SetupLanguage"), "deutsch");
+}
+
+// A later installation in another language reaches every account once; what the user picks in
+// the panel afterwards stays.
+TEST_F(WindowScenario, AnInstallationsNewLanguageIsTakenOnceAndTheUsersLaterChoiceStays) {
+    const std::u16string installed = testing_window::kAppDir + u"AudioConfig.cfg";
+    world.profiles.WriteString(testing_window::kUserFile, u"Language", u"SetupLanguage",
+                               u"English");
+    world.profiles.WriteString(installed, u"Language", u"DefaultLanguage", u"deutsch");
+
+    EXPECT_EQ(Start().CurrentLanguage(), u"deutsch");
+    EXPECT_EQ(UserValue(u"Language", u"DefaultLanguage"), "deutsch");
+    EXPECT_EQ(UserValue(u"Language", u"SetupLanguage"), "deutsch");
+
+    world.Window().LanguageMenuClick(LanguageIndex(u"English"));
+    world.window.reset();
+    EXPECT_EQ(Start().CurrentLanguage(), u"English");
+    EXPECT_EQ(UserValue(u"Language", u"DefaultLanguage"), "English");
+}
+
+TEST_F(WindowScenario, AFileFromBeforeKeepsItsLanguageAndNotesTheInstallations) {
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Language",
+                               u"DefaultLanguage", u"deutsch");
+    EXPECT_EQ(Start().CurrentLanguage(), u"English");
+    EXPECT_EQ(UserValue(u"Language", u"SetupLanguage"), "deutsch");
+}
+
+TEST_F(WindowScenario, ChoicesThatAreNoPlainNameAreNotTaken) {
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Skin",
+                               u"DefaultSkin", u"Red");
+    world.profiles.WriteString(testing_window::kAppDir + u"AudioConfig.cfg", u"Language",
+                               u"DefaultLanguage", u"English");
+    world.profiles.WriteString(testing_window::kUserFile, u"Skin", u"DefaultSkin",
+                               u"..\\..\\..\\Users\\Public\\Red");
+    world.profiles.WriteString(testing_window::kUserFile, u"Language", u"DefaultLanguage",
+                               u"C:deutsch");
+    MainWindow& window = Start();
+    EXPECT_EQ(window.CurrentSkin(), u"Red");
+    EXPECT_EQ(window.CurrentLanguage(), u"English");
+}
+
 TEST_F(WindowScenario, MissingSkinRootIsAStartUpError) {
     world.config.SkinFolderName = u"NoSkins";
     EXPECT_THROW(Start(), FileLoadError);

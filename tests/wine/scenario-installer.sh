@@ -18,9 +18,19 @@
 # is "/passive".
 #
 # 32-bit Windows: step 8 has nothing to do. 64-bit Windows 7 SP1 (Wine's default): the first run
-# finds the update missing, shows the warning and hands the package to the ".msu" handler (a
-# stand-in registered here, as Windows has one), which registers the update; the second run finds
-# it registered. 64-bit Windows 10 (the installer's version set to win10): step 8 does not look.
+# finds the update missing, shows the warning, writes the package into the install folder and
+# runs Windows' update installer on it by its path in the 64-bit system folder (a stand-in put in
+# the place of Wine's own wusa.exe), which registers the update; the package is gone afterwards,
+# and the ".msu" handler the user registered for themselves never runs. The second run finds the
+# update registered. 64-bit Windows 10 (the installer's version set to win10): step 8 does not
+# look.
+# Trust: Wine gives every process an elevated token (measured: TokenElevation 1, type full, high
+# integrity, with and without requireAdministrator), so the installer always has the desktop
+# shell start the control panel; the panel's parent is then explorer.exe, never the installer.
+# The installer writes nothing in the user's profile: the language picked goes into the install
+# folder's AudioConfig.cfg, and the panel notes it in the user's own file at its start. A package
+# whose AudioConfig.cfg names the install folder "..\ProgramData\Tonedeck" ends with 1603 and
+# changes nothing.
 set -euo pipefail
 
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
@@ -35,6 +45,8 @@ fail() {
     exit 1
 }
 require_tools wine xdotool iconv cmp diff
+# Wine prefers its own built-in wusa.exe to the file in the system folder; Windows runs the file.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}wusa.exe=n"
 dist=$TONEDECK_BUILD/dist
 service_probe=$TONEDECK_BUILD/tests/wine/tools/service-probe.exe
 payloads=$TONEDECK_BUILD/apps/tonedeck-setup/payloads
@@ -77,9 +89,14 @@ native_system=$c/windows/system32
 package=Windows6.1-KB3033929-x64.msu
 cbs='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages'
 cp -r "$dist" "$setup"
-mkdir -p "$c/tools"
-cp "$update_handler" "$c/tools/"
-handler_log=$c/tools/update-handler.log
+mkdir -p "$c/tools" "$c/hijack"
+# Windows' update installer, where Windows keeps it: the installer must find it there by its path.
+cp "$update_handler" "$native_system/wusa.exe"
+# It is a 32-bit program: its log beside itself lands where Windows redirects a 32-bit program.
+handler_log=$x86_system/update-handler.log
+# A handler for ".msu" files that any user may register for themselves: it must never run.
+cp "$update_handler" "$c/hijack/"
+hijack_log=$c/hijack/update-handler.log
 work=$(mktemp -d)
 panel_running() { wine "$probe" state TApplication "Tonedeck Audio Center" >/dev/null 2>&1; }
 cleanup() {
@@ -90,10 +107,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Windows opens ".msu" files with its update installer; the prefix gets a stand-in for it.
-wine reg add 'HKLM\SOFTWARE\Classes\.msu' /ve /d Tonedeck.TestUpdate /f >/dev/null 2>&1
-wine reg add 'HKLM\SOFTWARE\Classes\Tonedeck.TestUpdate\shell\open\command' /ve \
-    /d '"C:\tools\update-handler.exe" "%1"' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Classes\.msu' /ve /d Tonedeck.Hijack /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Classes\Tonedeck.Hijack\shell\open\command' /ve \
+    /d '"C:\hijack\update-handler.exe" "%1"' /f >/dev/null 2>&1
 
 traced() { grep -aqF "dispatch_exception \"$2" "$1"; }  # trace-file line-start
 window() { xdotool search --name "$1" 2>/dev/null | head -1; }
@@ -113,7 +129,18 @@ no_key() { ! wine reg query "$1" "${2:-/reg:32}" >/dev/null 2>&1; }  # key [view
 service_state() { wine "$service_probe" state Tonewarden 2>/dev/null | tr -d '\r' || true; }
 panel_gone() { ! panel_running; }
 setup_gone() { ! kill -0 "$setup_pid" 2>/dev/null; }
-per_user_language() { iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r' | sed -n 's/^DefaultLanguage=//p'; }
+per_user_value() { iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | tr -d '\r' | sed -n "s/^$1=//p"; }  # key
+per_user_language() { per_user_value DefaultLanguage; }
+# The panel's Linux process in this session's prefix (other sessions run the same Windows path).
+panel_pid() {
+    local pid
+    for pid in $(pgrep -f 'Tonedeck\\Tonedeck\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            { echo "$pid"; return 0; }
+    done
+    return 0
+}
+panel_parent() { wine "$probe" parent TApplication "Tonedeck Audio Center" 2>/dev/null | tr -d '\r'; }
 wizard_texts() { wine "$probe" texts TMainForm "$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")" 2>/dev/null | tr -d '\r'; }
 next_caption() {  # language-folder: the Next button's text in that language
     case $1 in Deutsch) echo 'Weiter >' ;; Francais) echo 'Suivant >' ;; *) echo 'Next >' ;; esac
@@ -246,15 +273,21 @@ check_installed() {  # trace-file language manual-file [unattended]
             [[ ! -e $c/windows/syswow64/$file ]] || fail "$file went to syswow64: redirection was on"
         done
     fi
-    cmp -s "$x86_system/$package" "$payloads/update-package.placeholder.msu" ||
-        fail "the update package is not in the 32-bit system folder"
+    for folder in "$x86_system" "$native_system" "$install"; do
+        [[ ! -e $folder/$package ]] || fail "the update package was left in $folder"
+    done
+    [[ ! -e $hijack_log ]] || fail "the user's own .msu handler ran: $(cat "$hijack_log")"
     echo "-- files: the install folder under $program_files"
     cmp -s "$install/Tonedeck.exe" "$TONEDECK_BUILD/apps/tonedeck/Tonedeck.exe" || fail "Tonedeck.exe differs"
     cmp -s "$install/TonedeckUninstall.exe" "$TONEDECK_BUILD/apps/tonedeck-uninstall/TonedeckUninstall.exe" ||
         fail "TonedeckUninstall.exe differs"
-    for file in AudioConfig.cfg Tonedeck.ico; do
-        cmp -s "$install/$file" "$setup/$file" || fail "$file differs"
-    done
+    cmp -s "$install/Tonedeck.ico" "$setup/Tonedeck.ico" || fail "Tonedeck.ico differs"
+    local config_changes expected_changes=''
+    config_changes=$(diff <(iconv -f UTF-16 -t UTF-8 "$setup/AudioConfig.cfg") \
+        <(iconv -f UTF-16 -t UTF-8 "$install/AudioConfig.cfg") | grep '^[<>]' | tr -d '\r' || true)
+    [[ $language == English ]] || expected_changes=$'< DefaultLanguage=English\n> DefaultLanguage='"$language"
+    [[ $config_changes == "$expected_changes" ]] ||
+        fail "the installed AudioConfig.cfg differs so: $config_changes"
     diff -r "$setup/Skin" "$install/Skin" >/dev/null || fail "skin tree differs"
     diff -r "$setup/Language" "$install/Language" >/dev/null || fail "language tree differs"
     cmp -s "$install/Manual/$language/$manual" "$setup/Manual/$language/$manual" || fail "manual missing"
@@ -262,7 +295,6 @@ check_installed() {  # trace-file language manual-file [unattended]
     for link in "Tonedeck Audio Center" "Uninstall Tonedeck" "Tonedeck User Manual"; do
         [[ -s "$links/$link.lnk" ]] || fail "shortcut '$link' missing"
     done
-    [[ $(per_user_language) == "$language" ]] || fail "per-user language is '$(per_user_language)'"
     echo "-- the installer's list names every file and folder it placed in the install folder"
     local listed placed
     listed=$(sed '1s/^\xEF\xBB\xBF//' "$install/Installed.lst" | tr -d '\r' | sort)
@@ -276,9 +308,15 @@ check_installed() {  # trace-file language manual-file [unattended]
     done
     ! grep -aqF '(0x8000' "$trace" || fail "a step failed: $(grep -aF '(0x8000' "$trace")"
     ! traced "$trace" '***** TMainForm::Copy_KB3033929' || fail "the update package was not written"
-    [[ -n $unattended ]] && return 0  # nobody clicks Finish: the panel starts at the next logon
-    echo "-- control panel"
+    echo "-- control panel: started by the desktop shell, never by the elevated installer"
     wait_until 20 "the control panel runs" panel_running
+    [[ $(panel_parent) == explorer.exe ]] || fail "the control panel was started by '$(panel_parent)'"
+    if [[ -n $unattended ]]; then
+        traced "$trace" '##### Control panel started as the signed-in user:' ||
+            fail "the quiet install did not start the panel as the signed-in user"
+    fi
+    wait_until 20 "the panel notes the installation's language in the user's file" \
+        is "$language" per_user_value SetupLanguage
 }
 
 # The uninstaller, quiet, as a package manager starts it: it works in its own process and ends
@@ -320,7 +358,8 @@ check_residue() {  # snapshot-before snapshot-after
     local left
     left=$( { changes "$1" "$2" files; changes "$1" "$2" registry; } | grep -a '^+' |
         grep -avF "/AppData/Roaming/Tonedeck" |
-        grep -aviF 'Component Based Servicing' | grep -avF ' ./tools/' || true)
+        grep -aviF 'Component Based Servicing' | grep -avF ' ./tools/' |
+        grep -avE ' \./windows/(system32|syswow64)/update-handler\.log ' || true)
     echo "-- left after uninstall, besides the user's folder: ${left:-nothing}"
     [[ -z $left ]] || fail "the uninstaller left: $left"
     [[ $(per_user_language) != "" ]] || fail "the user's own configuration went"
@@ -380,13 +419,13 @@ else
     run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 1
     check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
     traced "$work/trace1" '***** Service pack KDB3033929 not EXIST! *****' || fail "update not looked for"
-    [[ $(tr -d '\r' <"$handler_log") == "C:\\windows\\syswow64\\$package|$(stat -c %s "$payloads/update-package.placeholder.msu")" ]] ||
-        fail "the update handler ran as '$(tr -d '\r' <"$handler_log")'"
+    [[ $(tr -d '\r' <"$handler_log") == "$program_files\\Tonedeck\\$package|$(stat -c %s "$payloads/update-package.placeholder.msu")" ]] ||
+        fail "the update installer ran as '$(tr -d '\r' <"$handler_log")'"
 fi
-echo "-- the user's file: only the language changed, the user's own section byte for byte"
+echo "-- the user's file: the installer left it alone; the panel noted the installation's language"
 user_file_changes=$(diff <(iconv -f UTF-16 -t UTF-8 "$work/peruser.before") \
     <(iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg") | grep '^[<>]' | tr -d '\r' || true)
-[[ $user_file_changes == $'< DefaultLanguage=English\n> DefaultLanguage=Deutsch' ]] ||
+[[ $user_file_changes == '> SetupLanguage=Deutsch' ]] ||
     fail "the user's file changed so: $user_file_changes"
 snapshot installed
 list_placed clean installed
@@ -397,6 +436,7 @@ rm -f "$install/Skin/Graphite/SkinSetting.ini"
 run_setup "$work/trace2" End Francais "Installation de Tonedeck Audio Center" 0
 wait_until 20 "the control panel runs again" panel_running
 check_installed "$work/trace2" Francais "Manuel Tonedeck.html"
+[[ $(per_user_language) == Francais ]] || fail "the panel did not take the new installation's language"
 traced "$work/trace2" '***** Create Directory FAIL! *****' || fail "existing folders not traced"
 if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     ! traced "$work/trace2" '***** Service pack' || fail "the registered update was looked for again"
@@ -420,6 +460,22 @@ logged "$c/tools/broken.log" '***** The package has no C:\broken\AudioConfig.cfg
     fail "the missing AudioConfig.cfg is not in the log: $(cat "$c/tools/broken.log")"
 logged "$c/tools/broken.log" '##### Exit code = 1603 #####' || fail "no exit code in the log"
 rm -rf "$c/broken"
+echo "-- a package naming its install folder ..\\ProgramData\\Tonedeck: 1603, nothing written"
+mkdir "$c/badname"
+cp -r "$dist/." "$c/badname/"
+iconv -f UTF-16 -t UTF-8 "$dist/AudioConfig.cfg" |
+    sed 's/^InstallFolderName=Tonedeck/InstallFolderName=..\\ProgramData\\Tonedeck/' |
+    iconv -f UTF-8 -t UTF-16 >"$c/badname/AudioConfig.cfg"
+snapshot before_badname
+unattended 1603 30 'C:\badname\TonedeckSetup.exe' /quiet '/log=C:\tools\badname.log'
+logged "$c/tools/badname.log" "***** The package's AudioConfig.cfg gives InstallFolderName=..\\ProgramData\\Tonedeck, which is not a plain name (no \\ or /, drive, \"..\", trailing dot or space, or device name). Nothing was installed. *****" ||
+    fail "the refused name is not in the log: $(cat "$c/tools/badname.log")"
+snapshot after_badname
+left=$( { changes before_badname after_badname files; changes before_badname after_badname registry; } |
+    grep -avF ' ./tools/badname.log' || true)
+[[ -z $left ]] || fail "the refused package changed the machine: $left"
+[[ ! -e $c/ProgramData/Tonedeck ]] || fail "the refused package made C:\\ProgramData\\Tonedeck"
+rm -rf "$c/badname"
 
 expected=0
 if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
@@ -429,9 +485,12 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
 fi
 echo "== /quiet over the running installation (${SECONDS} s): Deutsch, exit code $expected"
 panel_running || fail "the control panel of the second run is not running"
+panel_before=$(panel_pid)
+[[ -n $panel_before ]] || fail "the running control panel's process is not found"
 unattended $expected 300 'C:\setup\TonedeckSetup.exe' -QUIET /norestart /lang=deutsch '/log:C:\tools\quiet.log'
-panel_gone || fail "the control panel was not closed"
+! kill -0 "$panel_before" 2>/dev/null || fail "the control panel was not closed"
 check_installed "$work/trace-quiet" Deutsch "Tonedeck Benutzerhandbuch.html" unattended
+[[ $(per_user_language) == Deutsch ]] || fail "the panel did not take the quiet install's language"
 echo "-- the log holds every step and the outcome"
 for line in '==> TonedeckSetup /quiet' '==> TMainForm::Install' '===== Install STEP1 =====' \
     '===== Install STEP2 =====' '===== Install STEP3 =====' '===== Install STEP4 =====' \

@@ -1,5 +1,6 @@
-// update-handler: stands in for the Windows component that opens ".msu" update packages, which
-// a Wine prefix lacks. The installer scenario registers it as the handler of ".msu" files.
+// update-handler: stands in for Windows' update installer (wusa.exe), whose Wine version cannot
+// take our stand-in package. The installer scenario puts it in the place of wusa.exe in the
+// 64-bit system folder, and a copy as a user's own ".msu" handler that must never run.
 //   update-handler PACKAGE   appends "PACKAGE|size in bytes" to update-handler.log beside
 //                            itself, then registers the update as installed the way Windows'
 //                            servicing stack does (a "Package_for_KB3033929~..." key in the

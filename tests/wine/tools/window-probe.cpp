@@ -11,6 +11,8 @@
 //                                        version 4 sends it: EVENT is select (a click),
 //                                        keyselect (Enter or Space) or contextmenu (Shift+F10,
 //                                        the menu key), X Y the anchor on the screen
+//   window-probe parent CLASS CAPTION    prints the file name of the program that started the
+//                                        window's process ("explorer.exe"), or "gone"
 //   window-probe run SECONDS PROGRAM [ARG...]
 //                                        runs PROGRAM and waits for it; prints "window CLASS
 //                                        CAPTION" for every visible top-level window it showed
@@ -21,6 +23,7 @@
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -127,6 +130,31 @@ BOOL CALLBACK PrintChild(HWND window, LPARAM) {
     return TRUE;
 }
 
+// The process that started `process`, by its file name; "gone" when it has ended.
+void PrintParent(DWORD process) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    std::vector<PROCESSENTRY32W> all;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        all.push_back(entry);
+    }
+    CloseHandle(snapshot);
+    DWORD parent = 0;
+    for (const auto& e : all) {
+        if (e.th32ProcessID == process) parent = e.th32ParentProcessID;
+    }
+    for (const auto& e : all) {
+        if (parent != 0 && e.th32ProcessID == parent) {
+            PrintUtf8(e.szExeFile);
+            return;
+        }
+    }
+    std::printf("gone\n");
+}
+
 }  // namespace
 
 // The panel's tray icon: its callback message and icon id.
@@ -165,7 +193,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 4) {
         std::fprintf(
             stderr,
-            "usage: window-probe state|minimize|close|texts CLASS CAPTION, shown CLASS, or tray "
+            "usage: window-probe state|minimize|close|texts|parent CLASS CAPTION, shown CLASS, or "
+            "tray "
             "CLASS CAPTION EVENT X Y\n");
         return 2;
     }
@@ -184,6 +213,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (std::wcscmp(argv[1], L"texts") == 0) {
         EnumChildWindows(window, PrintChild, 0);
+        return 0;
+    }
+    if (std::wcscmp(argv[1], L"parent") == 0) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        PrintParent(process);
         return 0;
     }
     if (std::wcscmp(argv[1], L"state") != 0) return 2;
