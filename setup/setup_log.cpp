@@ -48,8 +48,14 @@ bool SetupLog::Failed() const {
     return failed_;
 }
 
+// Only an earlier run's log is worth a copy: this run's lines each replace their own shorter
+// state.
 bool SetupLog::Write() {
-    return !WriteUserFile(files_, path_, std::vector<uint8_t>(text_.begin(), text_.end()));
+    const PreviousCopy previous = started_ ? PreviousCopy::kDrop : PreviousCopy::kKeep;
+    const bool written =
+        !WriteUserFile(files_, path_, std::vector<uint8_t>(text_.begin(), text_.end()), previous);
+    started_ = started_ || written;
+    return written;
 }
 
 }  // namespace tonedeck

@@ -154,14 +154,17 @@ std::optional<FileError> SimFileSystem::SwapInFile(const std::u16string& target,
                                                    const std::u16string& backup) {
     const auto targetKey = Key(target), replacementKey = Key(replacement), backupKey = Key(backup);
     if (!files_.count(replacementKey)) return Error(kErrorFileNotFound);
-    for (const auto& key : {targetKey, backupKey}) {
-        if (auto refusal = WriteRefusal(key)) return refusal;
+    if (auto refusal = WriteRefusal(targetKey)) return refusal;
+    if (!backup.empty()) {
+        if (auto refusal = WriteRefusal(backupKey)) return refusal;
     }
     if (files_.count(targetKey)) {
         if (!StepSurvives()) throw SimPowerCut{};
-        files_[backupKey] = std::move(files_[targetKey]);
+        if (!backup.empty()) {
+            files_[backupKey] = std::move(files_[targetKey]);
+            RememberSpelling(backup);
+        }
         files_.erase(targetKey);
-        RememberSpelling(backup);
     }
     if (!StepSurvives()) throw SimPowerCut{};
     files_[targetKey] = std::move(files_[replacementKey]);

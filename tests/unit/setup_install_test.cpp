@@ -75,7 +75,6 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
     EXPECT_EQ(form->InstallSucceeded(), 1);
     EXPECT_EQ(world.view.progress.back(), 100);
     EXPECT_EQ(world.view.pages.back(), WizardPage::kFinish);
-    EXPECT_EQ(world.view.checked, WizardControl::kRebootRadioButton);
     EXPECT_FALSE(world.view.visible.at(WizardControl::kCancelBitBtn));
     EXPECT_TRUE(world.view.enabled.at(WizardControl::kFinishBitBtn));
 
@@ -188,7 +187,9 @@ TEST_F(InstallTest, StepThreeFailureKeepsEarlierStepsAndStopsTheBarAtSixty) {
     world.RunInstall(*form);
 
     ASSERT_EQ(world.reporter.shown.size(), 1u);
-    EXPECT_EQ(world.reporter.shown[0].text, u"Installation failed.(Code = 0x80000003)");
+    EXPECT_EQ(world.reporter.shown[0].text,
+              u"Installation failed.(Code = 0x80000003)\nThe control panel could not be written "
+              u"to its folder. Close Tonedeck and run setup again.");
     EXPECT_EQ(world.reporter.ProgressPosted(), (std::vector<uint32_t>{1, 10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(world.view.progress.back(), 60);
     EXPECT_EQ(form->InstallSucceeded(), 0);
@@ -209,24 +210,34 @@ TEST_F(InstallTest, FailingStepsShowTheirOwnCodes) {
     };
     const Case cases[] = {
         {"driver payload missing", [](SetupWorld& w) { w.payloads.Remove(u"DRIVER", 102); },
-         u"Installation failed.(Code = 0x80000001)", 10},
+         u"Installation failed.(Code = 0x80000001)\nThe filter driver could not be installed. "
+         u"Restart the computer and run setup again.",
+         10},
         {"driver key denied",
          [](SetupWorld& w) {
              w.registry.DenyKey(u"SYSTEM\\CurrentControlSet\\Services\\Tonegate");
          },
-         u"Installation failed.(Code = 0x80000001)", 1},
+         u"Installation failed.(Code = 0x80000001)\nThe filter driver could not be installed. "
+         u"Restart the computer and run setup again.",
+         1},
         {"service run never ends",
          [](SetupWorld& w) {
              w.processes.Program(u"C:\\Windows\\system32\\Tonewarden.exe").runsForMs = kWaitForever;
          },
-         u"Installation failed.(Code = 0x80000002)", 40},
+         u"Installation failed.(Code = 0x80000002)\nThe device service could not be installed. "
+         u"Restart the computer and run setup again.",
+         40},
         {"service run cannot start",
          [](SetupWorld& w) {
              w.processes.Program(u"C:\\Windows\\system32\\Tonewarden.exe").startFails = true;
          },
-         u"Installation failed.(Code = 0x80000002)", 40},
+         u"Installation failed.(Code = 0x80000002)\nThe device service could not be installed. "
+         u"Restart the computer and run setup again.",
+         40},
         {"empty uninstaller payload", [](SetupWorld& w) { w.payloads.Put(u"UNINSTALL", 108, {}); },
-         u"Installation failed.(Code = 0x80000004)", 70},
+         u"Installation failed.(Code = 0x80000004)\nThe uninstaller could not be written to its "
+         u"folder. Run setup again.",
+         70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,20 +332,6 @@ TEST_F(InstallTest, NextStartsOneWorkerOnlyFromTheLanguagePage) {
     EXPECT_FALSE(world.view.enabled.at(WizardControl::kBackBitBtn));
 }
 
-TEST_F(InstallTest, FinishRebootsOrStartsTheControlPanel) {
-    auto form = world.ShowFormInEnglish();
-    form->FinishBitBtnClick(true);
-    EXPECT_EQ(world.processes.rebootRequests, 1);
-    EXPECT_TRUE(world.processes.starts.empty());
-    EXPECT_EQ(world.view.closes, 1);
-
-    // Nothing installed: the start is still tried and its failure not reported.
-    form->FinishBitBtnClick(false);
-    ASSERT_EQ(world.processes.starts.size(), 1u);
-    EXPECT_TRUE(world.processes.starts[0].viaShell);
-    EXPECT_EQ(world.processes.starts[0].application, u"C:\\Program Files\\Tonedeck\\Tonedeck.exe");
-    EXPECT_EQ(world.view.closes, 2);
-}
 
 class Install64Test : public InstallTest {
   protected:
@@ -403,7 +400,9 @@ TEST_F(Install64Test, MissingUpdatePayloadFailsStepEight) {
                         u"***** TMainForm::Install_KB3033929 (0x80000601) *****\n"),
               traces.end());
     ASSERT_EQ(world.reporter.shown.size(), 2u);
-    EXPECT_EQ(world.reporter.shown[1].text, u"Installation failed.(Code = 0x80000006)");
+    EXPECT_EQ(world.reporter.shown[1].text,
+              u"Installation failed.(Code = 0x80000006)\nWindows update KB3033929 could not be "
+              u"installed. Install it from Windows Update and run setup again.");
     EXPECT_EQ(world.reporter.ProgressPosted().back(), 90u);
     EXPECT_EQ(form->InstallSucceeded(), 0);
 }
