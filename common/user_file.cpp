@@ -40,8 +40,8 @@ std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& 
     const std::u16string temporary = TemporaryPathOf(path);
     auto failure = files.WriteFileThrough(temporary, bytes);
     if (!failure) {
-        failure = files.SwapInFile(
-            path, temporary, previous == PreviousCopy::kKeep ? BackupPathOf(path) : u"");
+        failure = files.SwapInFile(path, temporary,
+                                   previous == PreviousCopy::kKeep ? BackupPathOf(path) : u"");
     }
     if (failure) files.DiscardFile(temporary);
     return failure;

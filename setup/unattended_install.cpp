@@ -101,11 +101,12 @@ void UnattendedInstall::Start() { form_->NextBitBtnClick(); }
 
 int UnattendedInstall::Finish() {
     const InstallResult result = form_->Result();
-    const bool restartNow = result == InstallResult::kInstalledRestartNeeded && !switches_.noRestart;
+    const bool restartNow =
+        result == InstallResult::kInstalledRestartNeeded && !switches_.noRestart;
     if (result == InstallResult::kInstalledRestartNeeded) {
-        ports_.system.Trace(restartNow
-                                ? u"##### Windows restarts now #####\n"
-                                : u"##### Windows must restart; /norestart leaves that to you #####\n");
+        ports_.system.Trace(
+            restartNow ? u"##### Windows restarts now #####\n"
+                       : u"##### Windows must restart; /norestart leaves that to you #####\n");
     }
     const int code = Exit(InstallExitCode(result, restartNow, log_ && log_->Failed()));
     if (restartNow) ports_.processes.RequestReboot();

@@ -88,11 +88,12 @@ TEST(SetupFinish, ThePageOffersARestartOnlyWhereOneIsNeededAndTheExitCodeIsQuiet
             form->FinishBitBtnClick(restartNow);
             const bool restarts = restartNow && c.restartOffered;
             EXPECT_EQ(w.processes.rebootRequests, restarts ? 1 : 0);
-            const bool started = !w.processes.starts.empty() &&
-                                 w.processes.starts.back().application == kPanel;
+            const bool started =
+                !w.processes.starts.empty() && w.processes.starts.back().application == kPanel;
             EXPECT_EQ(started, c.panelStarts && !restarts);
             EXPECT_EQ(view.closes, 1);
-            EXPECT_EQ(form->EndWizard(false), restartNow ? c.exitAfterRestartNow : c.exitAfterLater);
+            EXPECT_EQ(form->EndWizard(false),
+                      restartNow ? c.exitAfterRestartNow : c.exitAfterLater);
         }
         SCOPED_TRACE(std::string(c.name) + ", /quiet /norestart");
         SetupWorld quiet;
@@ -187,8 +188,8 @@ TEST(SetupFinish, TheWizardsLogEndsWithTheFinishPageTheChoiceAndTheExitCode) {
         {"restart needed, later",
          DriverDoesNotComeUp,
          false,
-         {"***** Install: The driver did not start. *****", "===== Install STEP8 =====",
-          "##### Finish page: Reboot now? #####",
+         {"***** Install: The driver did not start. *****",
+          "===== Install STEP8 =====", "##### Finish page: Reboot now? #####",
           "##### Finish page offers: Yes (checked), No #####",
           "##### Finish: the control panel starts #####", "##### Exit code = 3010 #####"}},
         {"restart needed, now",

@@ -332,7 +332,6 @@ TEST_F(InstallTest, NextStartsOneWorkerOnlyFromTheLanguagePage) {
     EXPECT_FALSE(world.view.enabled.at(WizardControl::kBackBitBtn));
 }
 
-
 class Install64Test : public InstallTest {
   protected:
     void SetUp() override {

@@ -97,7 +97,12 @@ TEST(SetupSwitches, TakesTheDocumentedFormsAndRefusesEverythingElse) {
 // /? lists the switches and ends with 0, whatever else the line holds.
 TEST(SetupSwitches, AQuestionMarkOrHelpAsksForTheListWhateverElseIsGiven) {
     const std::vector<std::vector<std::u16string>> asks = {
-        {u"/?"}, {u"-?"}, {u"/HELP"}, {u"-help"}, {u"/quiet", u"/?"}, {u"/frobnicate", u"/?"},
+        {u"/?"},
+        {u"-?"},
+        {u"/HELP"},
+        {u"-help"},
+        {u"/quiet", u"/?"},
+        {u"/frobnicate", u"/?"},
         {u"/log", u"-?"},
     };
     for (const auto& arguments : asks) {
@@ -106,8 +111,8 @@ TEST(SetupSwitches, AQuestionMarkOrHelpAsksForTheListWhateverElseIsGiven) {
         ASSERT_TRUE(parse.switches.has_value());
         EXPECT_TRUE(parse.switches->help);
     }
-    for (const auto& arguments : std::vector<std::vector<std::u16string>>{
-             {u"/??"}, {u"/h"}, {u"?"}, {u"/log=/?"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::u16string>>{{u"/??"}, {u"/h"}, {u"?"}, {u"/log=/?"}}) {
         SCOPED_TRACE(U16ToUtf8(arguments.back()));
         const SwitchParse parse = ParseSetupSwitches(arguments);
         EXPECT_FALSE(parse.switches && parse.switches->help);

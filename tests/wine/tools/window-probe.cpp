@@ -3,6 +3,9 @@
 //   window-probe minimize CLASS CAPTION  sends it the system-menu minimise command
 //   window-probe close CLASS CAPTION     sends it the system-menu close command
 //   window-probe texts CLASS CAPTION     prints the text of each of its child windows (UTF-8)
+//   window-probe shown-texts CLASS CAPTION
+//                                        the same for the visible ones only, a checked button's
+//                                        text followed by " (checked)"
 //   window-probe shown CLASS             prints "STYLE TEXT" (style in hex) for each visible
 //                                        top-level window of CLASS, whatever its caption
 //                                        (exit code 1 when none)
@@ -127,6 +130,15 @@ BOOL CALLBACK PrintChild(HWND window, LPARAM) {
     return TRUE;
 }
 
+BOOL CALLBACK PrintShownChild(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)) - 16);
+    if (SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) wcscat(text, L" (checked)");
+    PrintUtf8(text);
+    return TRUE;
+}
+
 }  // namespace
 
 // The panel's tray icon: its callback message and icon id.
@@ -163,10 +175,10 @@ int wmain(int argc, wchar_t** argv) {
         return PostTrayEvent(window, argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
     }
     if (argc != 4) {
-        std::fprintf(
-            stderr,
-            "usage: window-probe state|minimize|close|texts CLASS CAPTION, shown CLASS, or tray "
-            "CLASS CAPTION EVENT X Y\n");
+        std::fprintf(stderr,
+                     "usage: window-probe state|minimize|close|texts|shown-texts CLASS CAPTION, "
+                     "shown CLASS, or tray "
+                     "CLASS CAPTION EVENT X Y\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);
@@ -184,6 +196,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (std::wcscmp(argv[1], L"texts") == 0) {
         EnumChildWindows(window, PrintChild, 0);
+        return 0;
+    }
+    if (std::wcscmp(argv[1], L"shown-texts") == 0) {
+        EnumChildWindows(window, PrintShownChild, 0);
         return 0;
     }
     if (std::wcscmp(argv[1], L"state") != 0) return 2;
