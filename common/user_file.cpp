@@ -36,13 +36,10 @@ UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path) {
 }
 
 std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
-                                       const std::vector<uint8_t>& bytes, PreviousCopy previous) {
+                                       const std::vector<uint8_t>& bytes) {
     const std::u16string temporary = TemporaryPathOf(path);
     auto failure = files.WriteFileThrough(temporary, bytes);
-    if (!failure) {
-        failure = files.SwapInFile(path, temporary,
-                                   previous == PreviousCopy::kKeep ? BackupPathOf(path) : u"");
-    }
+    if (!failure) failure = files.SwapInFile(path, temporary, BackupPathOf(path));
     if (failure) files.DiscardFile(temporary);
     return failure;
 }

@@ -36,15 +36,9 @@ UserFileRead ReadUserFile(FileSystem& files, const std::u16string& path);
 // its place. False when the file is missing and was not restored.
 bool RecoverInterruptedSwap(FileSystem& files, const std::u16string& path);
 
-enum class PreviousCopy {
-    kKeep,  // as BackupPathOf(path)
-    kDrop,  // for a file whose previous state is already kept
-};
-
 // Nothing when the new content is in place; else the system's reason, with the file as it was.
 std::optional<FileError> WriteUserFile(FileSystem& files, const std::u16string& path,
-                                       const std::vector<uint8_t>& bytes,
-                                       PreviousCopy previous = PreviousCopy::kKeep);
+                                       const std::vector<uint8_t>& bytes);
 
 // Copies `bytes` (the file as read) to DamagedPathOf(path), replacing an older damaged copy.
 bool KeepDamagedCopy(FileSystem& files, const std::u16string& path,
