@@ -158,7 +158,8 @@ TEST(Unattended, FailuresEndWith1603AndTheirReasonInTheLogWithoutABox) {
          },
          "***** The device-ID groups of D:\\Setup\\AudioConfig.cfg do not load *****\r\n"},
         {"a step that fails", [](SetupWorld& w) { w.payloads.Remove(u"APP", 107); },
-         "***** Install: Installation failed.(Code = 0x80000003) *****\r\n"},
+         "***** Install: Installation failed.(Code = 0x80000003) The control panel could not be "
+         "written to its folder. Close Tonedeck and run setup again. *****\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
