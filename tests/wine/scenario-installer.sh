@@ -481,7 +481,7 @@ usage_line='/quiet - installs with no window and no question.'
 listed=$(wine 'C:\setup\TonedeckSetup.exe' '/?' </dev/null 2>/dev/null | tr -d '\r') ||
     fail "/? with an output ended with $?"
 grep -qxF -- "$usage_line" <<<"$listed" || fail "/? wrote: $listed"
-WINEDEBUG=-all wine "$probe" run 30 'C:\setup\TonedeckSetup.exe' -? >"$work/help-run" 2>/dev/null </dev/null &
+WINEDEBUG=-all wine "$probe" run-alone 30 'C:\setup\TonedeckSetup.exe' -? >"$work/help-run" 2>/dev/null </dev/null &
 help_run=$!
 pids+=("$help_run")
 wait_until 20 "the list shows in a box" has_window '^TonedeckSetup$'

@@ -19,6 +19,9 @@
 //                                        CAPTION" for every visible top-level window it showed
 //                                        meanwhile, then "exit CODE", or "timeout" (and ends
 //                                        it, exit code 1) after SECONDS
+//   window-probe run-alone SECONDS PROGRAM [ARG...]
+//                                        the same, started as Explorer starts a program: with
+//                                        no standard handles and no console to attach to
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
@@ -68,7 +71,7 @@ BOOL CALLBACK NoteIfShownBy(HWND window, LPARAM data) {
 }
 
 // A box or question would keep the program from ending: it is seen here, then the time-out.
-int RunAndWatch(int seconds, int count, wchar_t** arguments) {
+int RunAndWatch(int seconds, int count, wchar_t** arguments, bool alone) {
     std::wstring command;
     for (int i = 0; i < count; ++i) {
         const std::wstring argument = arguments[i];
@@ -77,6 +80,11 @@ int RunAndWatch(int seconds, int count, wchar_t** arguments) {
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    if (alone) {
+        // Wine hands a window program its starter's output otherwise.
+        FreeConsole();
+        startup.dwFlags = STARTF_USESTDHANDLES;
+    }
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
@@ -162,7 +170,10 @@ int PostTrayEvent(HWND window, const wchar_t* event, int x, int y) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 4 && std::wcscmp(argv[1], L"run") == 0) {
-        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3);
+        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3, false);
+    }
+    if (argc >= 4 && std::wcscmp(argv[1], L"run-alone") == 0) {
+        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3, true);
     }
     if (argc == 3 && std::wcscmp(argv[1], L"shown") == 0) {
         ShownSearch search{argv[2], 0};
