@@ -65,6 +65,9 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
                   u"===== Install STEP7 =====\n",
                   u"===== Install STEP8 =====\n",
                   u"##### The OS is 32-Bit #####\n",
+                  u"##### Finish page: Tonedeck Audio Center is installed. No restart is "
+                  u"needed. #####\n",
+                  u"##### Finish page offers no restart #####\n",
               }));
     EXPECT_EQ(world.reporter.ProgressPosted(),
               (std::vector<uint32_t>{1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
@@ -368,9 +371,12 @@ TEST_F(Install64Test, ThirtyTwoBitInstallerOnWindows7TakesSixtyFourBitPayloadsAn
     EXPECT_EQ(world.processes.starts[1].application,
               u"C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu");
     const auto traces = world.TracesFrom(u"===== Install STEP8 =====\n");
-    EXPECT_EQ(traces,
-              (std::vector<std::u16string>{u"===== Install STEP8 =====\n",
-                                           u"***** Service pack KDB3033929 not EXIST! *****\n"}));
+    EXPECT_EQ(traces, (std::vector<std::u16string>{
+                          u"===== Install STEP8 =====\n",
+                          u"***** Service pack KDB3033929 not EXIST! *****\n",
+                          u"***** Install: Windows needs an update. *****\n",
+                          u"##### Finish page: Reboot now? #####\n",
+                          u"##### Finish page offers: Yes (checked), No #####\n"}));
     EXPECT_EQ(form->InstallSucceeded(), 1);
 }
 
