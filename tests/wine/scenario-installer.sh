@@ -10,6 +10,13 @@
 # is taken away first, so the uninstaller falls back to what this release carries.
 # First of all a wizard is cancelled after a language was picked: it asks, No keeps it running,
 # Yes ends it, and neither the user's file nor anything else on the machine has changed.
+# Every wizard runs with /log: its finish page must say how the run ended and offer a restart only
+# where one is needed, Enter (no Tab first) ends it, and its exit code and the log's last lines
+# (the page, the choice, the code) are checked; a second run's log keeps the first one's as its
+# .bak, a first log has none. On the 64-bit machine a wizard whose update package cannot be
+# opened (no ".msu" handler) must name the failed step in its box, claim nothing on its finish
+# page, start no panel and end with 1603. "/?" lists the switches on the output it was started
+# with, and in a box when it has none.
 # Unattended: refused command lines and a package without AudioConfig.cfg end with their exit
 # codes by themselves (a box would hold the program until the time-out), then "/quiet" installs
 # over the running installation (the control panel is closed first) with every step in its log,
