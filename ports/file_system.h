@@ -55,8 +55,9 @@ class FileSystem {
     virtual std::optional<FileError> WriteFileThrough(const std::u16string& path,
                                                       const std::vector<uint8_t>& bytes) = 0;
     // Puts `replacement` in the place of `target` and keeps the old `target` as `backup`
-    // (ReplaceFileW); when there is no `target` yet, `replacement` is moved there with
-    // write-through. `replacement` is gone afterwards on success.
+    // (ReplaceFileW), or keeps nothing of it when `backup` is empty; when there is no `target`
+    // yet, `replacement` is moved there with write-through. `replacement` is gone afterwards on
+    // success.
     virtual std::optional<FileError> SwapInFile(const std::u16string& target,
                                                 const std::u16string& replacement,
                                                 const std::u16string& backup) = 0;

@@ -77,6 +77,11 @@ std::u16string TMainForm::Caption(SetupLabel label) const {
     return labels_[static_cast<std::size_t>(label)].caption;
 }
 
+std::u16string TMainForm::Text(SetupLabel label) const {
+    const std::u16string caption = Caption(label);
+    return caption.empty() ? std::u16string(SetupLabelFallback(label)) : caption;
+}
+
 void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
     TraceMethod(system_, u"TMainForm::FormShow");
     view_.PlaceBackground(0, 0, backgroundWidth, backgroundHeight);
@@ -85,6 +90,8 @@ void TMainForm::FormShow(int backgroundWidth, int backgroundHeight) {
     const std::u16string configFile = config_.AppDir + kAudioConfigFileName;
     if (usbMatcher_.LoadGroup(configFile, kUsbGroupSection) != kGroupLoaded ||
         hidMatcher_.LoadGroup(configFile, kHidGroupSection) != kGroupLoaded) {
+        packageRefused_ = true;
+        system_.Trace(u"***** The device-ID groups of " + configFile + u" do not load *****\n");
         view_.PostQuit();
         return;
     }
@@ -192,16 +199,53 @@ void TMainForm::OnSetupMessage(const SetupMessage& message) {
         view_.ProcessPendingMessages();
         return;
     }
-    if (message.message != kWmSetupFinished) return;
+    if (message.message == kWmSetupFinished) ShowFinishPage();
+}
+
+InstallResult TMainForm::Result() const {
+    if (packageRefused_) return InstallResult::kFailed;
+    if (userCancelled_ || installCancelled_.load() || page_ == WizardPage::kLanguage) {
+        return InstallResult::kCancelled;
+    }
+    if (installSucceeded_.load() != 1) return InstallResult::kFailed;
+    return restartNeeded_.load() ? InstallResult::kInstalledRestartNeeded
+                                 : InstallResult::kInstalled;
+}
+
+// The page tells how the run ended: a restart is offered only where one is needed, and a
+// failure is never worded as a completed installation.
+void TMainForm::ShowFinishPage() {
     page_ = WizardPage::kFinish;
     view_.ShowPage(page_);
-    if (installSucceeded_.load() == 1) view_.Check(WizardControl::kRebootRadioButton);
+    const InstallResult result = Result();
+    const bool offerRestart = result == InstallResult::kInstalledRestartNeeded;
+    std::u16string text = Caption(SetupLabel::kReboot);
+    if (result == InstallResult::kInstalled) text = Text(SetupLabel::kInstalled);
+    if (result == InstallResult::kFailed) {
+        text = Text(SetupLabel::kNotInstalled) + u" " + FailureHelp();
+    }
+    const bool hidden = text.empty() || text == u"(null)";
+    view_.SetVisible(WizardControl::kRebootLabel, !hidden);
+    if (!hidden) view_.SetCaption(WizardControl::kRebootLabel, text);
+    view_.Check(offerRestart ? WizardControl::kRebootRadioButton
+                             : WizardControl::kNoRebootRadioButton);
+    view_.SetVisible(WizardControl::kRebootRadioButton, offerRestart);
+    view_.SetVisible(WizardControl::kNoRebootRadioButton, offerRestart);
     view_.SetEnabled(WizardControl::kBackBitBtn, false);
     view_.SetEnabled(WizardControl::kNextBitBtn, false);
     view_.SetEnabled(WizardControl::kCancelBitBtn, false);
     view_.SetEnabled(WizardControl::kFinishBitBtn, true);
     view_.SetVisible(WizardControl::kNextBitBtn, false);
     view_.SetVisible(WizardControl::kCancelBitBtn, false);
+    view_.SetDefaultButton(WizardControl::kFinishBitBtn);
+
+    system_.Trace(u"##### Finish page: " + (hidden ? std::u16string() : text) + u" #####\n");
+    if (offerRestart) {
+        system_.Trace(u"##### Finish page offers: " + Caption(SetupLabel::kRebootRadioBtn) +
+                      u" (checked), " + Caption(SetupLabel::kNoRebootRadioBtn) + u" #####\n");
+    } else {
+        system_.Trace(u"##### Finish page offers no restart #####\n");
+    }
 }
 
 std::u16string TMainForm::AppProgramPath() const {
@@ -209,16 +253,30 @@ std::u16string TMainForm::AppProgramPath() const {
 }
 
 void TMainForm::FinishBitBtnClick(bool rebootChecked) {
-    if (rebootChecked) {
+    const InstallResult result = Result();
+    if (rebootChecked && result == InstallResult::kInstalledRestartNeeded) {
+        system_.Trace(u"##### Finish: " + Caption(SetupLabel::kRebootRadioBtn) +
+                      u"; Windows restarts #####\n");
+        restartChosen_ = true;
         ports_.processes.RequestReboot();
-    } else if (StartControlPanel() == PanelStart::kNotStarted) {
-        view_.ShowError(kPanelNotStartedText);
+    } else if (result == InstallResult::kInstalled ||
+               result == InstallResult::kInstalledRestartNeeded) {
+        system_.Trace(u"##### Finish: the control panel starts #####\n");
+        if (StartControlPanel() == PanelStart::kNotStarted) view_.ShowError(kPanelNotStartedText);
+    } else {
+        // What failed may be the panel or what it needs; it starts at the next logon where
+        // it was installed.
+        system_.Trace(u"##### Finish: the control panel is not started #####\n");
     }
     view_.PostClose();
 }
 
 PanelStart TMainForm::StartControlPanel() {
     return StartPanelUnelevated(ports_.processes, system_, AppProgramPath());
+}
+
+int TMainForm::EndWizard(bool logFailed) {
+    return TraceExitCode(system_, InstallExitCode(Result(), restartChosen_, logFailed));
 }
 
 // Next is where the user confirms: nothing of the machine changes earlier, so a cancelled
@@ -229,10 +287,7 @@ void TMainForm::ConfirmChoices() {
     ExportDeviceIdGroup(ports_.registry, hidMatcher_, kHidGroupName);
 }
 
-std::u16string TMainForm::CancelQuestion() const {
-    const std::u16string asked = Caption(SetupLabel::kCancelQuestion);
-    return asked.empty() ? std::u16string(kCancelQuestionFallback) : asked;
-}
+std::u16string TMainForm::CancelQuestion() const { return Text(SetupLabel::kCancelQuestion); }
 
 void TMainForm::CancelBitBtnClick() {
     // Once installed there is nothing left to cancel.
@@ -242,6 +297,8 @@ void TMainForm::CancelBitBtnClick() {
     }
     const std::u16string title = Caption(SetupLabel::kTitle);
     if (!view_.AskYesNo(CancelQuestion(), title.empty() ? config_.InstallAppTitle : title)) return;
+    userCancelled_ = true;
+    system_.Trace(u"##### Cancelled by the user #####\n");
     view_.PostClose();
 }
 

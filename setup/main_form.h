@@ -11,6 +11,7 @@
 #include "common/device_id_mgr.h"
 #include "common/shared_names.h"
 #include "setup/device_setup.h"
+#include "setup/install_outcome.h"
 #include "setup/installed_list.h"
 #include "setup/panel_start.h"
 #include "setup/payload_files.h"
@@ -41,9 +42,6 @@ inline constexpr uint32_t kUninstallerNotWritten = 0x80000402;
 inline constexpr uint32_t kUpdateNotStarted = 0x80000601;
 inline constexpr uint32_t kRegistrationRunWaitMs = 100000;
 
-// Asked when the user cancels and the language file has no text for it.
-inline constexpr char16_t kCancelQuestionFallback[] = u"Do you want to cancel the installation?";
-
 class TMainForm {
   public:
     // Construction: trace, system facts, configuration, icon and title, uninstall data. The
@@ -56,6 +54,7 @@ class TMainForm {
     void ComboBoxChange(int selectedIndex);
     void NextBitBtnClick();
     void BackBitBtnClick();
+    // The reboot radio button counts only where the finish page offered a restart.
     void FinishBitBtnClick(bool rebootChecked);
     // The installed panel, started as the signed-in user and never with the installer's rights.
     PanelStart StartControlPanel();
@@ -103,6 +102,10 @@ class TMainForm {
     bool RestartNeeded() const { return restartNeeded_.load(); }
     // The sequence stopped at a step because the reporter asked it to.
     bool InstallCancelled() const { return installCancelled_.load(); }
+    // How the run stands: on the finish page, or when the program ends.
+    InstallResult Result() const;
+    // The wizard's exit code when it ends, by the same rule as an unattended run's, traced.
+    int EndWizard(bool logFailed);
 
   private:
     void PostProgress(uint32_t position);
@@ -119,6 +122,12 @@ class TMainForm {
     void RecordPlaced(const PlacedPaths& placed);
     void KeepInstalledList();
     std::u16string Caption(SetupLabel label) const;
+    // The caption, or the English text where the language file lacks the label.
+    std::u16string Text(SetupLabel label) const;
+    // What failed and what to do, for the finish page and the step's box.
+    std::u16string FailureHelp() const;
+    void StepFailed(uint32_t step, const std::u16string& failureText);
+    void ShowFinishPage();
     DeviceSelection UsbSelection() const;
 
     SetupPorts ports_;
@@ -139,6 +148,11 @@ class TMainForm {
     std::atomic<int> installSucceeded_{0};
     std::atomic<bool> restartNeeded_{false};
     std::atomic<bool> installCancelled_{false};
+    std::atomic<uint32_t> failedStep_{0};  // the step's trace number, 0 when none failed
+    std::atomic<bool> driverStillActive_{false};
+    bool packageRefused_ = false;  // its device groups did not load: the program ends
+    bool userCancelled_ = false;
+    bool restartChosen_ = false;
 };
 
 }  // namespace tonedeck

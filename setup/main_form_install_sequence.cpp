@@ -65,7 +65,39 @@ bool TMainForm::BeginStep(uint32_t step) {
 }
 
 void TMainForm::ShowInstallMessage(const std::u16string& text) {
+    // The log holds what the user was shown, on one line.
+    std::u16string line = text;
+    for (char16_t& c : line) {
+        if (c == u'\n') c = u' ';
+    }
+    system_.Trace(u"***** " + std::u16string(kInstallCaption) + u": " + line + u" *****\n");
     reporter_.ShowMessage(text, kInstallCaption);
+}
+
+std::u16string TMainForm::FailureHelp() const {
+    if (driverStillActive_.load()) return Caption(SetupLabel::kWarning1);
+    switch (failedStep_.load()) {
+        case 1:
+            return Text(SetupLabel::kStepFailed1);
+        case 2:
+            return Text(SetupLabel::kStepFailed2);
+        case 3:
+            return Text(SetupLabel::kStepFailed3);
+        case 4:
+            return Text(SetupLabel::kStepFailed4);
+        case 8:
+            return Text(SetupLabel::kStepFailed8);
+    }
+    return {};
+}
+
+// The step's code is the system's text and stays as it was; what failed and what to do follow.
+void TMainForm::StepFailed(uint32_t step, const std::u16string& failureText) {
+    failedStep_.store(step);
+    const std::u16string help = FailureHelp();
+    // Step 8 shows the code 6 of its update.
+    const std::u16string box = failureText + StepCode(step == 8 ? 6 : step);
+    ShowInstallMessage(help.empty() ? box : box + u"\n" + help);
 }
 
 DeviceSelection TMainForm::UsbSelection() const {
@@ -88,6 +120,7 @@ void TMainForm::Install() {
     ResetDevicesForInstall(ports_.devices, UsbSelection(), kFilterDriverName);
 
     if (ControlDeviceOpens()) {
+        driverStillActive_.store(true);
         ShowInstallMessage(Caption(SetupLabel::kWarning1));
         return;
     }
@@ -103,7 +136,7 @@ void TMainForm::Install() {
         if (!BeginStep(step)) return;
         if ((this->*run)() != kStepDone) {
             KeepInstalledList();
-            ShowInstallMessage(failureText + StepCode(step));
+            StepFailed(step, failureText);
             return;
         }
         ++step;
@@ -126,7 +159,7 @@ void TMainForm::Install() {
 
     if (!BeginStep(8)) return;
     if (Install_KB3033929() != kStepDone) {
-        ShowInstallMessage(failureText + StepCode(6));
+        StepFailed(8, failureText);
         return;
     }
 

@@ -14,7 +14,31 @@ constexpr std::u16string_view kKeys[kSetupLabelCount] = {
     u"LabelSelectLang",     u"LabelVersion",        u"LabelAudioExt",         u"LabelInstall",
     u"LabelReboot",         u"LabelRebootRadioBtn", u"LabelNoRebootRadioBtn", u"LabelTitle",
     u"LabelWarning1",       u"LabelWarning2",       u"LabelWarning3",         u"LabelWarning4",
-    u"LabelCancelQuestion",
+    u"LabelCancelQuestion", u"LabelInstalled",      u"LabelNotInstalled",     u"LabelStepFailed1",
+    u"LabelStepFailed2",    u"LabelStepFailed3",    u"LabelStepFailed4",      u"LabelStepFailed8",
+};
+
+struct Fallback {
+    SetupLabel label;
+    std::u16string_view text;
+};
+
+// Each at most 127 characters and without a comma, as a language file's caption.
+constexpr Fallback kFallbacks[] = {
+    {SetupLabel::kCancelQuestion, u"Do you want to cancel the installation?"},
+    {SetupLabel::kInstalled, u"Tonedeck Audio Center is installed. No restart is needed."},
+    {SetupLabel::kNotInstalled, u"The installation did not complete."},
+    {SetupLabel::kStepFailed1,
+     u"The filter driver could not be installed. Restart the computer and run setup again."},
+    {SetupLabel::kStepFailed2,
+     u"The device service could not be installed. Restart the computer and run setup again."},
+    {SetupLabel::kStepFailed3,
+     u"The control panel could not be written to its folder. Close Tonedeck and run setup again."},
+    {SetupLabel::kStepFailed4,
+     u"The uninstaller could not be written to its folder. Run setup again."},
+    {SetupLabel::kStepFailed8,
+     u"Windows update KB3033929 could not be installed. Install it from Windows Update and run "
+     u"setup again."},
 };
 
 std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {
@@ -34,6 +58,13 @@ std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {
 
 std::u16string_view SetupLabelKey(SetupLabel label) {
     return kKeys[static_cast<std::size_t>(label)];
+}
+
+std::u16string_view SetupLabelFallback(SetupLabel label) {
+    for (const Fallback& fallback : kFallbacks) {
+        if (fallback.label == label) return fallback.text;
+    }
+    return {};
 }
 
 int32_t ParseSetupInteger(std::u16string_view field) {

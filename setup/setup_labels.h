@@ -29,8 +29,15 @@ enum class SetupLabel {
     kWarning3,
     kWarning4,
     kCancelQuestion,
+    kInstalled,
+    kNotInstalled,
+    kStepFailed1,
+    kStepFailed2,
+    kStepFailed3,
+    kStepFailed4,
+    kStepFailed8,
 };
-inline constexpr std::size_t kSetupLabelCount = 17;
+inline constexpr std::size_t kSetupLabelCount = 24;
 
 inline constexpr std::size_t kLabelCaptionChars = 127;
 inline constexpr std::size_t kLabelFontNameChars = 63;
@@ -53,6 +60,10 @@ using SetupLabelTable = std::array<SetupLabelEntry, kSetupLabelCount>;
 
 // The key of a label in section "Setup", e.g. "LabelBackBtn".
 std::u16string_view SetupLabelKey(SetupLabel label);
+
+// The English text of a label that a language file may lack (one written before the label
+// existed); empty for the labels that have none.
+std::u16string_view SetupLabelFallback(SetupLabel label);
 
 // Optional spaces and sign, then decimal digits (signed 32-bit) or up to 8 hexadecimal digits
 // after "$", "x", "X", "0x" or "0X". Throws SetupError("'%s' is not a valid integer value").

@@ -48,8 +48,20 @@ bool SetupLog::Failed() const {
     return failed_;
 }
 
+// Only an earlier run's log is worth a copy: the first write keeps the file it replaces as
+// <file>.bak, and after it this run's lines each replace their own shorter state with no copy
+// (an empty backup name).
 bool SetupLog::Write() {
-    return !WriteUserFile(files_, path_, std::vector<uint8_t>(text_.begin(), text_.end()));
+    const std::vector<uint8_t> bytes(text_.begin(), text_.end());
+    if (!started_) {
+        started_ = !WriteUserFile(files_, path_, bytes);
+        return started_;
+    }
+    const std::u16string temporary = TemporaryPathOf(path_);
+    auto failure = files_.WriteFileThrough(temporary, bytes);
+    if (!failure) failure = files_.SwapInFile(path_, temporary, u"");
+    if (failure) files_.DiscardFile(temporary);
+    return !failure;
 }
 
 }  // namespace tonedeck

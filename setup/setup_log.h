@@ -14,6 +14,7 @@ class SetupLog : public ForwardingSystemInfo {
     SetupLog(SystemInfo& system, FileSystem& files, std::u16string path);
 
     // Creates the file with its first line; false (and the reason traced) when it cannot be.
+    // The log an earlier run left there is kept as <file>.bak.
     bool Start(const std::u16string& firstLine);
     // Every line goes to the debugger as before and into the file, which is written whole
     // each time, so what an ended run leaves is always complete up to its last line.
@@ -29,6 +30,7 @@ class SetupLog : public ForwardingSystemInfo {
     mutable std::mutex guard_;  // the install worker and the window thread both trace
     std::string text_;          // UTF-8, CRLF line ends
     bool failed_ = false;
+    bool started_ = false;  // the first write, which keeps an earlier run's log, is done
 };
 
 }  // namespace tonedeck

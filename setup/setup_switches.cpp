@@ -24,10 +24,21 @@ SwitchParse Refused(std::u16string problem) {
     return SwitchParse{std::nullopt, std::move(problem)};
 }
 
+bool AsksForHelp(const std::u16string& argument) {
+    if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) return false;
+    const std::u16string_view name = std::u16string_view(argument).substr(1);
+    return name == u"?" || EqualsIgnoreCase(name, u"help");
+}
+
 }  // namespace
 
 SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
     SetupSwitches parsed;
+    for (const std::u16string& argument : arguments) {
+        if (!AsksForHelp(argument)) continue;
+        parsed.help = true;
+        return SwitchParse{parsed, u""};
+    }
     bool seen[std::size(kSwitches)] = {};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::u16string& argument = arguments[i];
@@ -82,6 +93,25 @@ SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
         return Refused(u"/lang and /norestart need /quiet or /passive");
     }
     return SwitchParse{parsed, u""};
+}
+
+std::u16string SetupUsageText() {
+    return u"TonedeckSetup [/quiet | /passive] [/lang=<folder>] [/norestart] [/log=<file>]\r\n"
+           u"\r\n"
+           u"Without a switch the wizard asks for the language and installs.\r\n"
+           u"/quiet - installs with no window and no question.\r\n"
+           u"/passive - installs showing only a progress bar.\r\n"
+           u"/lang=<folder> - the language: a folder of Language beside this program "
+           u"(English, Deutsch, Francais); with /quiet or /passive.\r\n"
+           u"/norestart - never restarts Windows; with /quiet or /passive.\r\n"
+           u"/log=<file> - every step, every failure and the exit code also go to this file "
+           u"(the wizard's too).\r\n"
+           u"/? - this list.\r\n"
+           u"Switches take any letter case, / or -, and a value after = or :.\r\n"
+           u"\r\n"
+           u"Exit codes: 0 installed; 3010 installed, Windows must restart; 1641 installed, "
+           u"Windows is restarting; 1602 cancelled; 1603 failed (the log says why); 1622 the log "
+           u"cannot be written; 1639 a switch it does not take.\r\n";
 }
 
 }  // namespace tonedeck

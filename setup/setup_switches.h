@@ -24,6 +24,7 @@ struct SetupSwitches {
     std::optional<std::u16string> language;  // a language folder of the package
     bool noRestart = false;
     std::optional<std::u16string> logFile;
+    bool help = false;  // /? or /help: the switches are listed and nothing else happens
 };
 
 struct SwitchParse {
@@ -38,6 +39,10 @@ inline constexpr std::size_t kMaxSwitchValue = 32767;
 // with "/" or "-"; a value follows "=" or ":" ("/log=<file>", "/lang:Deutsch") or, for /log
 // only, comes as the next argument ("/log <file>"). Each switch may appear once; /quiet and
 // /passive exclude each other; /lang and /norestart need one of them.
+// /? or /help anywhere asks for the list of switches, whatever else is given.
 SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments);
+
+// The switches and exit codes, as /? lists them: lines ending in "\r\n".
+std::u16string SetupUsageText();
 
 }  // namespace tonedeck

@@ -4,6 +4,7 @@
 
 #include "common/audio_config.h"
 #include "common/text.h"
+#include "setup/install_outcome.h"
 #include "setup/setup_error.h"
 
 namespace tonedeck {
@@ -26,24 +27,20 @@ bool SilentWizardView::AskYesNo(const std::u16string& text, const std::u16string
     return false;
 }
 
-// The worker's side: progress to the bar, a box's text to the trace, no sound.
+// The worker's side: progress to the bar, no box (the form traces its text), no sound.
 class UnattendedInstall::Reporter : public InstallReporter {
   public:
-    Reporter(SystemInfo& trace, UnattendedProgress& progress)
-        : trace_(trace), progress_(progress) {}
+    explicit Reporter(UnattendedProgress& progress) : progress_(progress) {}
     void Post(const SetupMessage& message) override {
         if (message.message == kWmSetupProgress)
             progress_.Progress(static_cast<int>(message.wParam));
         if (message.message == kWmSetupFinished) progress_.Finished();
     }
-    void ShowMessage(const std::u16string& text, const std::u16string& caption) override {
-        trace_.Trace(u"***** " + caption + u": " + text + u" *****\n");
-    }
+    void ShowMessage(const std::u16string&, const std::u16string&) override {}
     void Beep(uint32_t, uint32_t) override {}
     bool CancelRequested() override { return progress_.CancelRequested(); }
 
   private:
-    SystemInfo& trace_;
     UnattendedProgress& progress_;
 };
 
@@ -55,14 +52,11 @@ UnattendedInstall::UnattendedInstall(const SetupPorts& ports, const SetupSwitche
       launcher_(launcher),
       log_(log),
       view_(ports.files, ports.system),
-      reporter_(std::make_unique<Reporter>(ports.system, progress)) {}
+      reporter_(std::make_unique<Reporter>(progress)) {}
 
 UnattendedInstall::~UnattendedInstall() = default;
 
-int UnattendedInstall::Exit(int code) {
-    ports_.system.Trace(u"##### Exit code = " + Utf8ToU16(std::to_string(code)) + u" #####\n");
-    return code;
-}
+int UnattendedInstall::Exit(int code) { return TraceExitCode(ports_.system, code); }
 
 std::optional<int> UnattendedInstall::Prepare(const std::u16string& programPath,
                                               bool programIs64Bit) {
@@ -84,10 +78,7 @@ std::optional<int> UnattendedInstall::Prepare(const std::u16string& programPath,
         return Exit(kExitFailed);
     }
     form_->FormShow(0, 0);
-    if (view_.quitRequested()) {
-        ports_.system.Trace(u"***** The device-ID groups of " + config + u" do not load *****\n");
-        return Exit(kExitFailed);
-    }
+    if (view_.quitRequested()) return Exit(kExitFailed);
     // Without /lang, the language the wizard shows selected, as if its Next were pressed.
     int index = view_.selectedLanguage();
     if (switches_.language) {
@@ -109,27 +100,22 @@ std::optional<int> UnattendedInstall::Prepare(const std::u16string& programPath,
 void UnattendedInstall::Start() { form_->NextBitBtnClick(); }
 
 int UnattendedInstall::Finish() {
-    int code = kExitDone;
-    if (form_->InstallCancelled()) {
-        code = kExitCancelled;
-    } else if (form_->InstallSucceeded() != 1) {
-        code = kExitFailed;
-    } else if (form_->RestartNeeded() && switches_.noRestart) {
-        ports_.system.Trace(u"##### Windows must restart; /norestart leaves that to you #####\n");
-        code = kExitRestartNeeded;
-    } else if (form_->RestartNeeded()) {
-        ports_.system.Trace(u"##### Windows restarts now #####\n");
-        code = kExitRestarting;
+    const InstallResult result = form_->Result();
+    const bool restartNow =
+        result == InstallResult::kInstalledRestartNeeded && !switches_.noRestart;
+    if (result == InstallResult::kInstalledRestartNeeded) {
+        ports_.system.Trace(
+            restartNow ? u"##### Windows restarts now #####\n"
+                       : u"##### Windows must restart; /norestart leaves that to you #####\n");
     }
-    // A log cut short must not read as a clean run.
-    if (log_ && log_->Failed() && (code == kExitDone || code == kExitRestartNeeded)) {
-        code = kExitLogFailed;
-    }
+    const int code = InstallExitCode(result, restartNow, log_ && log_->Failed());
     // Installed and Windows stays up: the panel starts as after the wizard's Finish, as the
     // signed-in user, or else at the next logon.
-    if (form_->InstallSucceeded() == 1 && code != kExitRestarting) form_->StartControlPanel();
+    const bool installed = result == InstallResult::kInstalled ||
+                           result == InstallResult::kInstalledRestartNeeded;
+    if (installed && !restartNow) form_->StartControlPanel();
     Exit(code);
-    if (code == kExitRestarting) ports_.processes.RequestReboot();
+    if (restartNow) ports_.processes.RequestReboot();
     return code;
 }
 

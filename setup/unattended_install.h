@@ -56,6 +56,7 @@ class SilentWizardView : public WizardView {
     void Check(WizardControl) override {}
     void ShowPage(WizardPage) override {}
     void FocusNextButton() override {}
+    void SetDefaultButton(WizardControl) override {}
     void SetLanguageItems(const std::vector<std::u16string>&) override {}
     void SelectLanguage(int index) override { selectedLanguage_ = index; }
     void SetProgress(int) override {}

@@ -53,6 +53,8 @@ class WizardView {
     virtual void Check(WizardControl radio) = 0;
     virtual void ShowPage(WizardPage page) = 0;
     virtual void FocusNextButton() = 0;
+    // The button Enter presses, given the keyboard focus.
+    virtual void SetDefaultButton(WizardControl button) = 0;
     virtual void SetLanguageItems(const std::vector<std::u16string>& displayNames) = 0;
     virtual void SelectLanguage(int index) = 0;  // -1: no selection
     virtual void SetProgress(int position) = 0;

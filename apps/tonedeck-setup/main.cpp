@@ -11,6 +11,7 @@
 #include "apps/tonedeck-setup/progress_window.h"
 #include "apps/tonedeck-setup/wizard_window.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/console_output.h"
 #include "platform/win32/dll_search.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
@@ -27,6 +28,7 @@
 #include "platform/win32/win32_service_manager.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system_info.h"
+#include "setup/install_outcome.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
 #include "setup/setup_log.h"
@@ -103,6 +105,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return kExitBadSwitch;
     }
     const SetupSwitches& switches = *parse.switches;
+    if (switches.help) {
+        const std::u16string usage = SetupUsageText();
+        if (!WriteToConsole(usage)) ShowMessageBox(nullptr, u"TonedeckSetup", usage, MB_OK);
+        return kExitDone;
+    }
     StartCommonControls();
 
     Win32FileSystem files;
@@ -133,7 +140,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     ThreadLauncher launcher;
-    int exitCode = 0;
+    int exitCode = kExitFailed;
     try {
         TBackgroundForm backgroundForm(profiles, traced, programPath, GetSystemMetrics(SM_CXSCREEN),
                                        GetSystemMetrics(SM_CYSCREEN));
@@ -148,16 +155,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
         background.Show();
         backgroundForm.FormShow(background);
-        exitCode = RunLoop(wizard.Handle());
+        RunLoop(wizard.Handle());
+        exitCode = form.EndWizard(log && log->Failed());
         // Cancel may end the program while a step runs: the worker still uses the form.
         if (launcher.Running()) ExitProcess(static_cast<UINT>(exitCode));
     } catch (const SetupError& error) {
         // The windows are gone by now and their end asked the loop to stop.
+        traced.Trace(u"***** " + error.text() + u" *****\n");
         ShowErrorBox(nullptr, u"TonedeckSetup", error.text());
-        exitCode = 1;
+        exitCode = TraceExitCode(traced, kExitFailed);
     } catch (...) {
+        traced.Trace(u"***** " + CurrentExceptionText() + u" *****\n");
         ShowErrorBox(nullptr, u"TonedeckSetup", CurrentExceptionText());
-        exitCode = 1;
+        exitCode = TraceExitCode(traced, kExitFailed);
     }
     return exitCode;
 }

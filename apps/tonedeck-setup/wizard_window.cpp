@@ -84,6 +84,7 @@ void WizardWindow::Create(HWND background) {
         CreateControl(*line);
     }
     CheckRadioButton(Handle(), kRebootId, kNoRebootId, kNoRebootId);
+    defaultId_ = kNextId;
     SendMessageW(progress_.window, PBM_SETRANGE32, 0, 100);
     SendMessageW(progress_.window, PBM_SETSTEP, 1, 0);
 
@@ -351,6 +352,19 @@ void WizardWindow::ShowPage(WizardPage page) {
 
 void WizardWindow::FocusNextButton() { SetFocus(At(WizardControl::kNextBitBtn).window); }
 
+// Enter reaches the window as the default button's click (DM_GETDEFID) or, where no button is
+// default, as IDOK; both go to this button, and so does the focus.
+void WizardWindow::SetDefaultButton(WizardControl button) {
+    HWND chosen = At(button).window;
+    defaultId_ = GetDlgCtrlID(chosen);
+    for (WizardControl push : {WizardControl::kNextBitBtn, WizardControl::kFinishBitBtn}) {
+        HWND window = At(push).window;
+        SendMessageW(window, BM_SETSTYLE, window == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+    }
+    SetFocus(chosen);
+}
+
 void WizardWindow::SetLanguageItems(const std::vector<std::u16string>& displayNames) {
     SendMessageW(combo_.window, CB_RESETCONTENT, 0, 0);
     for (const std::u16string& name : displayNames) {
@@ -394,9 +408,9 @@ void WizardWindow::CloseMainWindow() {
 
 void WizardWindow::OnCommand(int id, int code) {
     if (!form_) return;
+    if (id == IDOK) id = defaultId_;
     switch (id) {
         case kNextId:
-        case IDOK:
             if (code == BN_CLICKED) form_->NextBitBtnClick();
             break;
         case kBackId:
@@ -429,6 +443,8 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case DM_GETDEFID:
+            return MAKELRESULT(defaultId_, DC_HASDEFID);
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wParam);
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

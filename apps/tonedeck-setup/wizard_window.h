@@ -43,6 +43,7 @@ class WizardWindow : public WindowBase, public WizardView {
     void Check(WizardControl radio) override;
     void ShowPage(WizardPage page) override;
     void FocusNextButton() override;
+    void SetDefaultButton(WizardControl button) override;
     void SetLanguageItems(const std::vector<std::u16string>& displayNames) override;
     void SelectLanguage(int index) override;
     void SetProgress(int position) override;
@@ -91,6 +92,7 @@ class WizardWindow : public WindowBase, public WizardView {
     int backgroundWidth_ = 0;
     int backgroundHeight_ = 0;
     int page_ = 0;
+    int defaultId_ = 0;  // the command id of the button Enter presses
     WizardScale scale_;
     std::array<Control, 11> controls_{};
     Control combo_;

@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace tonedeck {
+#include "platform/win32/console_output.h"
 
-// To the console the program was started from, or its redirected output; false when there is
-// none (a start from a shortcut or a macro pad).
-bool WriteToConsole(const std::u16string& text);
+namespace tonedeck {
 
 // `path` against the current folder of this process; `path` itself when Windows cannot say.
 std::u16string FullPath(const std::u16string& path);

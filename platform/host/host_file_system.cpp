@@ -52,7 +52,7 @@ std::optional<FileError> HostFileSystem::SwapInFile(const std::u16string& target
                                                     const std::u16string& replacement,
                                                     const std::u16string& backup) {
     std::error_code error;
-    if (std::filesystem::exists(HostPath(target), error)) {
+    if (!backup.empty() && std::filesystem::exists(HostPath(target), error)) {
         std::filesystem::copy_file(HostPath(target), HostPath(backup),
                                    std::filesystem::copy_options::overwrite_existing, error);
         if (error) return FileError{5, Utf8ToU16(error.message())};

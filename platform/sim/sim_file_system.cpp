@@ -161,18 +161,22 @@ std::optional<FileError> SimFileSystem::SwapInFile(const std::u16string& target,
                                                    const std::u16string& backup) {
     const auto targetKey = Key(target), replacementKey = Key(replacement), backupKey = Key(backup);
     if (!files_.count(replacementKey)) return Error(kErrorFileNotFound);
-    for (const auto& key : {targetKey, backupKey}) {
-        if (auto refusal = WriteRefusal(key)) return refusal;
+    if (auto refusal = WriteRefusal(targetKey)) return refusal;
+    if (!backup.empty()) {
+        if (auto refusal = WriteRefusal(backupKey)) return refusal;
     }
     if (files_.count(targetKey)) {
         if (!StepSurvives()) throw SimPowerCut{};
-        files_[backupKey] = std::move(files_[targetKey]);
-        files_.erase(targetKey);
-        declaredSizes_.erase(backupKey);
-        if (auto declared = declaredSizes_.extract(targetKey)) {
-            declaredSizes_[backupKey] = declared.mapped();
+        if (!backup.empty()) {
+            files_[backupKey] = std::move(files_[targetKey]);
+            RememberSpelling(backup);
         }
-        RememberSpelling(backup);
+        files_.erase(targetKey);
+        auto declared = declaredSizes_.extract(targetKey);
+        if (!backup.empty()) {
+            declaredSizes_.erase(backupKey);
+            if (declared) declaredSizes_[backupKey] = declared.mapped();
+        }
     }
     if (!StepSurvives()) throw SimPowerCut{};
     files_[targetKey] = std::move(files_[replacementKey]);

@@ -109,7 +109,9 @@ std::optional<FileError> Win32FileSystem::SwapInFile(const std::u16string& targe
         return LastFileError();
     }
     if (FileExists(target)) {
-        if (ReplaceFileW(targetPath.c_str(), replacementPath.c_str(), SystemPath(backup).c_str(),
+        const std::wstring backupPath = backup.empty() ? std::wstring() : SystemPath(backup);
+        if (ReplaceFileW(targetPath.c_str(), replacementPath.c_str(),
+                         backup.empty() ? nullptr : backupPath.c_str(),
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             return std::nullopt;
         }

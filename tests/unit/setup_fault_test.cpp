@@ -261,7 +261,9 @@ TEST(SetupFaults, EveryChangingCallFailsInTurnAndARerunCompletesTheInstallation)
             } else {
                 EXPECT_EQ(form->InstallSucceeded(), 0);
                 ASSERT_FALSE(shown.empty());
-                EXPECT_EQ(shown.back(), Failure(code));
+                // The system's code first, then what failed and what to do.
+                EXPECT_TRUE(shown.back().starts_with(Failure(code) + u"\n"))
+                    << U16ToUtf8(shown.back());
                 EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
                                         [](const auto& t) { return t.starts_with(kFailed); }),
                           1);

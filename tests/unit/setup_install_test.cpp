@@ -65,6 +65,9 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
                   u"===== Install STEP7 =====\n",
                   u"===== Install STEP8 =====\n",
                   u"##### The OS is 32-Bit #####\n",
+                  u"##### Finish page: Tonedeck Audio Center is installed. No restart is "
+                  u"needed. #####\n",
+                  u"##### Finish page offers no restart #####\n",
               }));
     EXPECT_EQ(world.reporter.ProgressPosted(),
               (std::vector<uint32_t>{1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
@@ -75,7 +78,6 @@ TEST_F(InstallTest, FreshInstallRunsAllStepsAndRegistersEverything) {
     EXPECT_EQ(form->InstallSucceeded(), 1);
     EXPECT_EQ(world.view.progress.back(), 100);
     EXPECT_EQ(world.view.pages.back(), WizardPage::kFinish);
-    EXPECT_EQ(world.view.checked, WizardControl::kRebootRadioButton);
     EXPECT_FALSE(world.view.visible.at(WizardControl::kCancelBitBtn));
     EXPECT_TRUE(world.view.enabled.at(WizardControl::kFinishBitBtn));
 
@@ -189,7 +191,9 @@ TEST_F(InstallTest, StepThreeFailureKeepsEarlierStepsAndStopsTheBarAtSixty) {
     world.RunInstall(*form);
 
     ASSERT_EQ(world.reporter.shown.size(), 1u);
-    EXPECT_EQ(world.reporter.shown[0].text, u"Installation failed.(Code = 0x80000003)");
+    EXPECT_EQ(world.reporter.shown[0].text,
+              u"Installation failed.(Code = 0x80000003)\nThe control panel could not be written "
+              u"to its folder. Close Tonedeck and run setup again.");
     EXPECT_EQ(world.reporter.ProgressPosted(), (std::vector<uint32_t>{1, 10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(world.view.progress.back(), 60);
     EXPECT_EQ(form->InstallSucceeded(), 0);
@@ -210,24 +214,34 @@ TEST_F(InstallTest, FailingStepsShowTheirOwnCodes) {
     };
     const Case cases[] = {
         {"driver payload missing", [](SetupWorld& w) { w.payloads.Remove(u"DRIVER", 102); },
-         u"Installation failed.(Code = 0x80000001)", 10},
+         u"Installation failed.(Code = 0x80000001)\nThe filter driver could not be installed. "
+         u"Restart the computer and run setup again.",
+         10},
         {"driver key denied",
          [](SetupWorld& w) {
              w.registry.DenyKey(u"SYSTEM\\CurrentControlSet\\Services\\Tonegate");
          },
-         u"Installation failed.(Code = 0x80000001)", 1},
+         u"Installation failed.(Code = 0x80000001)\nThe filter driver could not be installed. "
+         u"Restart the computer and run setup again.",
+         1},
         {"service run never ends",
          [](SetupWorld& w) {
              w.processes.Program(u"C:\\Windows\\system32\\Tonewarden.exe").runsForMs = kWaitForever;
          },
-         u"Installation failed.(Code = 0x80000002)", 40},
+         u"Installation failed.(Code = 0x80000002)\nThe device service could not be installed. "
+         u"Restart the computer and run setup again.",
+         40},
         {"service run cannot start",
          [](SetupWorld& w) {
              w.processes.Program(u"C:\\Windows\\system32\\Tonewarden.exe").startFails = true;
          },
-         u"Installation failed.(Code = 0x80000002)", 40},
+         u"Installation failed.(Code = 0x80000002)\nThe device service could not be installed. "
+         u"Restart the computer and run setup again.",
+         40},
         {"empty uninstaller payload", [](SetupWorld& w) { w.payloads.Put(u"UNINSTALL", 108, {}); },
-         u"Installation failed.(Code = 0x80000004)", 70},
+         u"Installation failed.(Code = 0x80000004)\nThe uninstaller could not be written to its "
+         u"folder. Run setup again.",
+         70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,22 +336,6 @@ TEST_F(InstallTest, NextStartsOneWorkerOnlyFromTheLanguagePage) {
     EXPECT_FALSE(world.view.enabled.at(WizardControl::kBackBitBtn));
 }
 
-TEST_F(InstallTest, FinishRebootsOrStartsTheControlPanel) {
-    auto form = world.ShowFormInEnglish();
-    form->FinishBitBtnClick(true);
-    EXPECT_EQ(world.processes.rebootRequests, 1);
-    EXPECT_TRUE(world.processes.starts.empty());
-    EXPECT_EQ(world.view.closes, 1);
-
-    // Nothing installed: the start is still tried, through the shell as the installer is
-    // elevated, and its failure not reported.
-    form->FinishBitBtnClick(false);
-    ASSERT_EQ(world.processes.starts.size(), 1u);
-    EXPECT_TRUE(world.processes.starts[0].asShellUser);
-    EXPECT_EQ(world.processes.starts[0].application, u"C:\\Program Files\\Tonedeck\\Tonedeck.exe");
-    EXPECT_EQ(world.view.closes, 2);
-}
-
 class Install64Test : public InstallTest {
   protected:
     void SetUp() override {
@@ -372,10 +370,13 @@ TEST_F(Install64Test, ThirtyTwoBitInstallerOnWindows7TakesSixtyFourBitPayloadsAn
     EXPECT_FALSE(world.processes.starts[1].asShellUser);
     EXPECT_EQ(world.processes.starts[1].application, u"C:\\Windows\\system32\\wusa.exe");
     const auto traces = world.TracesFrom(u"===== Install STEP8 =====\n");
-    EXPECT_EQ(traces,
-              (std::vector<std::u16string>{u"===== Install STEP8 =====\n",
-                                           u"***** Service pack KDB3033929 not EXIST! *****\n",
-                                           u"==> TMainForm::Copy_KB3033929\n"}));
+    EXPECT_EQ(traces, (std::vector<std::u16string>{
+                          u"===== Install STEP8 =====\n",
+                          u"***** Service pack KDB3033929 not EXIST! *****\n",
+                          u"***** Install: Windows needs an update. *****\n",
+                          u"==> TMainForm::Copy_KB3033929\n",
+                          u"##### Finish page: Reboot now? #####\n",
+                          u"##### Finish page offers: Yes (checked), No #####\n"}));
     EXPECT_EQ(form->InstallSucceeded(), 1);
 }
 
@@ -404,7 +405,9 @@ TEST_F(Install64Test, MissingUpdatePayloadFailsStepEight) {
                         u"***** TMainForm::Install_KB3033929 (0x80000601) *****\n"),
               traces.end());
     ASSERT_EQ(world.reporter.shown.size(), 2u);
-    EXPECT_EQ(world.reporter.shown[1].text, u"Installation failed.(Code = 0x80000006)");
+    EXPECT_EQ(world.reporter.shown[1].text,
+              u"Installation failed.(Code = 0x80000006)\nWindows update KB3033929 could not be "
+              u"installed. Install it from Windows Update and run setup again.");
     EXPECT_EQ(world.reporter.ProgressPosted().back(), 90u);
     EXPECT_EQ(form->InstallSucceeded(), 0);
 }

@@ -90,6 +90,45 @@ TEST(SetupSwitches, TakesTheDocumentedFormsAndRefusesEverythingElse) {
         EXPECT_EQ(parse.switches->language, c.language);
         EXPECT_EQ(parse.switches->noRestart, c.noRestart);
         EXPECT_EQ(parse.switches->logFile, c.logFile);
+        EXPECT_FALSE(parse.switches->help);
+    }
+}
+
+// /? lists the switches and ends with 0, whatever else the line holds.
+TEST(SetupSwitches, AQuestionMarkOrHelpAsksForTheListWhateverElseIsGiven) {
+    const std::vector<std::vector<std::u16string>> asks = {
+        {u"/?"},
+        {u"-?"},
+        {u"/HELP"},
+        {u"-help"},
+        {u"/quiet", u"/?"},
+        {u"/frobnicate", u"/?"},
+        {u"/log", u"-?"},
+    };
+    for (const auto& arguments : asks) {
+        SCOPED_TRACE(U16ToUtf8(arguments.back()));
+        const SwitchParse parse = ParseSetupSwitches(arguments);
+        ASSERT_TRUE(parse.switches.has_value());
+        EXPECT_TRUE(parse.switches->help);
+    }
+    for (const auto& arguments :
+         std::vector<std::vector<std::u16string>>{{u"/??"}, {u"/h"}, {u"?"}, {u"/log=/?"}}) {
+        SCOPED_TRACE(U16ToUtf8(arguments.back()));
+        const SwitchParse parse = ParseSetupSwitches(arguments);
+        EXPECT_FALSE(parse.switches && parse.switches->help);
+    }
+}
+
+// Every switch the parser takes is in the list, with every exit code the installer ends with.
+TEST(SetupSwitches, TheListNamesEverySwitchAndExitCode) {
+    const std::u16string usage = SetupUsageText();
+    for (const char16_t* name :
+         {u"/quiet", u"/passive", u"/lang=<folder>", u"/norestart", u"/log=<file>", u"/?"}) {
+        EXPECT_NE(usage.find(name), std::u16string::npos) << U16ToUtf8(name);
+    }
+    for (const int code : {kExitDone, kExitRestartNeeded, kExitRestarting, kExitCancelled,
+                           kExitFailed, kExitLogFailed, kExitBadSwitch}) {
+        EXPECT_NE(usage.find(Utf8ToU16(std::to_string(code))), std::u16string::npos) << code;
     }
 }
 

@@ -25,23 +25,9 @@ class RecordingProgress : public UnattendedProgress {
     std::optional<int> cancelAfter;  // asks to stop once the bar has reached this
 };
 
-// The program's entry, as /quiet and /passive run it: the exit code.
 int Run(SetupWorld& world, const std::vector<std::u16string>& arguments,
         UnattendedProgress& progress) {
-    const SwitchParse parse = ParseSetupSwitches(arguments);
-    if (!parse.switches) return kExitBadSwitch;
-    std::optional<SetupLog> log;
-    if (parse.switches->logFile) log.emplace(world.system, world.files, *parse.switches->logFile);
-    const SetupPorts all = world.Ports();
-    SystemInfo& traced = log ? static_cast<SystemInfo&>(*log) : world.system;
-    const SetupPorts ports{all.files,    all.fileOps,  all.profiles,  traced,
-                           all.registry, all.services, all.processes, all.payloads,
-                           all.shell,    all.devices,  all.io,        all.clock};
-    InlineLauncher launcher;
-    UnattendedInstall run(ports, *parse.switches, launcher, progress, log ? &*log : nullptr);
-    if (const auto ended = run.Prepare(world.setupDir + u"TonedeckSetup.exe", false)) return *ended;
-    run.Start();
-    return run.Finish();
+    return RunUnattended(world, arguments, progress);
 }
 
 std::string Log(const SetupWorld& world) {
@@ -173,7 +159,8 @@ TEST(Unattended, FailuresEndWith1603AndTheirReasonInTheLogWithoutABox) {
          },
          "***** The device-ID groups of D:\\Setup\\AudioConfig.cfg do not load *****\r\n"},
         {"a step that fails", [](SetupWorld& w) { w.payloads.Remove(u"APP", 107); },
-         "***** Install: Installation failed.(Code = 0x80000003) *****\r\n"},
+         "***** Install: Installation failed.(Code = 0x80000003) The control panel could not be "
+         "written to its folder. Close Tonedeck and run setup again. *****\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -191,7 +191,7 @@ TEST(SetupCancel, TheQuestionIsTranslatedWithAnEnglishFallback) {
     const Case cases[] = {
         {"translated", "LabelCancelQuestion=Installation abbrechen?\r\n",
          u"Installation abbrechen?"},
-        {"missing key", "", kCancelQuestionFallback},
+        {"missing key", "", u"Do you want to cancel the installation?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

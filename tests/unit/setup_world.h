@@ -26,6 +26,8 @@
 #include "platform/sim/sim_system_info.h"
 #include "setup/main_form.h"
 #include "setup/setup_error.h"
+#include "setup/setup_log.h"
+#include "setup/unattended_install.h"
 
 namespace tonedeck::setup_test {
 
@@ -48,6 +50,7 @@ class RecordingWizardView : public WizardView {
     void Check(WizardControl radio) override { checked = radio; }
     void ShowPage(WizardPage shown) override { pages.push_back(shown); }
     void FocusNextButton() override { ++focusNext; }
+    void SetDefaultButton(WizardControl button) override { defaultButton = button; }
     void SetLanguageItems(const std::vector<std::u16string>& names) override {
         languageItems = names;
     }
@@ -72,6 +75,7 @@ class RecordingWizardView : public WizardView {
     std::map<WizardControl, bool> visible, enabled;
     std::map<WizardControl, LabelLook> looks;
     WizardControl checked = WizardControl::kNoRebootRadioButton;
+    WizardControl defaultButton = WizardControl::kNextBitBtn;
     std::vector<WizardPage> pages;
     std::vector<int> progress;
     std::vector<std::u16string> languageItems;
@@ -156,6 +160,7 @@ struct SetupWorld {
     RecordingReporter reporter;
     QueuedLauncher launcher;
     std::u16string setupDir;
+    SystemInfo* tracedSystem = nullptr;  // the form's trace, when a log wraps `system`
 
     // `setupFolder` ends with a backslash; the installer runs from it.
     explicit SetupWorld(std::u16string setupFolder = kSetupDir) : setupDir(std::move(setupFolder)) {
@@ -184,7 +189,7 @@ struct SetupWorld {
         return SetupPorts{files,
                           fileOps,
                           profiles,
-                          system,
+                          tracedSystem ? *tracedSystem : system,
                           registry,
                           services,
                           processes,
@@ -333,5 +338,24 @@ struct SetupWorld {
         return std::string(bytes.begin(), bytes.end());
     }
 };
+
+// The program's entry, as /quiet and /passive run it: the exit code.
+inline int RunUnattended(SetupWorld& world, const std::vector<std::u16string>& arguments,
+                         UnattendedProgress& progress) {
+    const SwitchParse parse = ParseSetupSwitches(arguments);
+    if (!parse.switches) return kExitBadSwitch;
+    std::optional<SetupLog> log;
+    if (parse.switches->logFile) log.emplace(world.system, world.files, *parse.switches->logFile);
+    const SetupPorts all = world.Ports();
+    SystemInfo& traced = log ? static_cast<SystemInfo&>(*log) : world.system;
+    const SetupPorts ports{all.files,    all.fileOps,  all.profiles,  traced,
+                           all.registry, all.services, all.processes, all.payloads,
+                           all.shell,    all.devices,  all.io,        all.clock};
+    InlineLauncher launcher;
+    UnattendedInstall run(ports, *parse.switches, launcher, progress, log ? &*log : nullptr);
+    if (const auto ended = run.Prepare(world.setupDir + u"TonedeckSetup.exe", false)) return *ended;
+    run.Start();
+    return run.Finish();
+}
 
 }  // namespace tonedeck::setup_test

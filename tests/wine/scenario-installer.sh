@@ -10,6 +10,13 @@
 # is taken away first, so the uninstaller falls back to what this release carries.
 # First of all a wizard is cancelled after a language was picked: it asks, No keeps it running,
 # Yes ends it, and neither the user's file nor anything else on the machine has changed.
+# Every wizard runs with /log: its finish page must say how the run ended and offer a restart only
+# where one is needed, Enter (no Tab first) ends it, and its exit code and the log's last lines
+# (the page, the choice, the code) are checked; a second run's log keeps the first one's as its
+# .bak, a first log has none. On the 64-bit machine a wizard whose update package cannot be
+# opened (no ".msu" handler) must name the failed step in its box, claim nothing on its finish
+# page, start no panel and end with 1603. "/?" lists the switches on the output it was started
+# with, and in a box when it has none.
 # Unattended: refused command lines and a package without AudioConfig.cfg end with their exit
 # codes by themselves (a box would hold the program until the time-out), then "/quiet" installs
 # over the running installation (the control panel is closed first) with every step in its log,
@@ -167,6 +174,17 @@ unattended() {  # expected-code seconds program [switch...]: ends by itself, sho
     [[ $seen == "exit $expected" ]] || fail "$* ended so: $seen"
 }
 logged() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | grep -xF -- "$2" >/dev/null; }  # log-file line (no -q: an early exit would fail the pipe)
+log_ends_with() {  # log-file line...: its last lines, in order
+    local expected
+    expected=$(printf '%s\n' "${@:2}")
+    [[ $(sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | tail -n $(($# - 1))) == "$expected" ]] ||
+        fail "the log $1 ends so: $(tr -d '\r' <"$1" | tail -n $(($# - 1)))"
+}
+language_text() {  # key language-folder: the caption of a key of section [Setup]
+    iconv -f UTF-16 -t UTF-8 "$setup/Language/$2/Language.ini" | tr -d '\r' |
+        sed -n "/^\[Setup\]/,/^\[/s/^$1=//p" | head -1 | cut -d, -f1 | sed 's/^"\(.*\)"$/\1/'
+}
+finish_texts() { wine "$probe" shown-texts TMainForm "$(xdotool getwindowname "$(window '\(V[0-9.]*\)$')")" 2>/dev/null | tr -d '\r'; }
 
 # The whole machine as two sorted lists: every file and folder of drive C: (with its size), and
 # every registry key and value of HKEY_LOCAL_MACHINE (both views) and HKEY_CURRENT_USER.
@@ -188,10 +206,15 @@ changes() {  # before after kind: lines added (+) and removed (-) between two sn
     diff "$work/$1.$3" "$work/$2.$3" | sed -n 's/^> /+ /p; s/^< /- /p' | grep -avE "$wine_noise" |
         grep -avE '^[+-] (file|dir ) \./(windows/(temp|Installer|logs)|users/[^/]*/(Temp|AppData/Local))(/|$)' || true
 }
-run_setup() {  # trace-file language-keys language-folder title message-boxes
-    local trace=$1 key=$2 language=$3 title=$4 boxes=$5
+# The wizard with its log, to the end: the message boxes are answered (their texts kept in
+# $work/boxes), the finish page is checked for what it says and offers, and Enter, with no Tab
+# first, ends the wizard with the exit code expected; its log ends with the finish page and
+# that code. How the page ends the run: "installed" (no restart offered), "restart" (offered and
+# preselected; "later" is taken, so as never to restart the test machine) or "failed".
+run_setup() {  # trace-file language-keys language-folder title message-boxes log finish exit-code
+    local trace=$1 key=$2 language=$3 title=$4 boxes=$5 log=$6 finish=$7 expected=$8
     current_trace=$trace
-    WINEDEBUG=-all,warn+seh wine 'C:\setup\TonedeckSetup.exe' 2>"$trace" &
+    WINEDEBUG=-all,warn+seh wine 'C:\setup\TonedeckSetup.exe' "/log=$log" 2>"$trace" &
     setup_pid=$!
     pids+=("$setup_pid")
     wait_until 30 "the wizard shows" has_window '\(V[0-9.]*\)$'
@@ -209,23 +232,57 @@ run_setup() {  # trace-file language-keys language-folder title message-boxes
     done
     wait_until 90 "step 8 runs" traced "$trace" '===== Install STEP8'
     local box
+    : >"$work/boxes"
     for ((n = 0; n < boxes; n++)); do
         wait_until 20 "message box $((n + 1)) shows" has_window '^Install$'
         sleep 0.5
+        wine "$probe" texts '#32770' Install 2>/dev/null | tr -d '\r' >>"$work/boxes"
         box=$(window '^Install$')
         eval "$(xdotool getwindowgeometry --shell "$box")"
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 15)) click 1  # OK
         wait_until 10 "message box $((n + 1)) closes" window_gone "$box"
     done
-    sleep 1.5          # the finish page comes 500 ms after the worker ends
-    click 60 90        # "reboot later": never reboot the test machine
-    local deadline=$((SECONDS + 20))
-    while ! setup_gone; do
-        ((SECONDS < deadline)) || fail "the wizard did not end on Finish"
-        click 269 131  # Finish
-        sleep 1
-    done
-    wait "$setup_pid" || true
+    finish_page_shows() { ! grep -qxF -- "$(next_caption "$language")" <<<"$(finish_texts)"; }
+    wait_until 20 "the finish page shows" finish_page_shows
+    sleep 0.5
+    local texts now later page_text offer
+    texts=$(finish_texts)
+    now=$(language_text LabelRebootRadioBtn "$language")
+    later=$(language_text LabelNoRebootRadioBtn "$language")
+    offer='##### Finish page offers no restart #####'
+    case $finish in
+        installed) page_text=$(language_text LabelInstalled "$language") ;;
+        restart) page_text=$(language_text LabelReboot "$language")
+                 offer="##### Finish page offers: $now (checked), $later #####" ;;
+        failed) page_text="$(language_text LabelNotInstalled "$language") $(language_text LabelStepFailed8 "$language")" ;;
+    esac
+    echo "-- the finish page shows: $(tr '\n' '|' <<<"$texts")"
+    grep -qxF -- "$page_text" <<<"$texts" || fail "the finish page does not say '$page_text'"
+    if [[ $finish == restart ]]; then
+        grep -qxF -- "$now (checked)" <<<"$texts" || fail "the restart is not preselected"
+        local attempt
+        for attempt in 1 2 3; do
+            click 60 90    # "restart later"
+            wait_until_quietly 3 eval 'grep -qxF -- "$later (checked)" <<<"$(finish_texts)"' && break
+        done
+    else
+        ! grep -qF -- "$now" <<<"$texts" || fail "a restart is offered where none is needed"
+        ! grep -qF -- "$(language_text LabelReboot "$language")" <<<"$texts" ||
+            fail "the finish page claims a restart"
+    fi
+    # Enter, with no Tab before it, is Finish.
+    local wizard
+    wizard=$(window '\(V[0-9.]*\)$')
+    eval "$(xdotool getwindowgeometry --shell "$wizard")"
+    xdotool mousemove $((X + 200)) $((Y + 40)) key Return
+    wait_until 20 "Enter ends the wizard on its finish page" setup_gone
+    local code=0
+    wait "$setup_pid" || code=$?
+    ((code == expected % 256)) || fail "the wizard ended with $code, not $expected"
+    local choice='##### Finish: the control panel starts #####'
+    [[ $finish == failed ]] && choice='##### Finish: the control panel is not started #####'
+    log_ends_with "$(winepath -u "$log")" "##### Finish page: $page_text #####" "$offer" "$choice" \
+        "##### Exit code = $expected #####"
 }
 
 check_installed() {  # trace-file language manual-file [unattended]
@@ -407,8 +464,8 @@ left=$( { changes clean cancelled files; changes clean cancelled registry; } || 
 [[ -z $left ]] || fail "the cancelled wizard changed the machine: $left"
 
 if [[ $TONEDECK_WINE_MACHINE == win32 ]]; then
-    echo "== 32-bit Windows (${SECONDS} s): Deutsch; step 8 has nothing to do"
-    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 0
+    echo "== 32-bit Windows (${SECONDS} s): Deutsch; step 8 has nothing to do, no restart is needed"
+    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 0 'C:\tools\wizard.log' installed 0
     check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
     traced "$work/trace1" '##### The OS is 32-Bit #####' || fail "step 8 did not see a 32-bit Windows"
     [[ $(handler_runs) == 0 ]] || fail "the update was run on a 32-bit Windows"
@@ -416,7 +473,7 @@ else
     echo "== 64-bit Windows 7 SP1 (${SECONDS} s): Deutsch; the update is missing, so it is run"
     ! wine reg query "$cbs" /reg:64 2>/dev/null | grep -aq Package_for_KB3033929 ||
         fail "the prefix already has the update"
-    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 1
+    run_setup "$work/trace1" Home Deutsch "Tonedeck Audio Center Setup" 1 'C:\tools\wizard.log' restart 3010
     check_installed "$work/trace1" Deutsch "Tonedeck Benutzerhandbuch.html"
     traced "$work/trace1" '***** Service pack KDB3033929 not EXIST! *****' || fail "update not looked for"
     [[ $(tr -d '\r' <"$handler_log") == "$program_files\\Tonedeck\\$package|$(stat -c %s "$payloads/update-package.placeholder.msu")" ]] ||
@@ -430,10 +487,15 @@ user_file_changes=$(diff <(iconv -f UTF-16 -t UTF-8 "$work/peruser.before") \
 snapshot installed
 list_placed clean installed
 
+echo "-- a new log has no copy beside it"
+[[ ! -e $c/tools/wizard.log.bak ]] || fail "the first run's log has a copy beside it"
+cp "$c/tools/wizard.log" "$work/wizard1.log"
+
 echo "== second run over the first (${SECONDS} s): Français; everything is replaced in place"
 printf 'stale' >> "$install/AudioConfig.cfg"
 rm -f "$install/Skin/Graphite/SkinSetting.ini"
-run_setup "$work/trace2" End Francais "Installation de Tonedeck Audio Center" 0
+run_setup "$work/trace2" End Francais "Installation de Tonedeck Audio Center" 0 'C:\tools\wizard.log' installed 0
+cmp -s "$c/tools/wizard.log.bak" "$work/wizard1.log" || fail "the earlier run's log is not kept as its copy"
 wait_until 20 "the control panel runs again" panel_running
 check_installed "$work/trace2" Francais "Manuel Tonedeck.html"
 [[ $(per_user_language) == Francais ]] || fail "the panel did not take the new installation's language"
@@ -477,6 +539,25 @@ left=$( { changes before_badname after_badname files; changes before_badname aft
 [[ ! -e $c/ProgramData/Tonedeck ]] || fail "the refused package made C:\\ProgramData\\Tonedeck"
 rm -rf "$c/badname"
 
+echo "== /? lists the switches (${SECONDS} s): on the output it was started with, else in a box"
+usage_line='/quiet - installs with no window and no question.'
+listed=$(wine 'C:\setup\TonedeckSetup.exe' '/?' </dev/null 2>/dev/null | tr -d '\r') ||
+    fail "/? with an output ended with $?"
+grep -qxF -- "$usage_line" <<<"$listed" || fail "/? wrote: $listed"
+WINEDEBUG=-all wine "$probe" run-alone 30 'C:\setup\TonedeckSetup.exe' -? >"$work/help-run" 2>/dev/null </dev/null &
+help_run=$!
+pids+=("$help_run")
+wait_until 20 "the list shows in a box" has_window '^TonedeckSetup$'
+sleep 0.5
+grep -qxF -- "$usage_line" <<<"$(wine "$probe" texts '#32770' TonedeckSetup 2>/dev/null | tr -d '\r')" ||
+    fail "the box reads: $(wine "$probe" texts '#32770' TonedeckSetup 2>/dev/null)"
+xdotool key --window "$(window '^TonedeckSetup$')" Return 2>/dev/null || true
+help_box_gone() { ! has_window '^TonedeckSetup$'; }
+wait_until_quietly 5 help_box_gone || xdotool key Return
+wait "$help_run" || true
+[[ $(tr -d '\r' <"$work/help-run") == $'window #32770 TonedeckSetup\nexit 0' ]] ||
+    fail "/? without an output ended so: $(cat "$work/help-run")"
+
 expected=0
 if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     # Without the update, Windows' update installer runs and Windows must restart.
@@ -504,6 +585,23 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     [[ $(handler_runs) == 2 ]] || fail "the update was not run for the quiet install"
 fi
 echo "-- unattended runs took $((SECONDS - unattended_start)) s"
+
+if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
+    echo "== 64-bit Windows 7 whose update package cannot be opened (${SECONDS} s): English; the wizard says which step failed, offers no restart and ends with 1603"
+    wine reg delete "$cbs" /f /reg:64 >/dev/null 2>&1 || true
+    wine reg delete 'HKLM\SOFTWARE\Classes\.msu' /f >/dev/null 2>&1
+    run_setup "$work/trace4" 'Home Down' English "Tonedeck Audio Center Setup" 2 'C:\tools\failed.log' failed 1603
+    grep -qxF -- "$(language_text LabelWarning2 English)(Code = 0x80000006)" "$work/boxes" ||
+        fail "the failure box shows no code: $(cat "$work/boxes")"
+    grep -qxF -- "$(language_text LabelStepFailed8 English)" "$work/boxes" ||
+        fail "the failure box does not say what failed: $(cat "$work/boxes")"
+    sleep 2
+    panel_gone || fail "the control panel was started after the failed installation"
+    [[ $(handler_runs) == 2 ]] || fail "the update handler ran"
+    logged "$c/tools/failed.log" '***** TMainForm::Install_KB3033929 (0x80000601) *****' ||
+        fail "the log does not name the failed update"
+    wine reg add 'HKLM\SOFTWARE\Classes\.msu' /ve /d Tonedeck.TestUpdate /f >/dev/null 2>&1
+fi
 
 echo "== uninstall (${SECONDS} s): everything goes but the user's own folder, skin and language"
 cp -r "$install/Skin/Graphite" "$install/Skin/Mine"

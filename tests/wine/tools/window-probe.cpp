@@ -3,6 +3,9 @@
 //   window-probe minimize CLASS CAPTION  sends it the system-menu minimise command
 //   window-probe close CLASS CAPTION     sends it the system-menu close command
 //   window-probe texts CLASS CAPTION     prints the text of each of its child windows (UTF-8)
+//   window-probe shown-texts CLASS CAPTION
+//                                        the same for the visible ones only, a checked button's
+//                                        text followed by " (checked)"
 //   window-probe shown CLASS             prints "STYLE TEXT" (style in hex) for each visible
 //                                        top-level window of CLASS, whatever its caption
 //                                        (exit code 1 when none)
@@ -18,6 +21,9 @@
 //                                        CAPTION" for every visible top-level window it showed
 //                                        meanwhile, then "exit CODE", or "timeout" (and ends
 //                                        it, exit code 1) after SECONDS
+//   window-probe run-alone SECONDS PROGRAM [ARG...]
+//                                        the same, started as Explorer starts a program: with
+//                                        no standard handles and no console to attach to
 // Exit code 1 when no such window exists, 2 on bad usage.
 
 #include <windows.h>
@@ -68,7 +74,7 @@ BOOL CALLBACK NoteIfShownBy(HWND window, LPARAM data) {
 }
 
 // A box or question would keep the program from ending: it is seen here, then the time-out.
-int RunAndWatch(int seconds, int count, wchar_t** arguments) {
+int RunAndWatch(int seconds, int count, wchar_t** arguments, bool alone) {
     std::wstring command;
     for (int i = 0; i < count; ++i) {
         const std::wstring argument = arguments[i];
@@ -77,6 +83,11 @@ int RunAndWatch(int seconds, int count, wchar_t** arguments) {
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    if (alone) {
+        // Wine hands a window program its starter's output otherwise.
+        FreeConsole();
+        startup.dwFlags = STARTF_USESTDHANDLES;
+    }
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
@@ -155,6 +166,15 @@ void PrintParent(DWORD process) {
     std::printf("gone\n");
 }
 
+BOOL CALLBACK PrintShownChild(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)) - 16);
+    if (SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) wcscat(text, L" (checked)");
+    PrintUtf8(text);
+    return TRUE;
+}
+
 }  // namespace
 
 // The panel's tray icon: its callback message and icon id.
@@ -178,7 +198,10 @@ int PostTrayEvent(HWND window, const wchar_t* event, int x, int y) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 4 && std::wcscmp(argv[1], L"run") == 0) {
-        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3);
+        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3, false);
+    }
+    if (argc >= 4 && std::wcscmp(argv[1], L"run-alone") == 0) {
+        return RunAndWatch(_wtoi(argv[2]), argc - 3, argv + 3, true);
     }
     if (argc == 3 && std::wcscmp(argv[1], L"shown") == 0) {
         ShownSearch search{argv[2], 0};
@@ -191,11 +214,9 @@ int wmain(int argc, wchar_t** argv) {
         return PostTrayEvent(window, argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
     }
     if (argc != 4) {
-        std::fprintf(
-            stderr,
-            "usage: window-probe state|minimize|close|texts|parent CLASS CAPTION, shown CLASS, or "
-            "tray "
-            "CLASS CAPTION EVENT X Y\n");
+        std::fprintf(stderr,
+                     "usage: window-probe state|minimize|close|texts|shown-texts|parent CLASS "
+                     "CAPTION, shown CLASS, or tray CLASS CAPTION EVENT X Y\n");
         return 2;
     }
     HWND window = FindWindowW(argv[2], argv[3]);
@@ -219,6 +240,10 @@ int wmain(int argc, wchar_t** argv) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         PrintParent(process);
+        return 0;
+    }
+    if (std::wcscmp(argv[1], L"shown-texts") == 0) {
+        EnumChildWindows(window, PrintShownChild, 0);
         return 0;
     }
     if (std::wcscmp(argv[1], L"state") != 0) return 2;
