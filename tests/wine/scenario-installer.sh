@@ -14,7 +14,7 @@
 # where one is needed, Enter (no Tab first) ends it, and its exit code and the log's last lines
 # (the page, the choice, the code) are checked; a second run's log keeps the first one's as its
 # .bak, a first log has none. On the 64-bit machine a wizard whose update package cannot be
-# opened (no ".msu" handler) must name the failed step in its box, claim nothing on its finish
+# run (Windows' update installer missing) must name the failed step in its box, claim nothing on its finish
 # page, start no panel and end with 1603. "/?" lists the switches on the output it was started
 # with, and in a box when it has none.
 # Unattended: refused command lines and a package without AudioConfig.cfg end with their exit
@@ -589,7 +589,7 @@ echo "-- unattended runs took $((SECONDS - unattended_start)) s"
 if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     echo "== 64-bit Windows 7 whose update package cannot be opened (${SECONDS} s): English; the wizard says which step failed, offers no restart and ends with 1603"
     wine reg delete "$cbs" /f /reg:64 >/dev/null 2>&1 || true
-    wine reg delete 'HKLM\SOFTWARE\Classes\.msu' /f >/dev/null 2>&1
+    mv "$native_system/wusa.exe" "$work/wusa.exe.away"
     run_setup "$work/trace4" 'Home Down' English "Tonedeck Audio Center Setup" 2 'C:\tools\failed.log' failed 1603
     grep -qxF -- "$(language_text LabelWarning2 English)(Code = 0x80000006)" "$work/boxes" ||
         fail "the failure box shows no code: $(cat "$work/boxes")"
@@ -600,7 +600,7 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     [[ $(handler_runs) == 2 ]] || fail "the update handler ran"
     logged "$c/tools/failed.log" '***** TMainForm::Install_KB3033929 (0x80000601) *****' ||
         fail "the log does not name the failed update"
-    wine reg add 'HKLM\SOFTWARE\Classes\.msu' /ve /d Tonedeck.TestUpdate /f >/dev/null 2>&1
+    mv "$work/wusa.exe.away" "$native_system/wusa.exe"
 fi
 
 echo "== uninstall (${SECONDS} s): everything goes but the user's own folder, skin and language"
