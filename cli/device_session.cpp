@@ -18,8 +18,21 @@ namespace tonedeck {
 
 namespace {
 
-// How long a node that just appeared is left to settle, as the panel waits after an arrival.
+// How long `watch` waits for udev before it asks whether to stop.
 constexpr int kWatchWaitMs = 200;
+
+// The profile carries no preset number: as the Windows panel keeps the user's in its own
+// configuration, the command line keeps each device's beside the settings files.
+constexpr char16_t kConfigFileName[] = u"tonedeck.cfg";
+constexpr char16_t kCurrentPresetSection[] = u"CurrentPreset";
+
+// "1" to "4"; anything else is no preset and the device starts on S1, as the panel does.
+int PresetNumber(const std::optional<std::u16string>& value) {
+    if (value && value->size() == 1 && (*value)[0] >= u'1' && (*value)[0] < u'1' + kPresetCount) {
+        return (*value)[0] - u'0';
+    }
+    return 1;
+}
 
 std::u16string FailureText(const NodeFailure& failure) {
     std::u16string text = failure.node + u": " + failure.call + u": " + failure.reason;
@@ -176,6 +189,8 @@ class DeviceSession {
                                       InstanceOfName(node.serial.empty() ? node.place : node.serial)};
         folder_ = places.settingsFolder;
         path_ = folder_ + u"/" + DeviceSettingsFileName(identity);
+        configPath_ = folder_ + u"/" + kConfigFileName;
+        identityText_ = IdentityText(identity);
     }
     ~DeviceSession() { ports_.bus.ListOnly({}); }
 
@@ -197,6 +212,9 @@ class DeviceSession {
     // The device's stored settings into the model, without traffic; a damaged part is reported,
     // keeps its start value, and the file as found is kept aside.
     void ReadStored(std::ostream& err) {
+        storedPreset_ = PresetNumber(
+            ReadUserDocument(ports_.files, configPath_).Value(kCurrentPresetSection, identityText_));
+        settings_.currentPreset = storedPreset_;
         UserFileRead read = ReadUserFile(ports_.files, path_);
         if (read.status != FileReadStatus::Ok) {
             if (!read.missing) {
@@ -224,7 +242,13 @@ class DeviceSession {
 
     std::optional<FileError> Store() {
         CreateFolders(ports_.files, folder_);
-        return WriteUserFile(ports_.files, path_, ProfileDocumentOf(settings_).Bytes());
+        if (auto failure = WriteUserFile(ports_.files, path_, ProfileDocumentOf(settings_).Bytes())) {
+            return failure;
+        }
+        if (settings_.currentPreset == storedPreset_) return std::nullopt;
+        return WriteUserValues(ports_.files, configPath_,
+                               {{kCurrentPresetSection, identityText_,
+                                 FormatNumber(settings_.currentPreset)}});
     }
 
     // The first failure on the node since `from`, if any.
@@ -235,6 +259,8 @@ class DeviceSession {
 
     SettingsController& controller() { return controller_; }
     const SoundSettings& settings() const { return settings_; }
+    // The shipped settings start on S1.
+    void StartOnFirstPreset() { settings_.currentPreset = 1; }
     const ProfileDocument& stored() const { return *stored_; }
     const std::u16string& path() const { return path_; }
     const DeviceNode& node() const { return node_; }
@@ -255,6 +281,9 @@ class DeviceSession {
     SettingsController controller_;
     std::u16string folder_;
     std::u16string path_;
+    std::u16string configPath_;
+    std::u16string identityText_;
+    int storedPreset_ = 1;
     std::optional<ProfileDocument> stored_;
     bool repair_ = false;
 };
@@ -306,6 +335,7 @@ Outcome Execute(const CliRequest& request, DeviceSession& session, CliPorts port
             controller.SetEqBand(request.band, request.code);
             return {CliExit::Done, {}, true};
         case CliCommandId::Reset: {
+            session.StartOnFirstPreset();
             std::vector<ProfileValueProblem> problems;
             controller.ReadProfile(controller.ShippedDefaults(), problems);
             return {CliExit::Done, {}, true};
