@@ -38,8 +38,7 @@ const CliCommandInfo* Named(std::u16string_view word) {
 // The values the Windows panel's command line takes too, by its own reader.
 std::optional<CliProblem> ReadShared(std::u16string_view word, std::u16string_view value,
                                      CliRequest& request) {
-    const auto reading =
-        ReadPanelCommand({u"-" + std::u16string(word), std::u16string(value)});
+    const auto reading = ReadPanelCommand({u"-" + std::u16string(word), std::u16string(value)});
     if (!reading) return Problem(word, u"is not a command");
     if (const auto* problem = std::get_if<CommandProblem>(&*reading)) {
         // Its reasons start with "/word: "; ours name the word without the slash.
@@ -51,7 +50,8 @@ std::optional<CliProblem> ReadShared(std::u16string_view word, std::u16string_vi
     request.to = command.to;
     request.file = command.file;
     if (command.kind == PanelCommand::Kind::Action) {
-        request.preset = static_cast<int>(command.action) - static_cast<int>(QuickAction::Preset1) + 1;
+        request.preset =
+            static_cast<int>(command.action) - static_cast<int>(QuickAction::Preset1) + 1;
     }
     return std::nullopt;
 }
@@ -73,7 +73,8 @@ std::variant<uint16_t, CliProblem> ReadBandValue(std::u16string_view text) {
     }
     const auto code = Digits(text, kBandMaxCode);
     if (!code) {
-        return CliProblem{u"band: a value is a code from 0 to 4095, or a place from -100% to +100%"};
+        return CliProblem{
+            u"band: a value is a code from 0 to 4095, or a place from -100% to +100%"};
     }
     return static_cast<uint16_t>(*code);
 }
@@ -83,7 +84,8 @@ CliReading ReadCliArguments(const std::vector<std::u16string>& arguments) {
     std::vector<std::u16string_view> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::u16string& argument = arguments[i];
-        if (argument.size() > kLongestCommandArgument) return CliProblem{u"an argument is too long"};
+        if (argument.size() > kLongestCommandArgument)
+            return CliProblem{u"an argument is too long"};
         if (argument == u"--help" || argument == u"-h") {
             request.help = true;
         } else if (argument == u"--man-page") {
@@ -93,7 +95,8 @@ CliReading ReadCliArguments(const std::vector<std::u16string>& arguments) {
         } else if (argument == u"--device" || argument.starts_with(u"--device=")) {
             std::u16string value;
             if (argument == u"--device") {
-                if (i + 1 >= arguments.size()) return CliProblem{u"--device needs a node or serial"};
+                if (i + 1 >= arguments.size())
+                    return CliProblem{u"--device needs a node or serial"};
                 value = arguments[++i];
             } else {
                 value = argument.substr(9);
@@ -111,12 +114,15 @@ CliReading ReadCliArguments(const std::vector<std::u16string>& arguments) {
     if (request.help || request.manPage) return request;
     if (words.empty()) return CliProblem{u"no command given (tonedeck --help lists them)"};
     const CliCommandInfo* info = Named(words[0]);
-    if (!info) return CliProblem{u"unknown command " + std::u16string(words[0]) + u" (tonedeck --help lists them)"};
+    if (!info)
+        return CliProblem{u"unknown command " + std::u16string(words[0]) +
+                          u" (tonedeck --help lists them)"};
     request.command = info->id;
     const std::u16string_view name = info->name;
     const std::size_t operands = words.size() - 1;
     auto expect = [&](std::size_t count) -> std::optional<CliProblem> {
-        if (operands < count) return Problem(name, count == 1 ? u"needs a value" : u"needs two values");
+        if (operands < count)
+            return Problem(name, count == 1 ? u"needs a value" : u"needs two values");
         if (operands > count) return Problem(name, u"takes no more arguments");
         return std::nullopt;
     };

@@ -19,7 +19,7 @@ struct CliRequest {
     bool help = false;
     bool manPage = false;  // --man-page: the man page's roff, for the build
     bool json = false;
-    std::u16string device;  // --device, as given
+    std::u16string device;           // --device, as given
     SwitchTo to = SwitchTo::Toggle;  // eq, 3d, led
     int preset = 1;                  // preset
     int band = 0;                    // band: 0 to 4

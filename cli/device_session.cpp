@@ -185,8 +185,9 @@ class DeviceSession {
           hid_(ports.bus),
           driver_(ports.driver),
           controller_(settings_, {hid_, driver_, picked_, ports.clock, view_, mic_, hook_}, 6) {
-        const DeviceIdentity identity{node.vendorId, node.productId,
-                                      InstanceOfName(node.serial.empty() ? node.place : node.serial)};
+        const DeviceIdentity identity{
+            node.vendorId, node.productId,
+            InstanceOfName(node.serial.empty() ? node.place : node.serial)};
         folder_ = places.settingsFolder;
         path_ = folder_ + u"/" + DeviceSettingsFileName(identity);
         configPath_ = folder_ + u"/" + kConfigFileName;
@@ -199,7 +200,8 @@ class DeviceSession {
         const std::size_t before = ports_.bus.failures().size();
         OwnedHidHandle handle = hid_.OpenHidDevice(node_.vendorId, node_.productId);
         if (!handle) {
-            if (ports_.bus.failures().size() > before) return JudgeFailure(ports_.bus.failures()[before]);
+            if (ports_.bus.failures().size() > before)
+                return JudgeFailure(ports_.bus.failures()[before]);
             return {false, CliExit::NoDevice,
                     node_.node + u" does not answer as " + IdText(node_.vendorId, node_.productId)};
         }
@@ -212,8 +214,8 @@ class DeviceSession {
     // The device's stored settings into the model, without traffic; a damaged part is reported,
     // keeps its start value, and the file as found is kept aside.
     void ReadStored(std::ostream& err) {
-        storedPreset_ = PresetNumber(
-            ReadUserDocument(ports_.files, configPath_).Value(kCurrentPresetSection, identityText_));
+        storedPreset_ = PresetNumber(ReadUserDocument(ports_.files, configPath_)
+                                         .Value(kCurrentPresetSection, identityText_));
         settings_.currentPreset = storedPreset_;
         UserFileRead read = ReadUserFile(ports_.files, path_);
         if (read.status != FileReadStatus::Ok) {
@@ -242,13 +244,14 @@ class DeviceSession {
 
     std::optional<FileError> Store() {
         CreateFolders(ports_.files, folder_);
-        if (auto failure = WriteUserFile(ports_.files, path_, ProfileDocumentOf(settings_).Bytes())) {
+        if (auto failure =
+                WriteUserFile(ports_.files, path_, ProfileDocumentOf(settings_).Bytes())) {
             return failure;
         }
         if (settings_.currentPreset == storedPreset_) return std::nullopt;
-        return WriteUserValues(ports_.files, configPath_,
-                               {{kCurrentPresetSection, identityText_,
-                                 FormatNumber(settings_.currentPreset)}});
+        return WriteUserValues(
+            ports_.files, configPath_,
+            {{kCurrentPresetSection, identityText_, FormatNumber(settings_.currentPreset)}});
     }
 
     // The first failure on the node since `from`, if any.
@@ -323,10 +326,12 @@ Outcome Execute(const CliRequest& request, DeviceSession& session, CliPorts port
             controller.SelectPreset(request.preset);
             return {CliExit::Done, {}, true};
         case CliCommandId::Eq:
-            if (Wanted(request.to, settings.eqEnable) != settings.eqEnable) controller.ToggleEqEnable();
+            if (Wanted(request.to, settings.eqEnable) != settings.eqEnable)
+                controller.ToggleEqEnable();
             return {CliExit::Done, {}, true};
         case CliCommandId::D3:
-            if (Wanted(request.to, settings.d3Enable) != settings.d3Enable) controller.Toggle3DEnable();
+            if (Wanted(request.to, settings.d3Enable) != settings.d3Enable)
+                controller.Toggle3DEnable();
             return {CliExit::Done, {}, true};
         case CliCommandId::Led:
             if (Wanted(request.to, settings.ledOn) != settings.ledOn) controller.ToggleLed();
@@ -345,7 +350,8 @@ Outcome Execute(const CliRequest& request, DeviceSession& session, CliPorts port
             controller.ReadProfile(session.stored(), problems);
             return {CliExit::Done, {}, session.repair()};
         }
-        case CliCommandId::Load: return LoadProfile(session, ports.files, request.file);
+        case CliCommandId::Load:
+            return LoadProfile(session, ports.files, request.file);
         case CliCommandId::Save: {
             const ProfileDocument document = controller.ProfileForSaving();
             if (auto failure = WriteUserFile(ports.files, request.file, document.Bytes())) {
@@ -353,7 +359,8 @@ Outcome Execute(const CliRequest& request, DeviceSession& session, CliPorts port
             }
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -379,7 +386,8 @@ int RunOnNode(const CliRequest& request, CliPorts ports, const CliPlaces& places
     Outcome outcome = Execute(request, session, ports);
     std::optional<Readback> back;
     if (request.command == CliCommandId::Status) back = ReadBack(session.hid(), session.handle());
-    if (const auto failure = session.FailureSince(before); failure && outcome.exit == CliExit::Done) {
+    if (const auto failure = session.FailureSince(before);
+        failure && outcome.exit == CliExit::Done) {
         const OpenTrial judged = JudgeFailure(*failure);
         outcome.exit = judged.exit;
         outcome.problem = u"the device did not take everything: " + judged.reason +
@@ -393,7 +401,8 @@ int RunOnNode(const CliRequest& request, CliPorts ports, const CliPlaces& places
                           out, err);
         }
     }
-    if (outcome.exit != CliExit::Done) return Refuse(request, name, outcome.exit, outcome.problem, out, err);
+    if (outcome.exit != CliExit::Done)
+        return Refuse(request, name, outcome.exit, outcome.problem, out, err);
     if (request.json) {
         JsonObject answer;
         answer.Number("format", kJsonFormatVersion)
@@ -416,7 +425,8 @@ int RunOnNode(const CliRequest& request, CliPorts ports, const CliPlaces& places
         return Code(CliExit::Done);
     }
     if (request.command == CliCommandId::Status) {
-        std::u16string text = u"device   " + node.node + u"  " + IdText(node.vendorId, node.productId);
+        std::u16string text =
+            u"device   " + node.node + u"  " + IdText(node.vendorId, node.productId);
         if (!node.serial.empty()) text += u"  serial " + node.serial;
         text += u"\nsettings " + session.path() + u"\n" + SettingsLines(session.settings());
         if (back && back->complete) {
@@ -438,7 +448,8 @@ int RunOnNode(const CliRequest& request, CliPorts ports, const CliPlaces& places
 
 }  // namespace
 
-std::vector<DeviceNode> FamilyNodes(const std::vector<DeviceNode>& nodes, const CDeviceIdMgr& group) {
+std::vector<DeviceNode> FamilyNodes(const std::vector<DeviceNode>& nodes,
+                                    const CDeviceIdMgr& group) {
     std::vector<DeviceNode> family;
     for (const DeviceNode& node : nodes) {
         if (group.Matches(FamilyHardwareId(node))) family.push_back(node);
@@ -454,7 +465,8 @@ OpenTrial JudgeFailure(const NodeFailure& failure) {
         exit = CliExit::NoDevice;
     }
     std::u16string reason = FailureText(failure);
-    if (exit == CliExit::NoDevice && failure.call != u"open") reason += u" (the device was pulled out)";
+    if (exit == CliExit::NoDevice && failure.call != u"open")
+        reason += u" (the device was pulled out)";
     return {false, exit, reason};
 }
 
@@ -466,14 +478,17 @@ OpenTrial TryOpen(NodeBus& bus, const DeviceNode& node) {
     bus.ListOnly({});
     if (trial.opened) return trial;
     if (bus.failures().size() > before) return JudgeFailure(bus.failures()[before]);
-    return {false, CliExit::NoDevice, node.node + u" does not answer as " + IdText(node.vendorId, node.productId)};
+    return {false, CliExit::NoDevice,
+            node.node + u" does not answer as " + IdText(node.vendorId, node.productId)};
 }
 
 int RunDeviceCommand(const CliRequest& request, CliPorts ports, const CliPlaces& places,
                      const CDeviceIdMgr& group, std::ostream& out, std::ostream& err) {
     const std::u16string name(CliCommandOf(request.command).name);
     const auto nodes = ports.nodes.List();
-    if (!nodes) return Refuse(request, name, CliExit::NoDevice, u"udev cannot list the hidraw nodes", out, err);
+    if (!nodes)
+        return Refuse(request, name, CliExit::NoDevice, u"udev cannot list the hidraw nodes", out,
+                      err);
     const Picked picked = PickNode(*nodes, group, request.device);
     if (!picked.node) return Refuse(request, name, picked.exit, picked.reason, out, err);
     return RunOnNode(request, ports, places, *picked.node, out, err);
@@ -485,7 +500,8 @@ int RunWatch(const CliRequest& request, CliPorts ports, const CliPlaces& places,
     NodeFailure failure;
     if (!ports.nodes.StartWatching(failure)) {
         return Refuse(request, u"watch", CliExit::Failed,
-                      u"udev cannot tell plugs: " + failure.call + u": " + failure.reason, out, err);
+                      u"udev cannot tell plugs: " + failure.call + u": " + failure.reason, out,
+                      err);
     }
     CliRequest apply = request;
     apply.command = CliCommandId::Apply;
@@ -494,7 +510,8 @@ int RunWatch(const CliRequest& request, CliPorts ports, const CliPlaces& places,
         if (!nodes) return;
         for (const DeviceNode& node : FamilyNodes(*nodes, group)) {
             if (!wanted.empty() && node.node != wanted) continue;
-            if (!request.device.empty() && node.node != request.device && node.serial != request.device) {
+            if (!request.device.empty() && node.node != request.device &&
+                node.serial != request.device) {
                 continue;
             }
             RunOnNode(apply, ports, places, node, out, err);

@@ -15,7 +15,8 @@
 namespace tonedeck {
 
 // The nodes whose USB device the group names.
-std::vector<DeviceNode> FamilyNodes(const std::vector<DeviceNode>& nodes, const CDeviceIdMgr& group);
+std::vector<DeviceNode> FamilyNodes(const std::vector<DeviceNode>& nodes,
+                                    const CDeviceIdMgr& group);
 
 struct OpenTrial {
     bool opened = false;

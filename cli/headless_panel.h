@@ -50,7 +50,8 @@ class NoProfileHook : public ProfileHook {
 // The device node the command was pointed at, held open for the whole command.
 class PickedDevice : public ConfirmedDevice {
   public:
-    PickedDevice(uint16_t vendorId, uint16_t productId) : vendorId_(vendorId), productId_(productId) {}
+    PickedDevice(uint16_t vendorId, uint16_t productId)
+        : vendorId_(vendorId), productId_(productId) {}
     void Hold(OwnedHidHandle handle) { handle_ = std::move(handle); }
     uint16_t vendorId() const override { return vendorId_; }
     uint16_t productId() const override { return productId_; }

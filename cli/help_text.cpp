@@ -69,8 +69,10 @@ std::u16string HelpText() {
 std::u16string ManPageText() {
     std::u16string text =
         u".TH TONEDECK 1 \"\" \"Tonedeck\" \"User Commands\"\n"
-        u".SH NAME\ntonedeck \\- the sound device's equalizer, presets, 3D and LED from a command line\n"
-        u".SH SYNOPSIS\n.B tonedeck\n[\\fB\\-\\-device\\fR \\fInode|serial\\fR] [\\fB\\-\\-json\\fR] "
+        u".SH NAME\ntonedeck \\- the sound device's equalizer, presets, 3D and LED from a command "
+        u"line\n"
+        u".SH SYNOPSIS\n.B tonedeck\n[\\fB\\-\\-device\\fR \\fInode|serial\\fR] "
+        u"[\\fB\\-\\-json\\fR] "
         u"\\fIcommand\\fR [\\fIvalues\\fR]\n"
         u".SH DESCRIPTION\nSets the device's own settings through its hidraw node. Each change is "
         u"kept per device in \\fI$XDG_CONFIG_HOME/tonedeck/\\fR (whole-file writes, the last good "
@@ -89,11 +91,12 @@ std::u16string ManPageText() {
     }
     text += u".SH EXIT STATUS\n";
     for (const CliExitInfo& exit : CliExitTable()) {
-        text += u".TP\n.B " + DecimalText(static_cast<int>(exit.exit)) + u"\n" + Roff(exit.meaning) +
-                u"\n";
+        text += u".TP\n.B " + DecimalText(static_cast<int>(exit.exit)) + u"\n" +
+                Roff(exit.meaning) + u"\n";
     }
-    text += u".SH FILES\n.TP\n.I /usr/lib/udev/rules.d/70-tonedeck.rules\n"
-            u"gives the signed-in user the devices' nodes (\\fBtonedeck udev-rule\\fR prints it)\n";
+    text +=
+        u".SH FILES\n.TP\n.I /usr/lib/udev/rules.d/70-tonedeck.rules\n"
+        u"gives the signed-in user the devices' nodes (\\fBtonedeck udev-rule\\fR prints it)\n";
     return text;
 }
 

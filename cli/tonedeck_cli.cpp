@@ -28,8 +28,8 @@ std::string NodeJson(const DeviceNode& node, std::optional<bool> mayOpen, std::u
     return object.Done();
 }
 
-int RunList(const CliRequest& request, CliPorts ports, const CDeviceIdMgr& group,
-            std::ostream& out, std::ostream& err) {
+int RunList(const CliRequest& request, CliPorts ports, const CDeviceIdMgr& group, std::ostream& out,
+            std::ostream& err) {
     const auto nodes = ports.nodes.List();
     if (!nodes) {
         return Refuse(request, u"list", CliExit::NoDevice, u"udev cannot list the hidraw nodes",
@@ -102,7 +102,8 @@ int RunTonedeck(const std::vector<std::u16string>& arguments, CliPorts ports,
     const CliCommandInfo& info = CliCommandOf(request.command);
     if (!info.windowsOnly.empty()) {
         return Refuse(request, info.name, CliExit::BadArgument,
-                      std::u16string(info.name) + u": " + std::u16string(info.windowsOnly), out, err);
+                      std::u16string(info.name) + u": " + std::u16string(info.windowsOnly), out,
+                      err);
     }
 
     CDeviceIdMgr group(ports.files);
@@ -112,10 +113,14 @@ int RunTonedeck(const std::vector<std::u16string>& arguments, CliPorts ports,
                       u"the device-ID group cannot be read from " + places.groupFile, out, err);
     }
     switch (request.command) {
-        case CliCommandId::List: return RunList(request, ports, group, out, err);
-        case CliCommandId::UdevRule: return RunUdevRule(request, group, out);
-        case CliCommandId::Watch: return RunWatch(request, ports, places, group, out, err, stop);
-        default: return RunDeviceCommand(request, ports, places, group, out, err);
+        case CliCommandId::List:
+            return RunList(request, ports, group, out, err);
+        case CliCommandId::UdevRule:
+            return RunUdevRule(request, group, out);
+        case CliCommandId::Watch:
+            return RunWatch(request, ports, places, group, out, err, stop);
+        default:
+            return RunDeviceCommand(request, ports, places, group, out, err);
     }
 }
 

@@ -31,8 +31,8 @@ using StopRequested = std::function<bool()>;
 
 // The arguments after the program's name; answers go to `out`, problems to `err` (UTF-8). The
 // exit code per CliExit.
-int RunTonedeck(const std::vector<std::u16string>& arguments, CliPorts ports,
-                const CliPlaces& places, std::ostream& out, std::ostream& err,
-                const StopRequested& stop = [] { return false; });
+int RunTonedeck(
+    const std::vector<std::u16string>& arguments, CliPorts ports, const CliPlaces& places,
+    std::ostream& out, std::ostream& err, const StopRequested& stop = [] { return false; });
 
 }  // namespace tonedeck

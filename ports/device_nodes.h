@@ -15,10 +15,10 @@ struct DeviceNode {
     std::u16string node;  // the path a program opens ("/dev/hidraw3")
     uint16_t vendorId = 0;
     uint16_t productId = 0;
-    uint16_t release = 0;     // the USB device's release number (0x0100 for 1.00); 0 when unknown
-    std::u16string serial;    // empty when the device has none
-    std::u16string place;     // where it is plugged in ("1-1.4:1.3"), for a device without serial
-    std::u16string name;      // the maker's product text, when the system has it
+    uint16_t release = 0;   // the USB device's release number (0x0100 for 1.00); 0 when unknown
+    std::u16string serial;  // empty when the device has none
+    std::u16string place;   // where it is plugged in ("1-1.4:1.3"), for a device without serial
+    std::u16string name;    // the maker's product text, when the system has it
 };
 
 struct NodeChange {

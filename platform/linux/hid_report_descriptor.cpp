@@ -52,17 +52,26 @@ ReportLengths ReportLengthsOf(std::span<const uint8_t> descriptor) {
             bits[globals.reportId] += uint64_t{globals.reportSize} * globals.reportCount;
         } else if (type == 1) {
             switch (tag) {
-                case kGlobalReportSize: globals.reportSize = data; break;
-                case kGlobalReportCount: globals.reportCount = data; break;
-                case kGlobalReportId: globals.reportId = data; break;
-                case kGlobalPush: stack.push_back(globals); break;
+                case kGlobalReportSize:
+                    globals.reportSize = data;
+                    break;
+                case kGlobalReportCount:
+                    globals.reportCount = data;
+                    break;
+                case kGlobalReportId:
+                    globals.reportId = data;
+                    break;
+                case kGlobalPush:
+                    stack.push_back(globals);
+                    break;
                 case kGlobalPop:
                     if (!stack.empty()) {
                         globals = stack.back();
                         stack.pop_back();
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         at += 1 + size;

@@ -8,7 +8,7 @@
 namespace tonedeck {
 
 struct ReportLengths {
-    uint16_t input = 0;   // 0 when the descriptor declares no such report
+    uint16_t input = 0;  // 0 when the descriptor declares no such report
     uint16_t output = 0;
 };
 

@@ -13,12 +13,15 @@ namespace tonedeck {
 
 namespace {
 
-FileError ErrnoError(int error) { return FileError{static_cast<uint32_t>(error), ErrnoText(error)}; }
+FileError ErrnoError(int error) {
+    return FileError{static_cast<uint32_t>(error), ErrnoText(error)};
+}
 
 // The folder's entry for a renamed file reaches the disk too.
 void SyncFolderOf(const std::u16string& path) {
     const std::filesystem::path folder = std::filesystem::path(U16ToUtf8(path)).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);

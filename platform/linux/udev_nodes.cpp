@@ -44,7 +44,8 @@ std::optional<DeviceNode> NodeOf(udev_device* raw) {
     DeviceNode node;
     node.node = Text(devnode);
     if (!ReadHidId(hid, node.vendorId, node.productId)) return std::nullopt;
-    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_device")) {
+    if (udev_device* usb =
+            udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_device")) {
         node.release = Hex(udev_device_get_sysattr_value(usb, "bcdDevice"));
         node.serial = Text(udev_device_get_sysattr_value(usb, "serial"));
         node.name = Text(udev_device_get_sysattr_value(usb, "product"));
@@ -124,7 +125,8 @@ std::optional<NodeChange> UdevNodes::NextChange(int timeoutMs) {
     const char* action = udev_device_get_action(device);
     const char* devnode = udev_device_get_devnode(device);
     if (action && devnode) {
-        if (std::strcmp(action, "add") == 0) change = NodeChange{NodeChange::Kind::Added, Text(devnode)};
+        if (std::strcmp(action, "add") == 0)
+            change = NodeChange{NodeChange::Kind::Added, Text(devnode)};
         if (std::strcmp(action, "remove") == 0) {
             change = NodeChange{NodeChange::Kind::Removed, Text(devnode)};
         }

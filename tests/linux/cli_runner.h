@@ -28,8 +28,9 @@ inline std::filesystem::path GroupFile() {
     return std::filesystem::path(TONEDECK_SOURCE_DIR) / "data/AudioConfig.cfg";
 }
 
-inline CliRun RunCli(const std::filesystem::path& configHome, const std::vector<std::string>& args,
-                     const StopRequested& stop = [] { return false; }) {
+inline CliRun RunCli(
+    const std::filesystem::path& configHome, const std::vector<std::string>& args,
+    const StopRequested& stop = [] { return false; }) {
     std::vector<std::u16string> arguments;
     for (const std::string& arg : args) arguments.push_back(Utf8ToU16(arg));
     UdevNodes nodes;
@@ -40,9 +41,10 @@ inline CliRun RunCli(const std::filesystem::path& configHome, const std::vector<
     std::ostringstream out;
     std::ostringstream err;
     CliRun run;
-    run.exit = RunTonedeck(arguments, {nodes, bus, driver, files, clock},
-                           {Utf8ToU16((configHome / "tonedeck").string()), Utf8ToU16(GroupFile().string())},
-                           out, err, stop);
+    run.exit = RunTonedeck(
+        arguments, {nodes, bus, driver, files, clock},
+        {Utf8ToU16((configHome / "tonedeck").string()), Utf8ToU16(GroupFile().string())}, out, err,
+        stop);
     run.out = out.str();
     run.err = err.str();
     return run;

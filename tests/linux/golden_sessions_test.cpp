@@ -75,12 +75,14 @@ class GoldenSessions : public LinuxCliTest {
             if (profile_.empty()) return std::vector<std::string>{};
             return std::vector<std::string>{"load", profile_};
         }
-        if (verb == "device" || verb == "release" || verb == "tick") return std::vector<std::string>{};
+        if (verb == "device" || verb == "release" || verb == "tick")
+            return std::vector<std::string>{};
         if (verb == "press") {
             const int tag = std::stoi(operand);
             if (tag == 7) return std::vector<std::string>{"eq", "toggle"};
             if (tag == 8) return std::vector<std::string>{"3d", "toggle"};
-            if (tag >= 9 && tag <= 12) return std::vector<std::string>{"preset", std::to_string(tag - 8)};
+            if (tag >= 9 && tag <= 12)
+                return std::vector<std::string>{"preset", std::to_string(tag - 8)};
             if (tag == 51) return std::vector<std::string>{"led", "toggle"};
         }
         return std::nullopt;
@@ -111,9 +113,11 @@ class GoldenSessions : public LinuxCliTest {
                 device->firmware.ClearLog();
             }
             const CliRun run = Run(*command);
-            EXPECT_EQ(run.exit, device ? 0 : 3) << name << " line " << number << " " << Describe(run);
+            EXPECT_EQ(run.exit, device ? 0 : 3)
+                << name << " line " << number << " " << Describe(run);
             const Traffic sent = device ? FirmwareTraffic(*device) : Traffic{};
-            EXPECT_EQ(Lines(sent), Lines(expected)) << name << " line " << number << " (" << line << ")";
+            EXPECT_EQ(Lines(sent), Lines(expected))
+                << name << " line " << number << " (" << line << ")";
             ++compared;
         }
         return compared;

@@ -23,10 +23,11 @@ TEST_F(HidrawCommands, ListShowsTheFamilysNodesOnly) {
 
     const CliRun json = Run({"list", "--json"});
     ASSERT_EQ(json.exit, 0) << Describe(json);
-    EXPECT_EQ(json.out,
-              "{\"format\":1,\"command\":\"list\",\"exit\":0,\"devices\":[{\"node\":\"/dev/hidraw0\","
-              "\"id\":\"0C76:161B\",\"serial\":\"TD0001\",\"place\":\"1-1:1.3\",\"name\":\"Sound "
-              "Device\",\"mayOpen\":true}]}\n");
+    EXPECT_EQ(
+        json.out,
+        "{\"format\":1,\"command\":\"list\",\"exit\":0,\"devices\":[{\"node\":\"/dev/hidraw0\","
+        "\"id\":\"0C76:161B\",\"serial\":\"TD0001\",\"place\":\"1-1:1.3\",\"name\":\"Sound "
+        "Device\",\"mayOpen\":true}]}\n");
 }
 
 // Each command against a device at power-on: the registers it must leave.
@@ -39,10 +40,10 @@ struct RegisterCase {
 
 TEST_F(HidrawCommands, EachCommandLeavesItsRegisters) {
     const RegisterCase cases[] = {
-        {{"eq", "on"}, 256, 0x04, 0x04},          // DSP on
-        {{"eq", "on"}, 297, 0x80, 0x00},          // bypass off
-        {{"3d", "on"}, 394, 0x40, 0x40},          // 3D enable
-        {{"3d", "on"}, 297, 0x10, 0x10},          // the block's 3D flag
+        {{"eq", "on"}, 256, 0x04, 0x04},  // DSP on
+        {{"eq", "on"}, 297, 0x80, 0x00},  // bypass off
+        {{"3d", "on"}, 394, 0x40, 0x40},  // 3D enable
+        {{"3d", "on"}, 297, 0x10, 0x10},  // the block's 3D flag
         {{"band", "60", "4095"}, 288, 0xFF, 0xFF},
         {{"band", "60", "4095"}, 289, 0x0F, 0x0F},
         {{"band", "300", "-100%"}, 290, 0xFF, 0x00},
@@ -93,7 +94,8 @@ TEST_F(HidrawCommands, ChangesAreKeptAndApplyPutsThemBackAfterAReplug) {
         ASSERT_EQ(run.exit, 0) << args[0] << " " << Describe(run);
     }
     std::map<uint16_t, uint8_t> before;
-    for (uint16_t address : {256, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297, 394, 395, 396}) {
+    for (uint16_t address :
+         {256, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297, 394, 395, 396}) {
         before[address] = Reg(device, address);
     }
     bed_.Unplug(device);
@@ -106,8 +108,10 @@ TEST_F(HidrawCommands, ChangesAreKeptAndApplyPutsThemBackAfterAReplug) {
     }
     const CliRun status = Run({"status", "--json"});
     ASSERT_EQ(status.exit, 0) << Describe(status);
-    EXPECT_NE(status.out.find("\"preset\":3,\"eq\":true,\"3d\":true"), std::string::npos) << status.out;
-    EXPECT_NE(status.out.find("\"readBack\":{\"dsp\":true,\"eq\":true,\"3d\":true,\"bands\":[1024,1024,1024,3000,1024]}"),
+    EXPECT_NE(status.out.find("\"preset\":3,\"eq\":true,\"3d\":true"), std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("\"readBack\":{\"dsp\":true,\"eq\":true,\"3d\":true,\"bands\":[1024,"
+                              "1024,1024,3000,1024]}"),
               std::string::npos)
         << status.out;
 }
@@ -119,7 +123,8 @@ TEST_F(HidrawCommands, ResetPutsTheShippedSettingsBack) {
     ASSERT_EQ(Run({"led", "off"}).exit, 0);
     const CliRun run = Run({"reset", "--json"});
     ASSERT_EQ(run.exit, 0) << Describe(run);
-    EXPECT_NE(run.out.find("\"preset\":1,\"eq\":false,\"3d\":false,\"led\":true,\"bands\":[1024,1024,1024,1024,1024]"),
+    EXPECT_NE(run.out.find("\"preset\":1,\"eq\":false,\"3d\":false,\"led\":true,\"bands\":[1024,"
+                           "1024,1024,1024,1024]"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(Reg(device, 288), 0x00);
@@ -135,7 +140,8 @@ TEST_F(HidrawCommands, ResetPutsTheShippedSettingsBack) {
 TEST_F(HidrawCommands, ProfilesRoundTripByteForByteWithTheWindowsPanelsFile) {
     bed_.Add(0);
     // A profile the Windows panel saved (the golden story's).
-    const auto windowsFile = std::filesystem::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate/pages_last.ini";
+    const auto windowsFile =
+        std::filesystem::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate/pages_last.ini";
     const CliRun load = Run({"load", windowsFile.string()});
     ASSERT_EQ(load.exit, 0) << Describe(load);
     const auto saved = home_ / "saved.ini";
@@ -158,7 +164,8 @@ TEST_F(HidrawCommands, AMissingOrDamagedProfileIsCodeSix) {
     EXPECT_EQ(missing.exit, 6) << Describe(missing);
     EXPECT_NE(missing.err.find("no such profile"), std::string::npos);
 
-    const auto broken = std::filesystem::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate/broken.ini";
+    const auto broken =
+        std::filesystem::path(TONEDECK_SOURCE_DIR) / "tests/unit/data/simulate/broken.ini";
     const CliRun damaged = Run({"load", broken.string()});
     EXPECT_EQ(damaged.exit, 6) << Describe(damaged);
     EXPECT_NE(damaged.err.find("damaged"), std::string::npos) << damaged.err;
@@ -167,7 +174,8 @@ TEST_F(HidrawCommands, AMissingOrDamagedProfileIsCodeSix) {
     std::ofstream(empty) << "[Other]\nKey=1\n";
     const CliRun none = Run({"load", empty.string(), "--json"});
     EXPECT_EQ(none.exit, 6);
-    EXPECT_NE(none.out.find("\"format\":1,\"command\":\"load\",\"exit\":6"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("\"format\":1,\"command\":\"load\",\"exit\":6"), std::string::npos)
+        << none.out;
 }
 
 TEST_F(HidrawCommands, WindowsOnlyFeaturesAreNamedNotFaked) {
@@ -183,8 +191,9 @@ TEST_F(HidrawCommands, WindowsOnlyFeaturesAreNamedNotFaked) {
 TEST_F(HidrawCommands, UdevRuleComesFromTheShippedGroup) {
     const CliRun run = Run({"udev-rule"});
     ASSERT_EQ(run.exit, 0) << Describe(run);
-    EXPECT_NE(run.out.find("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0c76\", ATTRS{idProduct}==\"16??\", "
-                           "ATTRS{bcdDevice}==\"0100\", TAG+=\"uaccess\"\n"),
+    EXPECT_NE(run.out.find(
+                  "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0c76\", ATTRS{idProduct}==\"16??\", "
+                  "ATTRS{bcdDevice}==\"0100\", TAG+=\"uaccess\"\n"),
               std::string::npos)
         << run.out;
 }

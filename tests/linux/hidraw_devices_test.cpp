@@ -22,7 +22,8 @@ class HidrawDevices : public LinuxCliTest {
         if (::geteuid() != 0) return Run(args);
         // The testbed's own folder and the ioctl socket are root's; the node itself stays so.
         ::chmod(bed_.RootDir().c_str(), 0755);
-        for (const auto& socket : std::filesystem::directory_iterator(bed_.RootDir() + "/ioctl/dev")) {
+        for (const auto& socket :
+             std::filesystem::directory_iterator(bed_.RootDir() + "/ioctl/dev")) {
             ::chmod(socket.path().c_str(), 0777);
         }
         int pipeFds[2];
@@ -33,13 +34,15 @@ class HidrawDevices : public LinuxCliTest {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
             const CliRun run = RunCli(home_, args);
             const std::string answer = std::to_string(run.exit) + "\n" + run.out + "\x01" + run.err;
-            [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], answer.data(), answer.size());
+            [[maybe_unused]] const ssize_t written =
+                ::write(pipeFds[1], answer.data(), answer.size());
             ::_exit(0);
         }
         ::close(pipeFds[1]);
         std::string answer;
         char buffer[4096];
-        for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(got));
         ::close(pipeFds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -75,7 +78,8 @@ TEST_F(HidrawDevices, NoDeviceIsCodeThree) {
 
 TEST_F(HidrawDevices, ANodeWithoutPermissionIsCodeFourWithTheUdevHint) {
     HidrawDevice& device = bed_.Add(0);
-    ASSERT_EQ(::chmod(bed_.NodeFile(device).c_str(), ::geteuid() == 0 ? 0600 : 0), 0) << bed_.NodeFile(device);
+    ASSERT_EQ(::chmod(bed_.NodeFile(device).c_str(), ::geteuid() == 0 ? 0600 : 0), 0)
+        << bed_.NodeFile(device);
     const CliRun run = RunAsOtherUser({"eq", "on"});
     EXPECT_EQ(run.exit, 4) << Describe(run);
     EXPECT_NE(run.err.find("/dev/hidraw0: open: Permission denied"), std::string::npos) << run.err;
@@ -84,7 +88,8 @@ TEST_F(HidrawDevices, ANodeWithoutPermissionIsCodeFourWithTheUdevHint) {
         << run.err;
     const CliRun list = RunAsOtherUser({"list"});
     EXPECT_EQ(list.exit, 0) << Describe(list);
-    EXPECT_NE(list.out.find("may not open (/dev/hidraw0: open: Permission denied)"), std::string::npos)
+    EXPECT_NE(list.out.find("may not open (/dev/hidraw0: open: Permission denied)"),
+              std::string::npos)
         << list.out;
     EXPECT_EQ(Reports(device), 0u);
 }
@@ -100,7 +105,8 @@ TEST_F(HidrawDevices, ADevicePulledOutMidCommandIsToldAndTheChangeIsKept) {
     EXPECT_NE(run.err.find("/dev/hidraw0: write: No such device (the device was pulled out)"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(ReadBytes(SettingsFolder() / "tonedeck.cfg").find("0C76:161B:TD0001=2"), std::string::npos);
+    EXPECT_NE(ReadBytes(SettingsFolder() / "tonedeck.cfg").find("0C76:161B:TD0001=2"),
+              std::string::npos);
 }
 
 TEST_F(HidrawDevices, ADeviceOutsideTheFamilyIsNotTouched) {
@@ -108,7 +114,8 @@ TEST_F(HidrawDevices, ADeviceOutsideTheFamilyIsNotTouched) {
     HidrawDevice& laterRelease = bed_.Add(1, 0x0C76, 0x161B, "X2", 0x0200);
     const CliRun named = Run({"--device", "/dev/hidraw0", "eq", "on"});
     EXPECT_EQ(named.exit, 3) << Describe(named);
-    EXPECT_NE(named.err.find("/dev/hidraw0 (1234:5678) is not a device of the family"), std::string::npos);
+    EXPECT_NE(named.err.find("/dev/hidraw0 (1234:5678) is not a device of the family"),
+              std::string::npos);
     const CliRun any = Run({"eq", "on"});
     EXPECT_EQ(any.exit, 3) << Describe(any);
     EXPECT_EQ(other.calls, 0);
@@ -120,9 +127,10 @@ TEST_F(HidrawDevices, TwoDevicesArePickedByNodeOrSerialAndKeepTheirOwnSettings) 
     HidrawDevice& second = bed_.Add(1, 0x0C76, 0x161B, "TD0002");
     const CliRun both = Run({"eq", "on"});
     EXPECT_EQ(both.exit, 2) << Describe(both);
-    EXPECT_NE(both.err.find("2 devices are plugged in; pick one with --device: /dev/hidraw0 (serial "
-                            "TD0001) /dev/hidraw1 (serial TD0002)"),
-              std::string::npos)
+    EXPECT_NE(
+        both.err.find("2 devices are plugged in; pick one with --device: /dev/hidraw0 (serial "
+                      "TD0001) /dev/hidraw1 (serial TD0002)"),
+        std::string::npos)
         << both.err;
     EXPECT_EQ(Reports(first) + Reports(second), 0u);
 
@@ -135,7 +143,8 @@ TEST_F(HidrawDevices, TwoDevicesArePickedByNodeOrSerialAndKeepTheirOwnSettings) 
 
     const CliRun status = Run({"status", "--device", "TD0002", "--json"});
     ASSERT_EQ(status.exit, 0) << Describe(status);
-    EXPECT_NE(status.out.find("\"eq\":true,\"3d\":false,\"led\":true,\"bands\":[1024,"), std::string::npos)
+    EXPECT_NE(status.out.find("\"eq\":true,\"3d\":false,\"led\":true,\"bands\":[1024,"),
+              std::string::npos)
         << status.out;
     EXPECT_TRUE(std::filesystem::exists(SettingsFile("TD0001")));
     EXPECT_TRUE(std::filesystem::exists(SettingsFile("TD0002")));
@@ -149,7 +158,8 @@ TEST_F(HidrawDevices, ADamagedSettingsFileCostsOnlyItsDamagedPart) {
     std::ofstream(SettingsFile(), std::ios::binary) << damaged;
     const CliRun status = Run({"status", "--json"});
     ASSERT_EQ(status.exit, 0) << Describe(status);
-    EXPECT_NE(status.err.find("is damaged; its other settings are used: [EQ] S1=\"nonsense\""), std::string::npos)
+    EXPECT_NE(status.err.find("is damaged; its other settings are used: [EQ] S1=\"nonsense\""),
+              std::string::npos)
         << status.err;
     EXPECT_NE(status.out.find("\"led\":false"), std::string::npos) << status.out;
     EXPECT_NE(status.out.find("[256,256,256,256,256]"), std::string::npos) << status.out;
@@ -180,7 +190,8 @@ TEST_F(HidrawDevices, WatchPutsTheSettingsBackAtEveryPlug) {
     bed_.Unplug(device);
     bed_.Plug(device);
     const bool poweredOn = Reg(device, 290) == 0x00;
-    const bool appliedAtPlug = WaitFor([&] { return Reg(device, 290) == (2000 & 0xFF) && Reg(device, 297) < 0x80; });
+    const bool appliedAtPlug =
+        WaitFor([&] { return Reg(device, 290) == (2000 & 0xFF) && Reg(device, 297) < 0x80; });
     stop = true;
     watch.join();
     EXPECT_TRUE(appliedAtStart) << Describe(watched);
@@ -188,7 +199,8 @@ TEST_F(HidrawDevices, WatchPutsTheSettingsBackAtEveryPlug) {
     EXPECT_TRUE(appliedAtPlug) << Describe(watched);
     EXPECT_EQ(watched.exit, 0);
     EXPECT_NE(watched.out.find("/dev/hidraw16: unplugged"), std::string::npos) << watched.out;
-    EXPECT_NE(watched.out.find("/dev/hidraw32: preset S1, equalizer on"), std::string::npos) << watched.out;
+    EXPECT_NE(watched.out.find("/dev/hidraw32: preset S1, equalizer on"), std::string::npos)
+        << watched.out;
 }
 
 }  // namespace

@@ -25,15 +25,19 @@ std::string Record(const HidrawDevice& device, std::vector<std::string>& syspath
     const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/" + port;
     const std::string interface = usb + "/" + port + ":1.3";
     const std::string hid = interface + "/0003:" + Hex4(device.vendorId, true) + ":" +
-                            Hex4(device.productId, true) + "." + Hex4(static_cast<uint16_t>(device.index + 1), true);
+                            Hex4(device.productId, true) + "." +
+                            Hex4(static_cast<uint16_t>(device.index + 1), true);
     // The hid device's name carries the node's number, so a device plugged in again is new.
     const std::string raw = hid + "/hidraw/hidraw" + std::to_string(device.index);
     syspaths = {"/sys" + usb, "/sys" + interface, "/sys" + hid, "/sys" + raw};
-    std::string text = "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=" +
-                       Hex4(device.vendorId, false) + "\nA: idProduct=" + Hex4(device.productId, false) +
-                       "\nA: bcdDevice=" + Hex4(device.release, false) + "\nA: product=Sound Device\n";
+    std::string text =
+        "P: " + usb +
+        "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=" + Hex4(device.vendorId, false) +
+        "\nA: idProduct=" + Hex4(device.productId, false) +
+        "\nA: bcdDevice=" + Hex4(device.release, false) + "\nA: product=Sound Device\n";
     if (!device.serial.empty()) text += "A: serial=" + device.serial + "\n";
-    text += "\nP: " + interface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nA: bInterfaceNumber=03\n\n";
+    text += "\nP: " + interface +
+            "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nA: bInterfaceNumber=03\n\n";
     text += "P: " + hid + "\nE: SUBSYSTEM=hid\nE: HID_ID=0003:0000" + Hex4(device.vendorId, true) +
             ":0000" + Hex4(device.productId, true) + "\n\n";
     text += "P: " + raw + "\nN: hidraw" + std::to_string(device.index) +
@@ -69,12 +73,14 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
     };
     if (request == HIDIOCGRAWINFO) {
         UMockdevIoctlData* info = resolve(sizeof(hidraw_devinfo));
-        hidraw_devinfo answer{3, static_cast<__s16>(device.vendorId), static_cast<__s16>(device.productId)};
+        hidraw_devinfo answer{3, static_cast<__s16>(device.vendorId),
+                              static_cast<__s16>(device.productId)};
         std::memcpy(info->data, &answer, sizeof answer);
         Complete(client, 0, 0);
     } else if (request == HIDIOCGRDESCSIZE) {
         UMockdevIoctlData* size = resolve(sizeof(int));
-        const int length = static_cast<int>(VendorReportDescriptor(device.firmware.outputReportLength()).size());
+        const int length =
+            static_cast<int>(VendorReportDescriptor(device.firmware.outputReportLength()).size());
         std::memcpy(size->data, &length, sizeof length);
         Complete(client, 0, 0);
     } else if (request == HIDIOCGRDESC) {
@@ -93,7 +99,8 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
             return TRUE;
         }
         UMockdevIoctlData* report = resolve(length);
-        const bool ok = device.firmware.ProduceInputReport(std::span<uint8_t>(report->data, length));
+        const bool ok =
+            device.firmware.ProduceInputReport(std::span<uint8_t>(report->data, length));
         Complete(client, ok ? static_cast<long>(length) : -1, ok ? 0 : EPIPE);
     } else {
         Complete(client, -1, ENOTTY);
@@ -111,7 +118,8 @@ gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
         return TRUE;
     }
     const std::size_t length = static_cast<std::size_t>(argument->data_len);
-    const bool ok = device.firmware.HandleOutputReport(std::span<const uint8_t>(argument->data, length));
+    const bool ok =
+        device.firmware.HandleOutputReport(std::span<const uint8_t>(argument->data, length));
     Complete(client, ok ? static_cast<long>(length) : -1, ok ? 0 : EPIPE);
     return TRUE;
 }
@@ -120,11 +128,11 @@ gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
 
 std::vector<uint8_t> VendorReportDescriptor(uint16_t length) {
     const uint8_t count = static_cast<uint8_t>(length - 1);
-    return {0x06, 0x00, 0xFF,  // usage page (vendor)
+    return {0x06, 0x00, 0xFF,        // usage page (vendor)
             0x09, 0x01, 0xA1, 0x01,  // usage 1, application collection
             0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, count,  // 0..255, 8 bits, count
-            0x09, 0x01, 0x81, 0x02,  // input
-            0x09, 0x01, 0x91, 0x02,  // output
+            0x09, 0x01, 0x81, 0x02,                                 // input
+            0x09, 0x01, 0x91, 0x02,                                 // output
             0xC0};
 }
 
@@ -148,11 +156,14 @@ std::string HidrawTestbed::RootDir() const {
     return text;
 }
 
-std::string HidrawTestbed::NodeFile(const HidrawDevice& device) const { return RootDir() + device.node; }
+std::string HidrawTestbed::NodeFile(const HidrawDevice& device) const {
+    return RootDir() + device.node;
+}
 
 void HidrawTestbed::Insert(HidrawDevice& device) {
     GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(testbed_, Record(device, device.syspaths).c_str(), &error)) {
+    if (!umockdev_testbed_add_from_string(testbed_, Record(device, device.syspaths).c_str(),
+                                          &error)) {
         const std::string message = error->message;
         g_error_free(error);
         throw std::runtime_error("umockdev: " + message);

@@ -20,10 +20,10 @@ struct HidrawDevice {
     uint16_t productId = 0x161B;
     uint16_t release = 0x0100;
     std::string serial;
-    int index = 0;  // hidrawN
-    int port = 0;   // the USB port; a device plugged in again keeps it
-    std::string node;     // "/dev/hidraw0"
-    std::string syspath;  // the hidraw node's
+    int index = 0;                      // hidrawN
+    int port = 0;                       // the USB port; a device plugged in again keeps it
+    std::string node;                   // "/dev/hidraw0"
+    std::string syspath;                // the hidraw node's
     std::vector<std::string> syspaths;  // every record, the USB device first
 
     std::mutex lock;  // the handler runs on umockdev's thread
