@@ -109,6 +109,20 @@ TEST_F(HidrawDevices, ADevicePulledOutMidCommandIsToldAndTheChangeIsKept) {
               std::string::npos);
 }
 
+TEST_F(HidrawDevices, AKernelWithoutInputReportsIsNamed) {
+    HidrawDevice& device = bed_.Add(0);
+    {
+        std::lock_guard guard(device.lock);
+        device.oldKernel = true;
+    }
+    const CliRun run = Run({"eq", "on"});
+    EXPECT_EQ(run.exit, 1) << Describe(run);
+    EXPECT_NE(run.err.find("/dev/hidraw0: HIDIOCGINPUT: Invalid argument (reading input reports "
+                           "needs Linux 5.11 or later)"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(HidrawDevices, ADeviceOutsideTheFamilyIsNotTouched) {
     HidrawDevice& other = bed_.Add(0, 0x1234, 0x5678, "X1");
     HidrawDevice& laterRelease = bed_.Add(1, 0x0C76, 0x161B, "X2", 0x0200);

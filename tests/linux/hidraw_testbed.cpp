@@ -94,6 +94,10 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
     } else if (_IOC_TYPE(request) == 'H' && _IOC_NR(request) == _IOC_NR(HIDIOCGINPUT(0)) &&
                _IOC_DIR(request) == (_IOC_WRITE | _IOC_READ)) {
         const std::size_t length = _IOC_SIZE(request);
+        if (device.oldKernel) {
+            Complete(client, -1, EINVAL);
+            return TRUE;
+        }
         if (PulledOut(device)) {
             Complete(client, -1, ENODEV);
             return TRUE;

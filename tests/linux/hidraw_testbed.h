@@ -32,7 +32,8 @@ struct HidrawDevice {
     int pullAfter = -1;
     int reports = 0;
     bool gone = false;
-    int calls = 0;  // every request the handler saw
+    bool oldKernel = false;  // answers HIDIOCGINPUT as a kernel before 5.11 does
+    int calls = 0;           // every request the handler saw
     UMockdevIoctlBase* handler = nullptr;
 };
 

@@ -16,9 +16,10 @@ namespace tonedeck::test {
 class LinuxCliTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Settings and profiles in a folder whose name is not ASCII.
         home_ = std::filesystem::temp_directory_path() /
-                ("tonedeck-linux-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("tonedeck-linux-\u00dcn\u00efc\u00f6de-\u266b-" + std::to_string(::getpid()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home_);
         std::filesystem::create_directories(home_);
     }

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         }
     }
     if (first >= argc || devices < 0 || devices > 8) {
-        std::fprintf(stderr, "usage: umockdev-wrapper %s [--devices 0..8] -- COMMAND...\n", argv[0]);
+        std::fprintf(stderr, "usage: umockdev-wrapper %s [--devices 0..8] -- COMMAND...\n",
+                     argv[0]);
         return 2;
     }
     try {
