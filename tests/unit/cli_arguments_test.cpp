@@ -100,17 +100,18 @@ TEST(CliHelp, NamesEveryCommandOptionAndExitCode) {
     const std::string help = U16ToUtf8(HelpText());
     const std::string man = U16ToUtf8(ManPageText());
     for (const CliCommandInfo& info : CliCommandTable()) {
-        EXPECT_NE(help.find("  " + U16ToUtf8(info.name) + " "), std::string::npos)
-            << U16ToUtf8(info.name);
-        EXPECT_NE(man.find(".B " + U16ToUtf8(info.name)), std::string::npos)
-            << U16ToUtf8(info.name);
+        const std::string name = U16ToUtf8(info.name);
+        std::string roff;  // a minus sign in roff
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(help.find("  " + name + " "), std::string::npos) << name;
+        EXPECT_NE(man.find(".B " + roff), std::string::npos) << name;
     }
     for (const CliOptionInfo& option : CliOptionTable()) {
         EXPECT_NE(help.find(U16ToUtf8(option.name)), std::string::npos);
     }
     EXPECT_NE(help.find("  4                              the device may not be opened"),
               std::string::npos);
-    EXPECT_NE(man.find(".B \\-\\-device node|serial"), std::string::npos) << man;
+    EXPECT_NE(man.find(".B \\-\\-device <node|serial>"), std::string::npos) << man;
 }
 
 TEST(HidReportDescriptor, GivesTheLongestReportOfEachKindWithItsIdByte) {
