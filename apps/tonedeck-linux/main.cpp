@@ -43,7 +43,8 @@ std::u16string GroupFile() {
         self.parent_path().parent_path() / TONEDECK_DATA_SUBDIR / "AudioConfig.cfg",
     };
     for (const auto& candidate : candidates) {
-        if (!error && std::filesystem::is_regular_file(candidate, error)) {
+        std::error_code missing;
+        if (!error && std::filesystem::is_regular_file(candidate, missing)) {
             return tonedeck::Utf8ToU16(candidate.string());
         }
     }
