@@ -34,7 +34,11 @@ std::u16string InstanceOfHidPath(std::u16string_view path) {
     }
     const std::size_t end = path.find(u'#', start);
     if (end == std::u16string_view::npos) return {};
-    std::u16string instance(path.substr(start, std::min(end - start, kInstanceChars)));
+    return InstanceOfName(path.substr(start, end - start));
+}
+
+std::u16string InstanceOfName(std::u16string_view name) {
+    std::u16string instance(name.substr(0, std::min(name.size(), kInstanceChars)));
     for (char16_t& c : instance) c = IsInstanceCharacter(c) ? c : u'_';
     return AsciiUpper(instance);
 }

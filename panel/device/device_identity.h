@@ -25,6 +25,10 @@ inline constexpr std::size_t kInstanceChars = 64;
 // third field between '#'. Characters other than letters, digits, '&', '_' and '.' become '_'.
 std::u16string InstanceOfHidPath(std::u16string_view path);
 
+// Any other name of one device (a serial number, a port path) as an instance: the same
+// characters and length rule as InstanceOfHidPath.
+std::u16string InstanceOfName(std::u16string_view name);
+
 // "0C76:161B:7&1A2B3C4D&0&0000", as the user's configuration keeps it.
 std::u16string IdentityText(const DeviceIdentity& identity);
 // The text IdentityText writes, letters in any case; nullopt for anything else.

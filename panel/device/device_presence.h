@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/device/confirmed_device.h"
 #include "panel/device/device_identity.h"
 #include "panel/device/driver_channel.h"
 #include "panel/device/hid_channel.h"
@@ -71,7 +72,7 @@ AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group);
 // The IDs a hardware ID or device path names (ReadPathIds); 0 for one it does not name.
 VidPid ParseVidPid(std::u16string_view text);
 
-class DevicePresence {
+class DevicePresence : public ConfirmedDevice {
   public:
     struct Ports {
         FileSystem& files;
@@ -93,12 +94,12 @@ class DevicePresence {
     // The caller processes pending messages afterwards and lets the message run its course.
     void OnDeviceChange(const DeviceChange& change);
     // At exit, after the device has been put back into its neutral state.
-    void ClosePresenceHandle();
+    void ClosePresenceHandle() override;
 
     bool devicePresent() const { return devicePresent_; }
-    DeviceHandle presenceHandle() const { return presenceHandle_.Get(); }
-    uint16_t vendorId() const { return ids_.vendorId; }
-    uint16_t productId() const { return ids_.productId; }
+    DeviceHandle presenceHandle() const override { return presenceHandle_.Get(); }
+    uint16_t vendorId() const override { return ids_.vendorId; }
+    uint16_t productId() const override { return ids_.productId; }
     // The device confirmed last, present or gone since; nullopt before the first.
     const std::optional<DeviceIdentity>& identity() const { return identity_; }
 

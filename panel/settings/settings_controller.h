@@ -27,7 +27,7 @@ class SettingsController : public PresenceListener {
         HidChannel& hid;
         DriverChannel& driver;
         // May be constructed after the controller: it is used only once events run.
-        DevicePresence& presence;
+        ConfirmedDevice& presence;
         Clock& clock;
         SettingsView& view;
         MicrophoneControl& mic;
@@ -82,6 +82,8 @@ class SettingsController : public PresenceListener {
     // EQ page: a knob at `offset` from the top of its travel (after a drag step or a bar press)
     // becomes band `band`'s code, stored in the current preset and shown.
     void MoveEqBand(int band, int offset, int sliderRange);
+    // Band `band` (0 to 4) takes `code` in the current preset, as a knob moved there would.
+    void SetEqBand(int band, uint16_t code);
     // 3D page: one drag step of `knob` to `top` (clamped to the travel); the linked partner
     // follows; each side's values go to the device with their own idle report. `tops` holds
     // the four knobs' places and receives the new ones.

@@ -12,7 +12,11 @@
 namespace tonedeck {
 
 void SettingsController::MoveEqBand(int band, int offset, int sliderRange) {
-    device_.WriteEqBand(band, BandCodeFromOffset(offset, sliderRange));
+    SetEqBand(band, BandCodeFromOffset(offset, sliderRange));
+}
+
+void SettingsController::SetEqBand(int band, uint16_t code) {
+    device_.WriteEqBand(band, code);
     StorePreset(settings_, settings_.currentPreset);
     ports_.view.ShowPreset(settings_.currentPreset);
 }

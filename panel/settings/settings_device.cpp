@@ -1,6 +1,5 @@
 #include "panel/settings/settings_device.h"
 
-#include "panel/device/device_presence.h"
 #include "panel/settings/register_map.h"
 
 namespace tonedeck {

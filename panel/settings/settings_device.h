@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
+#include "panel/device/confirmed_device.h"
 #include "panel/device/hid_channel.h"
 #include "panel/settings/sound_settings.h"
 
 namespace tonedeck {
-
-class DevicePresence;
 
 enum SettingsWriteResult : int {
     kSettingsWriteOk = 0,
@@ -25,7 +24,7 @@ enum SettingsWriteResult : int {
 class SettingsDevice {
   public:
     // `presence` gives the device's IDs and the presence handle.
-    SettingsDevice(SoundSettings& settings, HidChannel& hid, const DevicePresence& presence)
+    SettingsDevice(SoundSettings& settings, HidChannel& hid, const ConfirmedDevice& presence)
         : settings_(settings), hid_(hid), presence_(presence) {}
 
     // On: sets register 256 bit 2, then writes the whole `EqBlock`. Off: clears the bit, only
@@ -69,7 +68,7 @@ class SettingsDevice {
 
     SoundSettings& settings_;
     HidChannel& hid_;
-    const DevicePresence& presence_;
+    const ConfirmedDevice& presence_;
 };
 
 }  // namespace tonedeck
