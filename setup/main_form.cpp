@@ -67,7 +67,7 @@ TMainForm::TMainForm(const SetupPorts& ports, WizardView& view, InstallReporter&
                   facts_.setupVersion, config_.Publisher};
 
     const std::u16string appData = ports_.system.Environment(u"APPDATA").value_or(u"");
-    perUserFolder_ = appData + u"\\" + config_.InstallFolderName + u"\\";
+    perUserFolder_ = PerUserFolder(appData, config_);
 }
 
 std::u16string TMainForm::Caption(SetupLabel label) const {

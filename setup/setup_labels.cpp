@@ -32,10 +32,6 @@ std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {
 
 }  // namespace
 
-std::u16string_view SetupLabelKey(SetupLabel label) {
-    return kKeys[static_cast<std::size_t>(label)];
-}
-
 int32_t ParseSetupInteger(std::u16string_view field) {
     const std::optional<int32_t> value = ParseIntegerField(field);
     if (!value) throw SetupError(InvalidIntegerText(field));

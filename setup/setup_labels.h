@@ -51,9 +51,6 @@ struct SetupLabelEntry {
 
 using SetupLabelTable = std::array<SetupLabelEntry, kSetupLabelCount>;
 
-// The key of a label in section "Setup", e.g. "LabelBackBtn".
-std::u16string_view SetupLabelKey(SetupLabel label);
-
 // Optional spaces and sign, then decimal digits (signed 32-bit) or up to 8 hexadecimal digits
 // after "$", "x", "X", "0x" or "0X". Throws SetupError("'%s' is not a valid integer value").
 int32_t ParseSetupInteger(std::u16string_view field);
