@@ -85,4 +85,13 @@ void LoadAudioConfig(const std::u16string& fileName, const std::u16string& progr
     if (wow64) RevertFsRedirection(system, previousState);
 }
 
+std::u16string PerUserFolderName(const AudioConfig& config) {
+    constexpr std::size_t kFieldChars = 128;  // with its terminating zero
+    return config.InstallFolderName.substr(0, kFieldChars - 1);
+}
+
+std::u16string PerUserFolder(std::u16string_view base, const AudioConfig& config) {
+    return std::u16string(base) + u"\\" + PerUserFolderName(config) + u"\\";
+}
+
 }  // namespace tonedeck

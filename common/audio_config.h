@@ -2,6 +2,7 @@
 // The configuration record filled from AudioConfig.cfg, with the paths derived at load.
 
 #include <string>
+#include <string_view>
 
 #include "ports/profile_store.h"
 #include "ports/system_info.h"
@@ -37,6 +38,12 @@ struct AudioConfig {
 
 // Splits a full program path at its last backslash: {AppFileName, AppDir}.
 std::pair<std::u16string, std::u16string> SplitProgramPath(const std::u16string& programPath);
+
+// The per-user folder's name: `InstallFolderName` as its 128-character field holds it. Every
+// per-user path goes through it, so a long name cannot split the user's files over two folders.
+std::u16string PerUserFolderName(const AudioConfig& config);
+// `<base>\<PerUserFolderName>\`, where base is %APPDATA% (or another per-user root).
+std::u16string PerUserFolder(std::u16string_view base, const AudioConfig& config);
 
 void LoadAudioConfig(const std::u16string& fileName, const std::u16string& programPath,
                      ConfigReader reader, ProfileStore& profiles, SystemInfo& system,

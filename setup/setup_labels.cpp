@@ -56,10 +56,6 @@ std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {
 
 }  // namespace
 
-std::u16string_view SetupLabelKey(SetupLabel label) {
-    return kKeys[static_cast<std::size_t>(label)];
-}
-
 std::u16string_view SetupLabelFallback(SetupLabel label) {
     for (const Fallback& fallback : kFallbacks) {
         if (fallback.label == label) return fallback.text;

@@ -58,9 +58,6 @@ struct SetupLabelEntry {
 
 using SetupLabelTable = std::array<SetupLabelEntry, kSetupLabelCount>;
 
-// The key of a label in section "Setup", e.g. "LabelBackBtn".
-std::u16string_view SetupLabelKey(SetupLabel label);
-
 // The English text of a label that a language file may lack (one written before the label
 // existed); empty for the labels that have none.
 std::u16string_view SetupLabelFallback(SetupLabel label);

@@ -127,7 +127,7 @@ int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
     LoadAudioConfig(kAudioConfigFileName, ModuleFilePath(), ConfigReader::ControlPanel, profiles,
                     system, config);
     const std::u16string userFolder =
-        system.Environment(u"APPDATA").value_or(u"") + u"\\" + config.InstallFolderName + u"\\";
+        PerUserFolder(system.Environment(u"APPDATA").value_or(u""), config);
     const std::u16string choices = userFolder + kAudioConfigFileName;
     const ProfileDocument chosen = ReadUserDocument(files, choices);
 

@@ -9,8 +9,6 @@ namespace tonedeck {
 
 namespace {
 
-constexpr std::size_t kInstallFolderNameChars = 127;
-
 constexpr std::u16string_view kSpeakerImages[kSpeakerCount] = {
     u"VirtualLImage",  u"VirtualRImage",  u"VirtualCImage",  u"VirtualSUBImage",
     u"VirtualLSImage", u"VirtualRSImage", u"VirtualLBImage", u"VirtualRBImage"};
@@ -21,7 +19,7 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
     : ports_(ports),
       config_(config),
       osClass_(osClass),
-      installFolderName_(config.InstallFolderName.substr(0, kInstallFolderNameChars)),
+      installFolderName_(PerUserFolderName(config)),
       hid_(ports.hidBus),
       driver_(ports.io),
       presencePoll_(ports.shell),

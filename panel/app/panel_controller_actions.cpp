@@ -125,7 +125,10 @@ void PanelController::BarPressed(SettingsPage page, ControlId bar, Point pointIn
     const Control& knob =
         controls[*controls.LastImageWithTag(KnobTag(pressed->group, pressed->index))];
     if (pressed->group == ControlGroup::EqBand) {
-        MoveEqKnob(pressed->index, pointInPage.y - knob.height / 2);
+        const SkinLayout& layout = window_.Layout();
+        MoveEqKnob(pressed->index,
+                   EqKnobTopForBarPress(pointInPage.y, knob.height,
+                                        EqSliderGeometry{layout.EqSliderTop, layout.SliderRange}));
     } else if (pressed->group == ControlGroup::MicGain) {
         mic_.ApplyGainPlace(settings_,
                             MicBarPressTop(pointInPage.y, knob.height, window_.Layout()));

@@ -138,15 +138,6 @@ int HidChannel::ReadGpio(DeviceHandle handle, GpioLines& lines) {
     return 0;
 }
 
-int HidChannel::WriteRegisterPair(DeviceHandle handle, uint16_t address, uint8_t high,
-                                  uint8_t low) {
-    if (high > 15 || low > 15) return kPairNibbleTooLarge;
-    if (WriteRegister(handle, address, static_cast<uint8_t>(high * 16 + low)) != 0) {
-        return kPairWriteFailed;
-    }
-    return 0;
-}
-
 int HidChannel::ApplyLed(uint16_t vendorId, uint16_t productId, bool ledOn) {
     const OwnedHidHandle handle = OpenHidDevice(vendorId, productId);
     if (!handle) return kLedNoDevice;

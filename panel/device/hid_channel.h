@@ -37,7 +37,6 @@ enum ReadGpioResult : int {
     kReadGpioShortInput = 5,
     kReadGpioInputFailed = 6,
 };
-enum WriteRegisterPairResult : int { kPairNibbleTooLarge = 1, kPairWriteFailed = 2 };
 enum ApplyLedResult : int { kLedNoDevice = 1, kLedGpioFailed = 2, kLedIdleFailed = 3 };
 
 // Why a present HID interface is not taken for the device's.
@@ -82,8 +81,6 @@ class HidChannel {
     int WriteGpio(DeviceHandle handle, const GpioLines& lines);
     // `lines` is set only on success.
     int ReadGpio(DeviceHandle handle, GpioLines& lines);
-    // Writes (high * 16) + low; nibbles above 15 send nothing.
-    int WriteRegisterPair(DeviceHandle handle, uint16_t address, uint8_t high, uint8_t low);
 
     // Opens the device, LED off: all GPIO lines low; LED on: one GPIO read whose answer is
     // dropped; then the idle report; closes it.

@@ -88,7 +88,7 @@ int RestartAudioService(ServiceManager& services, Clock& clock) {
         } else {
             result = kRestartStopTimedOut;
             for (int poll = 0; poll < kServicePollLimit; ++poll) {
-                clock.Sleep(kServicePollMs);
+                clock.Sleep(kListenServicePollMs);
                 if (services.QueryState(service) == kServiceStopped) {
                     result = kRestartDone;
                     break;

@@ -12,7 +12,7 @@
 namespace tonedeck {
 
 inline constexpr char16_t kAudioServiceName[] = u"audiosrv";
-inline constexpr uint32_t kServicePollMs = 100;
+inline constexpr uint32_t kListenServicePollMs = 100;
 inline constexpr int kServicePollLimit = 1000;
 inline constexpr uint32_t kListenSettleMs = 300;
 

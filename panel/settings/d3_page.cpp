@@ -27,8 +27,6 @@ D3KnobTops D3KnobTopsFor(const D3Block& block, int sliderRange) {
     return tops;
 }
 
-int NextLinkMode(int mode) { return mode >= 2 || mode < 0 ? 0 : mode + 1; }
-
 std::optional<int> LinkedPartnerTop(int mode, int top) {
     if (mode == 1) return top;
     if (mode == 2) return kD3MirrorSum - top;

@@ -27,8 +27,6 @@ int D3ValueFromTop(int top, int sliderRange);
 int D3TopFromValue(int value, int sliderRange);
 D3KnobTops D3KnobTopsFor(const D3Block& block, int sliderRange);
 
-// -1 (never pressed) and 2 both lead to 0.
-int NextLinkMode(int mode);
 // The partner's `Top` when `top` moves under `mode`; nullopt leaves the partner where it is.
 std::optional<int> LinkedPartnerTop(int mode, int top);
 // The same knob on the other side.

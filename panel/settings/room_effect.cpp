@@ -3,14 +3,8 @@
 #include "panel/settings/room_effect.h"
 
 #include "panel/settings/settings_controller.h"
-#include "panel/window/control_table.h"
 
 namespace tonedeck {
-
-int EffectForTag(int tag) {
-    const TaggedControl* button = ControlForTag(tag);
-    return button && button->group == ControlGroup::Effect ? button->index : 0;
-}
 
 bool ValidEffect(int effect) { return effect >= 1 && effect <= kEffectCount; }
 

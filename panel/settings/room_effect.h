@@ -9,9 +9,7 @@ namespace tonedeck {
 
 inline constexpr int kEffectCount = 5;
 
-// `CurrentEffect` (1 none, 2 theater, 3 bathroom, 4 living room, 5 stone gallery) of the button
-// with `tag`; 0 for tags that are no effect button.
-int EffectForTag(int tag);
+// `CurrentEffect`: 1 none, 2 theater, 3 bathroom, 4 living room, 5 stone gallery.
 bool ValidEffect(int effect);
 // The effect number the filter driver takes.
 uint32_t DriverEffectNumber(int effect);

@@ -551,4 +551,6 @@ std::vector<int> TagsShowingAlike(int tag) {
     return alike;
 }
 
+int NextLinkMode(int mode) { return mode >= 2 || mode < 0 ? 0 : mode + 1; }
+
 }  // namespace tonedeck

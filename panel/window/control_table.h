@@ -83,6 +83,9 @@ enum class TagKind { Push, Switch, Radio, Cycle, PageTab, SyncToggle, Knob, Bar,
 // Pressed, rather than dragged.
 bool IsButton(TagKind kind);
 
+// A 3D link button's next mode, 0 to 2; -1 (never pressed) and 2 both lead to 0.
+int NextLinkMode(int mode);
+
 // Controls that come as a numbered set; `index` is the number within it.
 enum class ControlGroup { None, Preset, Effect, Page, EqBand, Sound3D, MicGain, Speaker, Link };
 

@@ -36,8 +36,8 @@ std::u16string MainWindow::LanguageRootFolder() const {
 }
 
 std::u16string MainWindow::UserChoicesFile() const {
-    std::u16string appData = ports_.system.Environment(u"APPDATA").value_or(u"");
-    return appData + u"\\" + config_.InstallFolderName + u"\\" + kAudioConfigFileName;
+    return PerUserFolder(ports_.system.Environment(u"APPDATA").value_or(u""), config_) +
+           kAudioConfigFileName;
 }
 
 std::u16string MainWindow::SkinSettingsFile() const { return SkinFolder() + u"\\SkinSetting.ini"; }

@@ -128,7 +128,7 @@ void MainWindow::PressButton(ControlId id) {
             }
             break;
         case TagKind::Cycle: {
-            const int mode = shown.value >= 2 ? 0 : shown.value + 1;
+            const int mode = NextLinkMode(shown.value);
             ShowLinkMode(tag, mode);
             ports_.actions.SetLinkMode(tag, mode);
             break;

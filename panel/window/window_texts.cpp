@@ -14,10 +14,6 @@ std::u16string ApplicationTitle(const AudioConfig& config) {
     return FitField(config.InstallAppTitle, kTitleFieldChars);
 }
 
-std::u16string InstallFolderNameField(const AudioConfig& config) {
-    return FitField(config.InstallFolderName, kInstallFolderFieldChars);
-}
-
 std::u16string ProgramIconPath(const AudioConfig& config) {
     return config.AppDir + config.InstallIconFileName;
 }

@@ -13,15 +13,12 @@ namespace tonedeck {
 // Field sizes in wide characters, the terminating zero included.
 inline constexpr std::size_t kTitleFieldChars = 32;
 inline constexpr std::size_t kTrayHintFieldChars = 32;
-inline constexpr std::size_t kInstallFolderFieldChars = 128;
 
 // At most fieldChars - 1 characters of `text`.
 std::u16string FitField(std::u16string_view text, std::size_t fieldChars);
 
 // The application title: window caption, single-instance name, message-box caption.
 std::u16string ApplicationTitle(const AudioConfig& config);
-// Names the per-user folder.
-std::u16string InstallFolderNameField(const AudioConfig& config);
 // The icon file named by the configuration, in the program folder.
 std::u16string ProgramIconPath(const AudioConfig& config);
 // Key HintName of section TrayIconHint in the program folder's configuration file.

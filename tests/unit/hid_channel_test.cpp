@@ -145,19 +145,6 @@ TEST_F(HidChannelTest, GpioRoundTripsAllTenLines) {
     EXPECT_EQ(world.Firmware(device).gpio(), written);
 }
 
-TEST_F(HidChannelTest, RegisterPairComposesNibblesAndRefusesLargeOnes) {
-    const int device = world.AddSoundDevice();
-    OwnedHidHandle handle = channel.OpenHidDevice(0x0C76, 0x161B);
-    EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 16, 3), kPairNibbleTooLarge);
-    EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 3, 16), kPairNibbleTooLarge);
-    EXPECT_TRUE(world.Firmware(device).log().empty());
-    EXPECT_EQ(channel.WriteRegisterPair(handle, 396, 12, 5), 0);
-    EXPECT_EQ(channel.WriteRegisterPair(handle, 395, 15, 15), 0);
-    handle.Reset();
-    EXPECT_EQ(world.Firmware(device).Register(396), 0xC5);
-    EXPECT_EQ(world.Firmware(device).Register(395), 0xFF);
-}
-
 TEST_F(HidChannelTest, OpenTakesTheFirstMatchingInterfaceInListingOrder) {
     world.AddHidDevice({.vendorId = 0x0C76, .productId = 0x1610});  // same vendor, other product
     world.AddHidDevice({.vendorId = 0x1234, .productId = 0x161B});  // other vendor, same product
@@ -323,7 +310,6 @@ int ReadGpioOp(HidChannel& c, DeviceHandle h) {
     if (result != 0 && lines[0] != 9) return -1;
     return result;
 }
-int Pair(HidChannel& c, DeviceHandle h) { return c.WriteRegisterPair(h, 395, 10, 3); }
 
 auto Lengths(uint16_t output, uint16_t input) {
     return [=](SimDeviceWorld& w, int d) { w.Firmware(d).SetReportLengths(output, input); };
@@ -366,9 +352,6 @@ TEST_F(HidChannelTest, EveryResultCodeOfEveryOperation) {
         {"gpio read: input length 4", Lengths(9, 4), ReadGpioOp, 5},
         {"gpio read: input length 5 is enough", Lengths(9, 5), ReadGpioOp, 0},
         {"gpio read: input report fails", Fault(SimHidReport::kInput), ReadGpioOp, 6},
-        {"pair: ok", Nothing, Pair, 0},
-        {"pair: write fails", Fault(SimHidReport::kWriteData), Pair, 2},
-        {"pair: no output", Lengths(0, 9), Pair, 2},
     };
     for (const ResultCase& c : cases) {
         SimDeviceWorld caseWorld;

@@ -26,7 +26,7 @@ TEST(WindowTextsTest, TitleAndFolderNameAreCutToTheirFields) {
         config.InstallFolderName = std::u16string(c.folderLength, u'F');
         EXPECT_EQ(ApplicationTitle(config), std::u16string(c.expectedTitle, u'T'))
             << "title of " << c.titleLength;
-        EXPECT_EQ(InstallFolderNameField(config), std::u16string(c.expectedFolder, u'F'))
+        EXPECT_EQ(PerUserFolderName(config), std::u16string(c.expectedFolder, u'F'))
             << "folder name of " << c.folderLength;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panel/settings/d3_page.h"
+#include "panel/window/control_table.h"
 #include "settings_rig.h"
 
 namespace tonedeck {

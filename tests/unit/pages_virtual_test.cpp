@@ -7,6 +7,7 @@
 
 #include "panel/device/driver_records.h"
 #include "panel/settings/room_effect.h"
+#include "panel/window/control_table.h"
 #include "settings_rig.h"
 
 namespace tonedeck {
@@ -17,10 +18,15 @@ using test::SettingsRig;
 
 TEST(RoomEffect, ButtonsMeanTheirPositionNotTheirName) {
     // Tag 18 is the component named after the stone gallery; it is the bathroom.
-    EXPECT_EQ(EffectForTag(16), 1);
-    EXPECT_EQ(EffectForTag(18), 3);
-    EXPECT_EQ(EffectForTag(20), 5);
-    EXPECT_EQ(EffectForTag(21), 0);
+    // The window's radio press sends the pressed control's index in its set.
+    for (const auto& [tag, effect] : std::vector<std::pair<int, int>>{{16, 1}, {18, 3}, {20, 5}}) {
+        const TaggedControl* button = ControlForTag(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_EQ(button->group, ControlGroup::Effect) << tag;
+        EXPECT_EQ(button->index, effect) << tag;
+    }
+    const TaggedControl* notAnEffect = ControlForTag(21);
+    EXPECT_TRUE(notAnEffect == nullptr || notAnEffect->group != ControlGroup::Effect);
     EXPECT_EQ(DriverEffectNumber(5), 4u);
 }
 
