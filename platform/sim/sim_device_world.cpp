@@ -169,7 +169,7 @@ void SimDeviceWorld::Unplug(int unit) {
     Unit& u = At(unit);
     for (SimDeviceNode& node : u.nodes) {
         if (!node.present) continue;
-        node.present = node.staysListed;
+        node.present = false;
         if (node.interfaceClasses.empty() || node.interfacePath == u.hid.path) continue;
         Notice(kDbtDeviceRemoveComplete, node.interfaceClasses.front(),
                AsciiUpper(node.interfacePath));

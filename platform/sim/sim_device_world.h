@@ -58,9 +58,6 @@ struct SimDeviceNode {
     std::vector<Guid> interfaceClasses;
     std::u16string interfacePath;  // of its first interface, as listed
     bool present = false;
-    // Still listed after an unplug (its removal is told all the same), as Wine keeps a removed
-    // device's audio entry.
-    bool staysListed = false;
     // The lower-filter property: absent, or a list stored with `lowerFiltersType` (REG_MULTI_SZ
     // unless a test stores something else).
     std::optional<std::vector<std::u16string>> lowerFilters;

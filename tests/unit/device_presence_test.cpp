@@ -259,22 +259,30 @@ TEST_F(PresenceTest, EachConfirmationNamesItsDeviceAndTheNameOutlivesTheRemoval)
     EXPECT_EQ(listener.identities, (std::vector<DeviceIdentity>{a, b}));
 }
 
-// Wine keeps a removed device's audio entry listed: 161B pulled, 1620 plugged in, the panel takes
-// 1620 instead of stopping at the stale 161B entry, at an arrival and at a start alike.
+// What Wine keeps of a pulled device: its audio entry, listed as present, with nothing behind it.
+int AddStaleAudioEntry(SimDeviceWorld& world, uint16_t productId) {
+    SimDeviceNode stale;
+    const std::u16string ids = u"VID_0C76&PID_" + HexText(productId, 4);
+    stale.instanceId = u"USB\\" + ids + u"&MI_00\\7&1A2B3C4D&0&0000";
+    stale.hardwareIds = {u"USB\\" + ids + u"&REV_0100&MI_00", u"USB\\" + ids + u"&MI_00"};
+    stale.interfaceClasses = {kKsCategoryAudio};
+    stale.interfacePath = u"\\\\?\\usb#" + ids + u"&mi_00#7&1a2b3c4d&0&0000#stale";
+    stale.present = true;
+    return world.AddDeviceNode(stale);
+}
+
+// 161B pulled, its audio entry still listed, 1620 plugged in: the panel takes 1620 instead of
+// stopping at the stale 161B entry, at an arrival and at a start alike.
 TEST_F(PresenceTest, AStaleAudioEntryOfARemovedDeviceIsPassedBy) {
     const DeviceIdentity b{0x0C76, 0x1620, u"7&5E6F7A8B&0&0000"};
-    const int a = world.AddSoundDevice();
-    world.AudioNode(a).staysListed = true;
+    AddStaleAudioEntry(world, 0x161B);
     const int plugged = world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"});
     world.Unplug(plugged);
     world.TakeNotices();
     presence.DetectDevice(DetectMode::kStartUp);
-    ASSERT_TRUE(presence.devicePresent());
-    EXPECT_EQ(presence.productId(), 0x161B);
-
-    world.Unplug(a);
-    Deliver();
     ASSERT_FALSE(presence.devicePresent());
+    EXPECT_TRUE(timer.running);
+
     world.Plug(plugged);
     Deliver();
     EXPECT_TRUE(presence.devicePresent()) << "the present device behind the stale entry";
@@ -288,13 +296,6 @@ TEST_F(PresenceTest, AStaleAudioEntryOfARemovedDeviceIsPassedBy) {
     EXPECT_TRUE(presence.devicePresent());
     EXPECT_EQ(presence.identity(), b);
     EXPECT_EQ(world.OpenHandleCount(), 1u) << "only the marker stays open";
-
-    // Nothing behind any entry: absent, polling, and the IDs of the first one looked for.
-    world.Unplug(plugged);
-    Deliver();
-    presence.DetectDevice(DetectMode::kStartUp);
-    EXPECT_FALSE(presence.devicePresent());
-    EXPECT_TRUE(timer.running);
 }
 
 TEST_F(PresenceTest, ASecondDeviceOfTheSameModelLeavingLeavesThisOnePresent) {

@@ -124,9 +124,12 @@ TEST(SupportReport, NamesTheFirstObstacleOfEachStateAndWhatShowsIt) {
         // A removed device's audio entry that stays listed: the present one behind it counts.
         {MachineState::kAllGood,
          [](ReportMachine& m) {
-             const int removed = m.world.AddSoundDevice();
-             m.world.AudioNode(removed).staysListed = true;
-             m.world.Unplug(removed);
+             SimDeviceNode stale;
+             stale.hardwareIds = {u"USB\\VID_0C76&PID_161B&REV_0100&MI_00"};
+             stale.interfaceClasses = {kKsCategoryAudio};
+             stale.interfacePath = u"\\\\?\\usb#vid_0c76&pid_161b&mi_00#stale";
+             stale.present = true;
+             m.world.AddDeviceNode(stale);
              m.world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"});
          },
          {"State: all good\r\n", "HID interfaces, looking for 0C76:161B:",
