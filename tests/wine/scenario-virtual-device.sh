@@ -196,8 +196,10 @@ wait_until 15 "161B is gone" register_is Present 0
 queries=$(device_value Requests223190)
 wine "$ctl" plug 1620 >/dev/null || fail "vdevctl plug 1620 failed"
 wait_until 15 "1620 is plugged in" register_is Present 1
-wait_until 20 "the panel asks 1620's filter driver for its status" \
-    eval '(( $(device_value Requests223190) > queries ))'
+if ! wait_until_quietly 20 eval '(( $(device_value Requests223190) > queries ))'; then
+    wine "$sim_folder/Tonedeck.exe" /report 2>/dev/null | tr -d '\r' || true
+    fail "the panel did not ask 1620's filter driver for its status"
+fi
 wait_until 15 "EQ-EN is sent to 1620" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
 
 echo "== the exit message ends it and leaves the device neutral"
