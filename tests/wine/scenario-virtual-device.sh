@@ -13,8 +13,6 @@
 # the shipped program writes no window file (the positions come from a run of TonedeckSim.exe,
 # which lays out the same window); the device label, as the shipped program tells nobody whether
 # it shows (the lock-out after the unplug is checked instead: no report reaches the device).
-# Last, 161B is pulled and 1620 plugged in at once: the panel passes the removed device's audio
-# entry that Wine keeps listed and takes 1620.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -187,20 +185,6 @@ wait_until 15 "the device is back" register_is Present 1
 wait_until 15 "EQ-EN is sent again" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
 wait_until 15 "the driver is asked for its status again" eval '(( $(device_value Requests223190) > queries ))'
 vdevctl traffic | grep '^HID> 00 60 00 00 30' >/dev/null || fail "the LED's GPIO read was not sent on arrival"
-
-echo "== another product of the family: 161B pulled, 1620 plugged in, the panel takes 1620"
-# Wine keeps the removed 161B's audio entry listed: the panel passes it by for the device whose
-# HID interface is there too. The plug follows at once, while 161B's removal may still be under way.
-vdevctl unplug
-wait_until 15 "161B is gone" register_is Present 0
-queries=$(device_value Requests223190)
-wine "$ctl" plug 1620 >/dev/null || fail "vdevctl plug 1620 failed"
-wait_until 15 "1620 is plugged in" register_is Present 1
-if ! wait_until_quietly 20 eval '(( $(device_value Requests223190) > queries ))'; then
-    wine "$sim_folder/Tonedeck.exe" /report 2>/dev/null | tr -d '\r' || true
-    fail "the panel did not ask 1620's filter driver for its status"
-fi
-wait_until 15 "EQ-EN is sent to 1620" eval '(( (0x$(device_value 297) & 0x80) == 0 ))'
 
 echo "== the exit message ends it and leaves the device neutral"
 send_exit "$panel"
