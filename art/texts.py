@@ -206,6 +206,8 @@ DEUTSCH = {
         "NotifyAppProfile": "Klangprofil „{profile}“ für {program}",
         "NotifyAppProfileOff": "Ihre eigenen Klangeinstellungen sind zurück",
         "AppProfileSkipped": "Das mit {program} verknüpfte Klangprofil wurde nicht angewendet:",
+        "DialogAppProfile": "Klangprofil wählen, das mit einem Programm verknüpft wird",
+        "DialogAppProgram": "Programm für das Klangprofil wählen",
     },
     "Setup": {
         "LabelBackBtn": "< Zurück",
@@ -351,6 +353,8 @@ FRANCAIS = {
         "NotifyAppProfile": "Profil sonore « {profile} » pour {program}",
         "NotifyAppProfileOff": "Vos propres réglages du son sont de retour",
         "AppProfileSkipped": "Le profil sonore associé à {program} n'a pas été appliqué :",
+        "DialogAppProfile": "Choisissez le profil sonore à associer à un programme",
+        "DialogAppProgram": "Choisissez le programme pour le profil sonore",
     },
     "Setup": {
         "LabelBackBtn": "< Précédent",

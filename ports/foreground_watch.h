@@ -15,7 +15,8 @@ class ForegroundWatch {
 
     virtual ~ForegroundWatch() = default;
     // `changed` runs on the calling thread, from its message loop, for windows of other
-    // programs only. False when Windows refused the watch.
+    // programs only: first for the window in front when the watch starts (a program that stays
+    // in front raises no event), then at each change. False when Windows refused the watch.
     virtual bool Start(Changed changed) = 0;
     virtual void Stop() = 0;
 };

@@ -1,5 +1,6 @@
 #include "setup/setup_switches.h"
 
+#include "common/command_switch.h"
 #include "common/text.h"
 
 namespace tonedeck {
@@ -43,14 +44,11 @@ SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::u16string& argument = arguments[i];
         if (argument.size() > kMaxSwitchValue + 16) return Refused(u"an over-long argument");
-        if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) {
-            return Refused(u"not a switch: " + argument);
-        }
-        const std::size_t separator = argument.find_first_of(u"=:", 1);
-        const std::u16string_view name = std::u16string_view(argument).substr(
-            1, separator == std::u16string::npos ? std::u16string::npos : separator - 1);
+        const auto read = ReadCommandSwitch(argument);
+        if (!read) return Refused(u"not a switch: " + argument);
         std::size_t index = 0;
-        while (index < std::size(kSwitches) && !EqualsIgnoreCase(name, kSwitches[index].name)) {
+        while (index < std::size(kSwitches) &&
+               !EqualsIgnoreCase(read->name, kSwitches[index].name)) {
             ++index;
         }
         if (index == std::size(kSwitches)) return Refused(u"unknown switch: " + argument);
@@ -59,8 +57,8 @@ SwitchParse ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
         seen[index] = true;
 
         std::optional<std::u16string> value;
-        if (separator != std::u16string::npos) {
-            value = argument.substr(separator + 1);
+        if (read->value) {
+            value = std::u16string(*read->value);
         } else if (known.which == Switch::kLog && i + 1 < arguments.size() &&
                    !arguments[i + 1].starts_with(u'/')) {
             value = arguments[++i];

@@ -1,6 +1,7 @@
 #include "apps/tonedeck/about_form.h"
 
 #include "platform/win32/gdi_handles.h"
+#include "platform/win32/modal_scope.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
 #include "ports/display_scale.h"
@@ -46,6 +47,7 @@ void TAboutForm::ShowModal(HWND owner, const std::u16string& title, const Contro
     HWND app = application_.Handle();
     const bool ownerWasEnabled = !EnableWindow(owner, FALSE);
     const bool appWasEnabled = app && !EnableWindow(app, FALSE);
+    const ModalScope modal;
     showing_ = true;
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());

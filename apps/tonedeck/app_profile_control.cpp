@@ -137,11 +137,16 @@ void AppProfileControl::LinkFromDialogs() {
     SoundProfiles& profiles = panel_.Profiles();
     const std::u16string last = profiles.LastSavedPath();
     const std::size_t slash = last.rfind(u'\\');
-    ProfileFileDialogs dialogs(shell_.dialogOwner());
-    const auto profile = dialogs.RunOpenDialog(
-        slash == std::u16string::npos ? profiles.DialogFolder() : last.substr(0, slash));
+    // Each dialog's title says what to choose: both would say "Open". Taken before the first
+    // dialog, whose loop may see the language change.
+    const std::u16string profileTitle = panel_.CurrentQuickTexts().Text(u"DialogAppProfile");
+    const std::u16string programTitle = panel_.CurrentQuickTexts().Text(u"DialogAppProgram");
+    const auto profile = RunProfileDialog(
+        shell_.dialogOwner(),
+        slash == std::u16string::npos ? profiles.DialogFolder() : last.substr(0, slash),
+        profileTitle);
     if (!profile) return;
-    const auto program = RunProgramDialog(shell_.dialogOwner());
+    const auto program = RunProgramDialog(shell_.dialogOwner(), programTitle);
     if (!program) return;
     Told(switcher_.Link(*program, *profile));
 }

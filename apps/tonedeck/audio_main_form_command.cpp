@@ -5,6 +5,7 @@
 
 #include "apps/tonedeck/audio_main_form.h"
 #include "panel/app/command_message.h"
+#include "platform/win32/modal_scope.h"
 
 namespace tonedeck {
 
@@ -22,9 +23,10 @@ LRESULT TAudioMainForm::OnCommandMessage(const COPYDATASTRUCT* data) {
         return CommandAnswer(CommandOutcome::BadArgument);
     }
     // A command that would have to wait for another input (a message box, a drag) is refused
-    // rather than queued: its sender waits for what became of it.
+    // rather than queued: its sender waits for what became of it. A box or dialog shown outside
+    // an input (a failed /load's notice) is waiting for the user all the same.
     if (!constructed_ || state_ == FormState::Ending || panel_->Inputs().Running() ||
-        panel_->Window().Dragging()) {
+        panel_->Window().Dragging() || ModalScope::Showing()) {
         return CommandAnswer(CommandOutcome::NotDone);
     }
     auto outcome = std::make_shared<CommandOutcome>(CommandOutcome::NotDone);

@@ -23,7 +23,10 @@ class ProfileFileDialogs : public ProfileDialogs {
     HWND owner_;
 };
 
-// The open dialog for a program (*.exe); the chosen path, or nothing on cancel.
-std::optional<std::u16string> RunProgramDialog(HWND owner);
+// The open dialogs of a profile (*.ini) and of a program (*.exe), under `title`; the chosen path,
+// or nothing on cancel.
+std::optional<std::u16string> RunProfileDialog(HWND owner, const std::u16string& initialFolder,
+                                               const std::u16string& title);
+std::optional<std::u16string> RunProgramDialog(HWND owner, const std::u16string& title);
 
 }  // namespace tonedeck

@@ -11,6 +11,7 @@
 #include "apps/tonedeck/panel_command_start.h"
 #include "apps/tonedeck/support_report_program.h"
 #include "apps/tonedeck/win32_device_side.h"
+#include "panel/app/start_arguments.h"
 #include "platform/win32/dll_search.h"
 #include "platform/win32/wide.h"
 
@@ -31,13 +32,16 @@ std::vector<std::u16string> Arguments() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     tonedeck::RestrictDllSearch();
     const std::vector<std::u16string> arguments = Arguments();
-    // A command for the running panel touches no device itself.
-    if (const auto command = tonedeck::ReadPanelCommand(arguments)) {
+    const tonedeck::StartRequest request = tonedeck::ReadStartArguments(arguments);
+    // A command for the running panel, or arguments that are none, touch no device.
+    if (const auto* command = std::get_if<tonedeck::PanelCommand>(&request)) {
         return tonedeck::RunPanelCommandStart(arguments, *command);
     }
+    if (const auto* problem = std::get_if<tonedeck::CommandProblem>(&request)) {
+        return tonedeck::RunPanelCommandStart(arguments, *problem);
+    }
     tonedeck::Win32DeviceSide devices;
-    // Any other argument (the logon entry's "-start") starts the panel as usual.
-    if (const auto report = tonedeck::ReadReportCommand(arguments)) {
+    if (const auto* report = std::get_if<tonedeck::ReportCommand>(&request)) {
         return tonedeck::RunReportCommand(*report, devices);
     }
     return tonedeck::RunControlPanel(devices);

@@ -6,7 +6,9 @@
 #include "apps/tonedeck/parent_console.h"
 #include "common/audio_config.h"
 #include "panel/app/command_message.h"
+#include "panel/app/load_command_places.h"
 #include "panel/window/window_texts.h"
+#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_system_info.h"
 
@@ -18,14 +20,29 @@ namespace {
 // is hung or held up, and the start must not wait for ever in a script.
 constexpr UINT kAnswerWaitMs = 10000;
 
-CommandOutcome HandOver(std::vector<std::u16string> arguments, const PanelCommand& command) {
-    // The panel runs in another folder than the console that typed the name.
-    if (command.kind == PanelCommand::Kind::Load) arguments[1] = FullPath(arguments[1]);
+// The folder the Save button puts profiles in, for "/load NAME" typed anywhere.
+std::u16string SaveFolder(const AudioConfig& config) {
+    Win32SystemInfo system;
+    const auto profile = system.Environment(u"USERPROFILE");
+    if (!profile || profile->empty()) return {};
+    return *profile + u"\\" + config.InstallFolderName;
+}
+
+// `detail` gets what the console line says beside the outcome.
+CommandOutcome HandOver(std::vector<std::u16string> arguments, const PanelCommand& command,
+                        std::u16string& detail) {
     Win32ProfileStore profiles;
     Win32SystemInfo system;
     AudioConfig config;
     LoadAudioConfig(kAudioConfigFileName, ModuleFilePath(), ConfigReader::ControlPanel, profiles,
                     system, config);
+    std::vector<std::u16string> places;
+    if (command.kind == PanelCommand::Kind::Load) {
+        // The panel runs in another folder than the console that typed the name.
+        places = LoadCommandPlaces(command.file, FullPath(command.file), SaveFolder(config));
+        Win32FileSystem files;
+        arguments[1] = FindLoadCommandProfile(files, places).value_or(places.front());
+    }
     HWND panel = RunningInstanceWindow(ApplicationTitle(config));
     if (!panel) return CommandOutcome::NoRunningPanel;
     if (command.kind == PanelCommand::Kind::Show) {
@@ -42,7 +59,14 @@ CommandOutcome HandOver(std::vector<std::u16string> arguments, const PanelComman
                              SMTO_ABORTIFHUNG, kAnswerWaitMs, &answer)) {
         return CommandOutcome::NotDone;
     }
-    return OutcomeOfAnswer(static_cast<intptr_t>(answer)).value_or(CommandOutcome::NotDone);
+    const CommandOutcome outcome =
+        OutcomeOfAnswer(static_cast<intptr_t>(answer)).value_or(CommandOutcome::NotDone);
+    if (command.kind == PanelCommand::Kind::Load) {
+        detail = outcome == CommandOutcome::ProfileProblem && places.size() > 1
+                     ? u"no profile at " + PlacesText(places)
+                     : arguments[1];
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -54,7 +78,7 @@ int RunPanelCommandStart(const std::vector<std::u16string>& arguments,
     if (const auto* problem = std::get_if<CommandProblem>(&reading)) {
         detail = problem->reason;
     } else {
-        outcome = HandOver(arguments, std::get<PanelCommand>(reading));
+        outcome = HandOver(SeparatedArguments(arguments), std::get<PanelCommand>(reading), detail);
     }
     // Without a console (a shortcut, a macro pad) the exit code is all there is to say.
     WriteToConsole(CommandOutcomeLine(arguments, outcome, detail));

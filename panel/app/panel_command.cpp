@@ -1,5 +1,6 @@
 #include "panel/app/panel_command.h"
 
+#include "common/command_switch.h"
 #include "common/text.h"
 
 namespace tonedeck {
@@ -53,7 +54,7 @@ constexpr struct {
 
 const CommandName* NamedCommand(std::u16string_view argument) {
     for (const CommandName& command : kCommands) {
-        if (IsCommandLineSwitch(argument, command.name)) return &command;
+        if (IsSwitchNamed(argument, command.name)) return &command;
     }
     return nullptr;
 }
@@ -118,15 +119,21 @@ CommandReading ReadValue(const CommandName& command, std::u16string_view value) 
 
 }  // namespace
 
-bool IsCommandLineSwitch(std::u16string_view argument, std::u16string_view name) {
-    return !argument.empty() && (argument[0] == u'/' || argument[0] == u'-') &&
-           EqualsIgnoreCase(argument.substr(1), name);
+std::vector<std::u16string> SeparatedArguments(const std::vector<std::u16string>& arguments) {
+    if (arguments.empty()) return {};
+    const auto first = ReadCommandSwitch(arguments.front());
+    if (!first || !first->value) return arguments;
+    std::vector<std::u16string> separated = {arguments.front().substr(0, first->name.size() + 1),
+                                             std::u16string(*first->value)};
+    separated.insert(separated.end(), arguments.begin() + 1, arguments.end());
+    return separated;
 }
 
-std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>& arguments) {
-    if (arguments.empty()) return std::nullopt;
-    const CommandName* command = NamedCommand(arguments.front());
+std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>& given) {
+    if (given.empty()) return std::nullopt;
+    const CommandName* command = NamedCommand(given.front());
     if (!command) return std::nullopt;
+    const std::vector<std::u16string> arguments = SeparatedArguments(given);
     for (const std::u16string& argument : arguments) {
         if (argument.size() > kLongestCommandArgument) return Problem(command->name, u"too long");
         if (HoldsControlCharacter(argument)) {
@@ -136,8 +143,19 @@ std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>
     const bool takesValue = command->value != Value::None;
     const std::size_t expected = takesValue ? 2 : 1;
     if (arguments.size() < expected) return Problem(command->name, u"needs a value");
-    if (arguments.size() > expected) return Problem(command->name, u"takes no more arguments");
+    if (arguments.size() > expected) {
+        return Problem(command->name, takesValue ? u"takes no more arguments" : u"takes no value");
+    }
     return ReadValue(*command, takesValue ? std::u16string_view(arguments[1]) : u"");
+}
+
+std::u16string PanelCommandNames() {
+    std::u16string names;
+    for (const CommandName& command : kCommands) {
+        if (!names.empty()) names += u", ";
+        names += u"/" + std::u16string(command.name);
+    }
+    return names;
 }
 
 int ExitCodeOf(CommandOutcome outcome) { return static_cast<int>(outcome); }

@@ -32,12 +32,17 @@ struct CommandProblem {
 
 using CommandReading = std::variant<PanelCommand, CommandProblem>;
 
-// `argument` is the switch `name`: "/" or "-" before it, in any case.
-bool IsCommandLineSwitch(std::u16string_view argument, std::u16string_view name);
+// The arguments with a value written into the first one ("/preset=2", "-load:Gaming") as a
+// value of its own, the way the commands are handed over.
+std::vector<std::u16string> SeparatedArguments(const std::vector<std::u16string>& arguments);
 
-// The arguments after the program's name, "/" or "-" before the command's name; names and values
-// in any case. nullopt when the first argument names no panel command.
+// The arguments after the program's name, "/" or "-" before the command's name, its value after
+// a blank, "=" or ":"; names and values in any case. nullopt when the first argument names no
+// panel command.
 std::optional<CommandReading> ReadPanelCommand(const std::vector<std::u16string>& arguments);
+
+// "/preset, /eq, ...": every command's name, for a line that tells what can be typed.
+std::u16string PanelCommandNames();
 
 // What the command line exits with; the hand-over's answer carries the same.
 enum class CommandOutcome {

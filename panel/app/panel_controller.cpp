@@ -171,19 +171,15 @@ void PanelController::SaveChangedSettings() {
     const FileNotice notice = profiles_.SaveLastProfileQuietly();
     lastSaveAt_ = ports_.clock.TickCount();
     saved_ = true;
-    if (!notice) {
-        saveFailureShown_ = false;
-        return;
-    }
-    if (saveFailureShown_) return;
-    saveFailureShown_ = true;
     ShowNotice(notice);
 }
 
 bool PanelController::SaveBeforeSessionEnds() {
     if (!constructed_) return true;
     NoteChanges();
-    return !profiles_.SaveLastProfileQuietly();
+    // A failure told before is not told again, but the answer still says the files lag behind.
+    profiles_.SaveLastProfileQuietly();
+    return !profiles_.LastProfileOutOfDate();
 }
 
 void PanelController::LoadLastProfile() {

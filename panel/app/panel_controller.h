@@ -281,8 +281,6 @@ class PanelController : private SettingsView, private PageActions, private Profi
     uint32_t firstUnsavedChangeAt_ = 0;
     bool saved_ = false;
     bool saveTimerRunning_ = false;
-    // A failing save is told once, not after every change, until a save succeeds again.
-    bool saveFailureShown_ = false;
     bool constructed_ = false;
     void ShowNotice(const FileNotice& notice);
 };

@@ -1,5 +1,6 @@
 #include "panel/app/support_report.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/audio_config.h"
@@ -63,7 +64,8 @@ std::u16string WindowsText(SystemInfo& system, int programBits) {
 
 struct AudioSearch {
     std::vector<std::u16string> lines;
-    std::optional<std::u16string> deviceId;  // the first one in the device group
+    // The IDs of the device group's interfaces, each once, in listing order.
+    std::vector<VidPid> devices;
 };
 
 AudioSearch ListAudioInterfaces(DeviceTree& tree, const CDeviceIdMgr& group) {
@@ -82,7 +84,11 @@ AudioSearch ListAudioInterfaces(DeviceTree& tree, const CDeviceIdMgr& group) {
         const bool ours = IsGroupDevice(*hardwareId, group);
         search.lines.push_back(*hardwareId +
                                (ours ? u": in the device group" : u": not in the device group"));
-        if (ours && !search.deviceId) search.deviceId = *hardwareId;
+        const VidPid ids = ParseVidPid(*hardwareId);
+        if (ours &&
+            std::find(search.devices.begin(), search.devices.end(), ids) == search.devices.end()) {
+            search.devices.push_back(ids);
+        }
     }
     tree.CloseList(list);
     return search;
@@ -214,14 +220,18 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
     const AudioSearch audio = ListAudioInterfaces(ports.tree, group);
     body.Items(audio.lines);
 
-    const VidPid ids = audio.deviceId ? ParseVidPid(*audio.deviceId) : VidPid{};
+    // As the panel takes it: the first whose HID interface is there too, past a removed device's
+    // audio entry that stays listed.
+    VidPid ids = audio.devices.empty() ? VidPid{} : audio.devices.front();
     bool hidTaken = false;
-    if (!audio.deviceId) {
+    if (audio.devices.empty()) {
         body.Add(u"HID interfaces: not tried, no audio interface is in the device group");
-    } else {
-        body.Add(u"HID interfaces, looking for " + IdsText(ids.vendorId, ids.productId) + u":");
+    }
+    for (const VidPid& device : audio.devices) {
+        body.Add(u"HID interfaces, looking for " + IdsText(device.vendorId, device.productId) +
+                 u":");
         HidChannel hid(ports.hid);
-        const auto trials = hid.TryEveryInterface(ids.vendorId, ids.productId);
+        const auto trials = hid.TryEveryInterface(device.vendorId, device.productId);
         std::vector<std::u16string> lines;
         if (!trials) lines.push_back(u"the HID interfaces cannot be listed");
         for (const HidTrial& trial : trials.value_or(std::vector<HidTrial>{})) {
@@ -229,6 +239,10 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
             hidTaken = hidTaken || trial.refusal == HidRefusal::kNone;
         }
         body.Items(lines);
+        if (hidTaken) {
+            ids = device;
+            break;
+        }
     }
 
     std::optional<uint32_t> driverState;
@@ -238,7 +252,7 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
               (PathOpens(ports.io, kDriverControlDevicePath) ? u": opens, the driver runs"
                                                              : u": does not open"));
     bool driverOpens = false;
-    if (audio.deviceId) {
+    if (!audio.devices.empty()) {
         const std::u16string path = FormatDriverDevicePath(ids.vendorId, ids.productId);
         driverOpens = PathOpens(ports.io, path);
         body.Item(path + (driverOpens ? u": opens" : u": does not open"));
@@ -265,7 +279,7 @@ SupportReport BuildSupportReport(SupportReportPorts ports, const SupportReportFa
     body.Items(facts.failedCalls);
 
     SupportReport report;
-    if (!audio.deviceId) {
+    if (audio.devices.empty()) {
         report.state = MachineState::kNoDevice;
     } else if (!hidTaken) {
         report.state = MachineState::kDeviceWithoutHid;

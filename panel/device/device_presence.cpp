@@ -1,5 +1,6 @@
 #include "panel/device/device_presence.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/device_id_mgr.h"
@@ -46,8 +47,8 @@ AudioDeviceSearch FindAudioDevice(DeviceTree& tree, const CDeviceIdMgr& group) {
     for (uint32_t index = 0; tree.EnumDevice(list, index); ++index) {
         const auto hardwareId = ReadHardwareId(tree, list, index);
         if (hardwareId && IsGroupDevice(*hardwareId, group)) {
-            search = {true, *hardwareId};
-            break;
+            search.found = true;
+            search.hardwareIds.push_back(*hardwareId);
         }
     }
     return search;
@@ -72,12 +73,23 @@ void DevicePresence::DetectDevice(DetectMode mode) {
     const AudioDeviceSearch search = FindAudioDevice(ports_.tree, group);
     if (reconnecting && !search.found) return;
 
-    ids_ = ParseVidPid(search.hardwareId);
-    // Without a hardware ID there are no IDs to confirm: an HID device that happens to carry
-    // vendor 0 and product 0 must not pass for the sound device.
-    OwnedHidHandle handle = search.hardwareId.empty()
-                                ? OwnedHidHandle()
-                                : ports_.hid.OpenHidDevice(ids_.vendorId, ids_.productId);
+    // The device is the first of the group whose HID interface is there too: a removed device's
+    // audio entry that stays listed is passed by. Without a hardware ID there are no IDs to
+    // confirm: an HID device that happens to carry vendor 0 and product 0 must not pass for the
+    // sound device.
+    OwnedHidHandle handle;
+    ids_ = search.hardwareIds.empty() ? VidPid{} : ParseVidPid(search.hardwareIds.front());
+    std::vector<VidPid> tried;
+    for (const std::u16string& hardwareId : search.hardwareIds) {
+        const VidPid ids = ParseVidPid(hardwareId);
+        if (std::find(tried.begin(), tried.end(), ids) != tried.end()) continue;
+        tried.push_back(ids);
+        handle = ports_.hid.OpenHidDevice(ids.vendorId, ids.productId);
+        if (handle) {
+            ids_ = ids;
+            break;
+        }
+    }
     // A detection while the marker is still held replaces it instead of leaking it.
     presenceHandle_ = std::move(handle);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "panel/device/confirmed_device.h"
 #include "panel/device/device_identity.h"
@@ -33,7 +34,9 @@ struct VidPid {
 
 struct AudioDeviceSearch {
     bool found = false;
-    std::u16string hardwareId;  // empty when nothing was found
+    // Every audio interface of the device group, in listing order: one may be a removed device's
+    // entry that stays listed (Wine keeps them), so each is a candidate, not the device.
+    std::vector<std::u16string> hardwareIds;
 };
 
 enum class DetectMode { kStartUp, kReconnection };

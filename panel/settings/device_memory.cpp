@@ -38,8 +38,11 @@ void DeviceMemory::ReadChoices() {
 FileNotice DeviceMemory::LoadAtStart(const std::optional<DeviceIdentity>& found) {
     ReadChoices();
     if (!found || !owner_ || *found == *owner_) {
-        // The device of last time, or one that cannot be told apart from it: as before.
-        FileNotice notice = profiles_.LoadLastProfile();
+        // The device of last time, or one that cannot be told apart from it: as before, unless
+        // LastProfile.ini could not be written and the device's own file holds the newer settings.
+        FileNotice notice = owner_ && profiles_.LastProfileBehind()
+                                ? TakeOwnSettings(*owner_, ProfileTaking::kLoad)
+                                : profiles_.LoadLastProfile();
         if (found) {
             Join(notice, Adopt(*found));
         } else if (owner_) {
@@ -108,12 +111,14 @@ FileNotice DeviceMemory::Adopt(const DeviceIdentity& device) {
 }
 
 FileNotice DeviceMemory::KeepLastProfileFor(const DeviceIdentity& owner) {
+    if (profiles_.LastProfileBehind()) return std::nullopt;
     const UserFileRead last = ReadUserFile(files_, profiles_.LastProfilePath());
     if (last.missing) return std::nullopt;
     if (last.status != FileReadStatus::Ok) {
         return profiles_.NotRead(profiles_.LastProfilePath(), last.status);
     }
-    // LastProfile.ini is written first at every save: when the two differ, it is the newer.
+    // LastProfile.ini is written first at every save: when the two differ and it is not marked
+    // behind, it is the newer.
     const std::u16string path = SettingsFileOf(owner);
     const UserFileRead own = ReadUserFile(files_, path);
     if (own.status == FileReadStatus::Ok && own.bytes == last.bytes) return std::nullopt;

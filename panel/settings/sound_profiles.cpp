@@ -12,11 +12,25 @@ constexpr char16_t kLastIniSection[] = u"LastINI";
 constexpr char16_t kLastIniKey[] = u"Path";
 constexpr char16_t kSoundSection[] = u"Sound";
 constexpr char16_t kCurrentPresetKey[] = u"CurrentPreset";
+// "1" while the owner's own file holds newer settings than LastProfile.ini, which could not be
+// written.
+constexpr char16_t kLastProfileBehindKey[] = u"LastProfileBehind";
+
+// Several files may each have something to tell; the user reads them in one message.
+void Join(FileNotice& all, FileNotice more) {
+    if (!more) return;
+    all = all ? *all + u"\n\n" + *more : *more;
+}
 
 }  // namespace
 
 std::u16string WithProfileExtension(const std::u16string& name) {
     return name.find(u".ini") == std::u16string::npos ? name + u".ini" : name;
+}
+
+std::u16string ProfileFileFor(FileSystem& files, const std::u16string& path) {
+    if (!files.FileExists(path) && files.FileExists(path + u".ini")) return path + u".ini";
+    return path;
 }
 
 SoundProfiles::SoundProfiles(SettingsController& controller, Ports ports, std::u16string appDir,
@@ -126,9 +140,10 @@ void SoundProfiles::SetSettingsOwner(std::u16string file, std::u16string name) {
 }
 
 std::u16string SoundProfiles::LoadSettingsOwnerName() {
-    const auto name =
-        ReadUserDocument(ports_.files, UserConfigPath()).Value(kDevicesSection, kLastDeviceKey);
-    ownerName_ = savedOwnerName_ = name.value_or(u"");
+    const ProfileDocument config = ReadUserDocument(ports_.files, UserConfigPath());
+    ownerName_ = savedOwnerName_ = config.Value(kDevicesSection, kLastDeviceKey).value_or(u"");
+    lastProfileBehind_ = savedBehind_ =
+        config.Value(kDevicesSection, kLastProfileBehindKey).value_or(u"") == u"1";
     return ownerName_;
 }
 
@@ -148,24 +163,39 @@ FileNotice SoundProfiles::WriteLastProfile(const ProfileDocument& onDevice, bool
     // A program's profile lasts while its program is in front; the user's own settings are what
     // come back at the next start and with the device.
     const ProfileDocument& document = heldUserSettings_ ? *heldUserSettings_ : onDevice;
-    // The device is named only once LastProfile.ini holds its settings.
-    if (auto notice =
-            WriteProfileFile(LastProfilePath(), document, evenUnchanged, savedLastProfile_))
-        return notice;
+    // Each file is written whatever became of the others: one that cannot be written (read-only,
+    // say) must not cost the settings the others can keep.
+    FileNotice notice =
+        WriteProfileFile(LastProfilePath(), document, evenUnchanged, savedLastProfile_);
+    const bool lastWritten = !notice;
+    FileNotice deviceNotice =
+        WriteProfileFile(deviceFile_, document, evenUnchanged, savedDeviceProfile_);
+    const bool deviceWritten = !deviceFile_.empty() && !deviceNotice;
+    Join(notice, std::move(deviceNotice));
+    if (lastWritten || deviceWritten) lastProfileBehind_ = !lastWritten;
     std::vector<UserValue> values;
     if (rememberedPreset_ != savedPreset_) {
         values.push_back({kSoundSection, kCurrentPresetKey, FormatNumber(rememberedPreset_)});
     }
-    if (ownerName_ != savedOwnerName_)
+    // The device is named only once a file holds its settings: LastProfile.ini, or its own file
+    // with the mark that LastProfile.ini is behind.
+    if (ownerName_ != savedOwnerName_ && (lastWritten || deviceWritten)) {
         values.push_back({kDevicesSection, kLastDeviceKey, ownerName_});
+    }
+    if (lastProfileBehind_ != savedBehind_) {
+        values.push_back(
+            {kDevicesSection, kLastProfileBehindKey, lastProfileBehind_ ? u"1" : u"0"});
+    }
     if (!values.empty()) {
         if (auto failure = WriteUserValues(ports_.files, UserConfigPath(), values)) {
-            return NotSaved(UserConfigPath(), *failure);
+            Join(notice, NotSaved(UserConfigPath(), *failure));
+        } else {
+            savedPreset_ = rememberedPreset_;
+            if (lastWritten || deviceWritten) savedOwnerName_ = ownerName_;
+            savedBehind_ = lastProfileBehind_;
         }
-        savedPreset_ = rememberedPreset_;
-        savedOwnerName_ = ownerName_;
     }
-    return WriteProfileFile(deviceFile_, document, evenUnchanged, savedDeviceProfile_);
+    return notice;
 }
 
 int SoundProfiles::LoadRememberedPreset() {
@@ -192,12 +222,21 @@ ProfileDocument SoundProfiles::UsersProfile() const {
 bool SoundProfiles::LastProfileOutOfDate() const {
     const std::vector<uint8_t> now = UsersProfile().Bytes();
     return now != savedLastProfile_ || (!deviceFile_.empty() && now != savedDeviceProfile_) ||
-           rememberedPreset_ != savedPreset_ || ownerName_ != savedOwnerName_;
+           rememberedPreset_ != savedPreset_ || ownerName_ != savedOwnerName_ ||
+           lastProfileBehind_ != savedBehind_;
 }
 
 FileNotice SoundProfiles::SaveLastProfileQuietly() {
     if (!LastProfileOutOfDate()) return std::nullopt;
-    return WriteLastProfile(ProfileDocumentOf(controller_.settings()), false);
+    FileNotice notice = WriteLastProfile(ProfileDocumentOf(controller_.settings()), false);
+    // A file that stays unwritable is told once, not at every save; after a clean save a new
+    // failure is told again.
+    if (!notice || notice == toldSaveFailure_) {
+        if (!notice) toldSaveFailure_.reset();
+        return std::nullopt;
+    }
+    toldSaveFailure_ = notice;
+    return notice;
 }
 
 FileNotice SoundProfiles::SaveButton() {
@@ -233,12 +272,9 @@ FileNotice SoundProfiles::LoadButton() {
     }
     const auto chosen = ports_.dialogs.RunOpenDialog(folder);
     if (!chosen) return std::nullopt;
-    // A name typed as it was saved, without ".ini", means the profile of that name.
-    std::u16string path = *chosen;
-    if (!NamesDevice(path) && !ports_.files.FileExists(path) &&
-        ports_.files.FileExists(path + u".ini")) {
-        path += u".ini";
-    }
+    // A name typed as it was saved, without ".ini", means the profile of that name; a device is
+    // never asked whether it exists.
+    const std::u16string path = NamesDevice(*chosen) ? *chosen : ProfileFileFor(ports_.files, *chosen);
     ProfileFile file = ReadProfileFile(path);
     if (file.notice) return file.notice;
     return ApplyProfile(path, ProfileDocument(file.bytes, ProfileMarks::All), false, file.bytes);

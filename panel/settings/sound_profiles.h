@@ -31,6 +31,10 @@ class ProfileDialogs {
 // A saved name gets ".ini" unless it holds that text somewhere already (case matters).
 std::u16string WithProfileExtension(const std::u16string& name);
 
+// The file the Load button reads for `path`: a name typed as it was saved, without ".ini", means
+// the profile of that name.
+std::u16string ProfileFileFor(FileSystem& files, const std::u16string& path);
+
 // What a file step has to tell the user; empty when all went well.
 using FileNotice = std::optional<std::u16string>;
 
@@ -58,6 +62,7 @@ class SoundProfiles {
     // At exit: the save's device traffic, then the whole file swapped in.
     FileNotice SaveLastProfile();
     // Between events: the file when the settings differ from what it holds; no device traffic.
+    // A failure is told once, not again while the same files keep failing.
     FileNotice SaveLastProfileQuietly();
     // The settings (or the remembered preset) differ from what the files hold.
     bool LastProfileOutOfDate() const;
@@ -94,8 +99,12 @@ class SoundProfiles {
     // the device's name into the user's AudioConfig.cfg, then the device's own file with the
     // same content. The name never stands for settings LastProfile.ini does not hold.
     void SetSettingsOwner(std::u16string file, std::u16string name);
-    // The name the user's AudioConfig.cfg gives; empty when none.
+    // The name the user's AudioConfig.cfg gives; empty when none. Also reads whether
+    // LastProfile.ini is behind the named device's own file.
     std::u16string LoadSettingsOwnerName();
+    // LastProfile.ini could not be written when the settings were saved last: the owner's own
+    // file holds the newer ones.
+    bool LastProfileBehind() const { return lastProfileBehind_; }
     // A user's profile file as read (`asFound`) into the settings. Keys that cannot be used keep
     // their settings; the file is kept aside and the notice names it with each such key.
     FileNotice TakeUserProfile(const std::u16string& path, const std::vector<uint8_t>& asFound,
@@ -150,6 +159,10 @@ class SoundProfiles {
     int rememberedPreset_ = 1;
     int savedPreset_ = 1;
     std::optional<ProfileDocument> heldUserSettings_;
+    bool lastProfileBehind_ = false;
+    bool savedBehind_ = false;
+    // The failure of the quiet saves the user was told last.
+    FileNotice toldSaveFailure_;
 };
 
 }  // namespace tonedeck

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "platform/win32/modal_scope.h"
 #include "platform/win32/wide.h"
 
 namespace tonedeck {
@@ -42,6 +43,7 @@ int ShowMessageBox(HWND owner, const std::u16string& caption, const std::u16stri
     MSG quit;
     const bool quitWaiting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     const std::wstring title = ToWide(caption);
+    const ModalScope modal;
     const int answer =
         MessageBoxW(owner, ToWide(text).c_str(), title.empty() ? nullptr : title.c_str(), style);
     if (quitWaiting) PostQuitMessage(static_cast<int>(quit.wParam));

@@ -44,6 +44,14 @@ bool Win32ForegroundWatch::Start(Changed changed) {
     // Without it the foreground events alone still do.
     focusHook_ = HookOtherPrograms(EVENT_OBJECT_FOCUS, &Win32ForegroundWatch::OnEvent);
     watching = this;
+    // A linked program that is in front already raises no event until the user leaves it and
+    // comes back: it is told now, as an event would tell it.
+    HWND front = GetForegroundWindow();
+    DWORD frontProcess = 0;
+    if (front && GetWindowThreadProcessId(front, &frontProcess) &&
+        frontProcess != GetCurrentProcessId()) {
+        changed_(WindowProgramPath(front));
+    }
     return true;
 }
 

@@ -13,9 +13,11 @@ using namespace tonedeck;
 
 namespace {
 
-void CheckReading(const std::vector<std::u16string>& arguments) {
-    const auto reading = ReadPanelCommand(arguments);
+void CheckReading(const std::vector<std::u16string>& given) {
+    const auto reading = ReadPanelCommand(given);
     if (!reading) return;
+    // A value written into the command's argument counts as the one after it.
+    const std::vector<std::u16string> arguments = SeparatedArguments(given);
     if (const auto* command = std::get_if<PanelCommand>(&*reading)) {
         FUZZ_CHECK(arguments.size() == 1 || arguments.size() == 2);
         for (const std::u16string& argument : arguments) {
@@ -27,7 +29,7 @@ void CheckReading(const std::vector<std::u16string>& arguments) {
             command->kind == PanelCommand::Kind::Show || command->kind == PanelCommand::Kind::Hide;
         FUZZ_CHECK(arguments.size() == (alone ? 1u : 2u));
     }
-    FUZZ_CHECK(CommandOutcomeLine(arguments, CommandOutcome::BadArgument).size() < 1000);
+    FUZZ_CHECK(CommandOutcomeLine(given, CommandOutcome::BadArgument).size() < 1000);
 }
 
 }  // namespace

@@ -204,7 +204,9 @@ const std::string kCallsText = ProfileFile("0x200,0x600,0xA00,0x600,0x300,0", 2,
 
 // The panel as the user left it (the equalizer on, a band moved), with two linked profiles.
 struct AppWorld : PanelWorld {
-    AppWorld() {
+    // `inFront`: the program whose window is in front when the panel starts.
+    explicit AppWorld(std::u16string inFront = {}) {
+        foreground.front = std::move(inFront);
         files.PutFile(kGaming, kGamingText);
         files.PutFile(kCalls, kCallsText);
         // The shipped file is UTF-16: the links go in as the tray's item writes them.
@@ -339,6 +341,30 @@ TEST(AppProfileSwitching, EachSwitchSendsWhatTheLoadButtonSendsAndTheUserGetsThe
         }
         EXPECT_TRUE(w.shell.notices.empty());
     }
+}
+
+// A program in front raises no event while it stays there: the program in front at the start is
+// taken as a switch to it, so its profile does not wait for the user to leave and come back.
+TEST(AppProfileSwitching, TheProgramInFrontAtTheStartIsTheFirstSwitch) {
+    AppWorld w(kGame);
+    AppWorld reference;
+    reference.timeline.clear();
+    reference.Load(kGaming);
+    w.clock.Advance(kAppSwitchSettleMs);
+    EXPECT_EQ(Traffic(w.timeline), Traffic(reference.timeline));
+    EXPECT_EQ(w.Profile(), reference.Profile());
+    EXPECT_EQ(w.appShell.notes.size(), 1u);
+
+    // An unlinked program in front at the start changes nothing; the first switch to a linked
+    // one after it is taken.
+    AppWorld other(kEditor);
+    const std::vector<uint8_t> users = other.Profile();
+    other.clock.Advance(kAppSwitchSettleMs);
+    EXPECT_TRUE(other.timeline.empty());
+    other.Front({kGame});
+    EXPECT_EQ(other.Profile(), reference.Profile());
+    other.Front({kEditor});
+    EXPECT_EQ(other.Profile(), users);
 }
 
 TEST(AppProfileSwitching, TheTrayItemsTakeEffectAtOnceAndAFailedWriteChangesNothing) {

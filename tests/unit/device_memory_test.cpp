@@ -7,6 +7,7 @@
 #include "common/user_file.h"
 #include "panel/device/device_identity.h"
 #include "panel/settings/profile_format.h"
+#include "panel/window/window_errors.h"
 #include "panel_world.h"
 
 namespace tonedeck {
@@ -154,6 +155,64 @@ TEST(DeviceMemory, AProgramsProfileStaysWithTheDeviceThatHadIt) {
     EXPECT_FALSE(w.Panel().Profiles().HoldingUserSettings());
     EXPECT_EQ(w.files.FileBytes(kFileB), own);
     EXPECT_EQ(w.files.FileBytes(kLastProfile), own);
+}
+
+// LastProfile.ini read-only: the device's own file and the user's configuration are still written
+// at every change, at unplug and at the exit; the failure is told once during the run and again
+// by the exit; the next start takes the newer settings from the device's file.
+TEST(DeviceMemory, AReadOnlyLastProfileDoesNotKeepTheOtherFilesFromBeingSaved) {
+    TwoDevices w;
+    w.Panel().Construct();
+    const auto settle = [&w] {
+        w.clock.Advance(kSaveQuietMs + 10);
+        w.Panel().AfterEvent();
+    };
+    w.ChangeEverything();
+    settle();
+    const Bytes before = w.files.FileBytes(kLastProfile);
+    ASSERT_EQ(before, w.Held());
+    w.files.MakeFileReadOnly(kLastProfile);
+
+    w.Click(u"LEDImage");
+    settle();
+    EXPECT_EQ(w.files.FileBytes(kFileA), w.Held()) << "written on the change";
+    ASSERT_EQ(w.shell.notices.size(), 1u);
+    EXPECT_NE(w.shell.notices[0].find(kLastProfile), std::u16string::npos);
+    EXPECT_EQ(w.shell.notices[0].find(kFileA), std::u16string::npos) << "only the failing file";
+    w.Click(u"EQ3DENImage");
+    settle();
+    EXPECT_EQ(w.files.FileBytes(kFileA), w.Held());
+    w.Panel().SetNewDevicesStartFromCurrent(false);
+    EXPECT_EQ(ReadUserDocument(w.files, kUserConfig).Value(u"Devices", u"NewDeviceStarts"),
+              u"defaults")
+        << "the configuration is still written";
+
+    w.Click(u"LEDImage");
+    w.Unplug(w.sound);
+    EXPECT_EQ(w.files.FileBytes(kFileA), w.Held()) << "written at unplug";
+    w.Plug(w.sound);
+    w.Click(u"EQEQENImage");
+    EXPECT_EQ(w.shell.notices.size(), 1u) << "told once, not at every save";
+
+    const Bytes last = w.Held();
+    EXPECT_THROW(w.Panel().OnExit(), FileLoadError) << "the exit tells it";
+    w.panel.reset();
+    EXPECT_EQ(w.files.FileBytes(kFileA), last) << "written at the exit";
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), before);
+    EXPECT_EQ(w.NamedDevice(), u"0C76:161B:7&1A2B3C4D&0&0000");
+
+    w.files.ClearFaults();
+    w.shell.notices.clear();
+    w.Panel().Construct();
+    EXPECT_EQ(w.Held(), last) << "the change is back after the flag is cleared";
+    EXPECT_TRUE(w.shell.notices.empty());
+    w.Click(u"LEDImage");
+    settle();
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), w.Held()) << "LastProfile.ini catches up";
+    w.panel->OnExit();
+    w.panel.reset();
+    w.Panel().Construct();
+    EXPECT_EQ(w.Held(), w.files.FileBytes(kLastProfile));
 }
 
 TEST(DeviceMemory, TheChoiceForNewDevicesIsKeptForTheUser) {

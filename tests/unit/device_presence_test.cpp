@@ -259,6 +259,45 @@ TEST_F(PresenceTest, EachConfirmationNamesItsDeviceAndTheNameOutlivesTheRemoval)
     EXPECT_EQ(listener.identities, (std::vector<DeviceIdentity>{a, b}));
 }
 
+// What Wine keeps of a pulled device: its audio entry, listed as present, with nothing behind it.
+int AddStaleAudioEntry(SimDeviceWorld& world, uint16_t productId) {
+    SimDeviceNode stale;
+    const std::u16string ids = u"VID_0C76&PID_" + HexText(productId, 4);
+    stale.instanceId = u"USB\\" + ids + u"&MI_00\\7&1A2B3C4D&0&0000";
+    stale.hardwareIds = {u"USB\\" + ids + u"&REV_0100&MI_00", u"USB\\" + ids + u"&MI_00"};
+    stale.interfaceClasses = {kKsCategoryAudio};
+    stale.interfacePath = u"\\\\?\\usb#" + ids + u"&mi_00#7&1a2b3c4d&0&0000#stale";
+    stale.present = true;
+    return world.AddDeviceNode(stale);
+}
+
+// 161B pulled, its audio entry still listed, 1620 plugged in: the panel takes 1620 instead of
+// stopping at the stale 161B entry, at an arrival and at a start alike.
+TEST_F(PresenceTest, AStaleAudioEntryOfARemovedDeviceIsPassedBy) {
+    const DeviceIdentity b{0x0C76, 0x1620, u"7&5E6F7A8B&0&0000"};
+    AddStaleAudioEntry(world, 0x161B);
+    const int plugged = world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"});
+    world.Unplug(plugged);
+    world.TakeNotices();
+    presence.DetectDevice(DetectMode::kStartUp);
+    ASSERT_FALSE(presence.devicePresent());
+    EXPECT_TRUE(timer.running);
+
+    world.Plug(plugged);
+    Deliver();
+    EXPECT_TRUE(presence.devicePresent()) << "the present device behind the stale entry";
+    EXPECT_EQ(presence.identity(), b);
+    EXPECT_EQ(driver.devicePath(), u"\\\\.\\Class#TonedeckExtension&0C76&1620");
+    EXPECT_FALSE(timer.running);
+
+    // The start finds the stale entry first as well.
+    presence.ClosePresenceHandle();
+    presence.DetectDevice(DetectMode::kStartUp);
+    EXPECT_TRUE(presence.devicePresent());
+    EXPECT_EQ(presence.identity(), b);
+    EXPECT_EQ(world.OpenHandleCount(), 1u) << "only the marker stays open";
+}
+
 TEST_F(PresenceTest, ASecondDeviceOfTheSameModelLeavingLeavesThisOnePresent) {
     world.AddSoundDevice();
     const int twin = world.AddSoundDevice({.instance = u"5E6F7A8B"});
@@ -300,7 +339,7 @@ TEST_F(PresenceTest, HardwareIdsOfAnyOtherLengthNeverMatch) {
     ASSERT_TRUE(group.Matches(u"USB\\VID_0C76&PID_161B&REV_0100&MI_0")) << "the group would";
     const AudioDeviceSearch search = FindAudioDevice(world.deviceTree(), group);
     EXPECT_FALSE(search.found);
-    EXPECT_TRUE(search.hardwareId.empty());
+    EXPECT_TRUE(search.hardwareIds.empty());
     presence.DetectDevice(DetectMode::kStartUp);
     EXPECT_FALSE(presence.devicePresent());
 }
@@ -397,7 +436,7 @@ TEST_F(PresenceTest, AListThatCannotBeMadeConfirmsNothingEvenForZeroIds) {
     const CDeviceIdMgr empty(files);
     const AudioDeviceSearch search = FindAudioDevice(world.deviceTree(), empty);
     EXPECT_TRUE(search.found);
-    EXPECT_TRUE(search.hardwareId.empty());
+    EXPECT_TRUE(search.hardwareIds.empty());
     presence.DetectDevice(DetectMode::kStartUp);
     EXPECT_FALSE(presence.devicePresent());
     EXPECT_EQ(world.OpenedHandleTotal(), 0u) << "nothing to confirm, nothing opened";
@@ -415,7 +454,8 @@ TEST_F(PresenceTest, UnreadableHardwareIdsAreSkipped) {
         group.LoadGroup(kConfigPath, kUsbGroupSection);
         const AudioDeviceSearch search = FindAudioDevice(caseWorld.deviceTree(), group);
         EXPECT_TRUE(search.found);
-        EXPECT_EQ(search.hardwareId, u"USB\\VID_0C76&PID_1620&REV_0100&MI_00");
+        EXPECT_EQ(search.hardwareIds,
+                  std::vector<std::u16string>{u"USB\\VID_0C76&PID_1620&REV_0100&MI_00"});
         EXPECT_EQ(caseWorld.OpenListCount(), 0u);
     }
 }

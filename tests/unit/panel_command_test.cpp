@@ -9,7 +9,10 @@
 
 #include "common/text.h"
 #include "panel/app/command_message.h"
+#include "panel/app/load_command_places.h"
+#include "panel/app/start_arguments.h"
 #include "panel_observations.h"
+#include "platform/sim/sim_file_system.h"
 
 namespace tonedeck {
 namespace {
@@ -70,6 +73,14 @@ TEST(PanelCommand, ReadsTheCommandLine) {
         {{u"/show"}, "show"},
         {{u"/Hide"}, "hide"},
         {{u"/load", longest}, "load " + std::string(kLongestCommandArgument, 'a')},
+        // The value in the same argument, after "=" or ":", as the installer takes it.
+        {{u"/preset=2"}, "PresetS2"},
+        {{u"-preset:3"}, "PresetS3"},
+        {{u"/EQ=off"}, "Equalizer off"},
+        {{u"/effect:Stone Gallery"}, "EffectStoneGallery"},
+        {{u"/load=C:\\a.ini"}, "load C:\\a.ini"},
+        {{u"-load:C:\\b=c.ini"}, "load C:\\b=c.ini"},
+        {{u"/load=" + longest}, "load " + std::string(kLongestCommandArgument, 'a')},
         // Refused: a missing, extra or wrong value, control characters, over-long arguments.
         {{u"/preset"}, "bad"},
         {{u"/preset", u"0"}, "bad"},
@@ -87,12 +98,125 @@ TEST(PanelCommand, ReadsTheCommandLine) {
         {{u"/load", u"a.ini\nb.ini"}, "bad"},
         {{u"/load", longest + u"a"}, "bad"},
         {{u"/hide", longest + u"a"}, "bad"},
+        {{u"/preset=2", u"3"}, "bad"},
+        {{u"/preset="}, "bad"},
+        {{u"/preset=5"}, "bad"},
+        {{u"/show=now"}, "bad"},
+        {{u"/hide:"}, "bad"},
+        {{u"/load="}, "bad"},
+        {{u"/load=" + longest + u"a"}, "bad"},
     };
     for (const auto& c : cases) {
         std::string typed;
         for (const auto& argument : c.arguments) typed += U16ToUtf8(argument.substr(0, 40)) + " ";
         EXPECT_EQ(Read(c.arguments), c.read) << typed;
     }
+}
+
+// What main() makes of the arguments, in a few words: "panel", "report FILE", a command as Read()
+// words it, or "bad: " and the reason the console line gives.
+std::string Requested(const std::vector<std::u16string>& arguments) {
+    const StartRequest request = ReadStartArguments(arguments);
+    if (std::holds_alternative<StartThePanel>(request)) return "panel";
+    if (const auto* report = std::get_if<ReportCommand>(&request)) {
+        return "report" + (report->file ? " " + U16ToUtf8(*report->file) : std::string());
+    }
+    if (const auto* problem = std::get_if<CommandProblem>(&request)) {
+        return "bad: " + U16ToUtf8(problem->reason);
+    }
+    return Read(arguments);
+}
+
+TEST(StartArguments, OnlyNoneAndTheLogonEntrysSwitchStartThePanel) {
+    const std::string unknown =
+        " is no command; the commands are /preset, /eq, /3d, /effect, /virtual71, /micmute, "
+        "/led, /load, /show, /hide, /report and -start";
+    const struct {
+        std::vector<std::u16string> arguments;
+        std::string requested;
+    } cases[] = {
+        {{}, "panel"},
+        // The logon entry's switch, and shortcuts that carry it.
+        {{u"-start"}, "panel"},
+        {{u"/START"}, "panel"},
+        {{u"-start", u"x"}, "bad: -start: takes no value"},
+        {{u"-start=1"}, "bad: -start: takes no value"},
+        // Unknown or misspelt: said, never taken for a start.
+        {{u"/frobnicate"}, "bad: /frobnicate" + unknown},
+        {{u"/presets", u"1"}, "bad: /presets" + unknown},
+        {{u"preset"}, "bad: preset" + unknown},
+        {{u"/"}, "bad: /" + unknown},
+        {{u"/=2"}, "bad: /=2" + unknown},
+        {{u""}, "bad: " + unknown},
+        // The report: to the console, or to one file.
+        {{u"/report"}, "report"},
+        {{u"/REPORT", u""}, "report"},
+        {{u"-report", u"C:\\Users\\Дмитрий\\report.txt"}, "report C:\\Users\\Дмитрий\\report.txt"},
+        {{u"/report=C:\\a.txt"}, "report C:\\a.txt"},
+        {{u"/report:out.txt"}, "report out.txt"},
+        {{u"/report", u"C:\\a.txt", u"extra"}, "bad: /report: takes one file at most"},
+        {{u"/report=C:\\a.txt", u"extra"}, "bad: /report: takes one file at most"},
+        {{u"/reports"}, "bad: /reports" + unknown},
+        // Commands and their problems come from the command reading.
+        {{u"/preset=2"}, "PresetS2"},
+        {{u"-preset:3"}, "PresetS3"},
+        {{u"/preset", u"5"}, "bad: /preset: takes a preset number from 1 to 4"},
+    };
+    for (const auto& c : cases) {
+        std::string typed;
+        for (const auto& argument : c.arguments) typed += U16ToUtf8(argument) + " ";
+        EXPECT_EQ(Requested(c.arguments), c.requested) << typed;
+    }
+}
+
+// "/load Gaming" typed in any folder finds the profile Save put in the user's profile folder.
+TEST(LoadCommandPlaces, ARelativeNameIsAlsoLookedForWhereSavePutsProfiles) {
+    const std::u16string save = u"C:\\Users\\Дмитрий\\Tonedeck";
+    SimFileSystem files;
+    files.PutFile(save + u"\\Gaming.ini", std::string("[EQ]\r\n"));
+    files.PutFile(u"C:\\work\\Calls.ini", std::string("[EQ]\r\n"));
+    files.PutFile(save + u"\\Calls.ini", std::string("[EQ]\r\n"));
+    const struct {
+        std::u16string typed;
+        std::u16string fromTypingFolder;
+        std::vector<std::u16string> places;
+        std::optional<std::u16string> found;
+    } cases[] = {
+        // Not in the typing folder: found where Save put it, with or without ".ini".
+        {u"Gaming",
+         u"C:\\work\\Gaming",
+         {u"C:\\work\\Gaming", save + u"\\Gaming"},
+         save + u"\\Gaming"},
+        {u"Gaming.ini",
+         u"C:\\work\\Gaming.ini",
+         {u"C:\\work\\Gaming.ini", save + u"\\Gaming.ini"},
+         save + u"\\Gaming.ini"},
+        // The typing folder comes first.
+        {u"Calls", u"C:\\work\\Calls", {u"C:\\work\\Calls", save + u"\\Calls"}, u"C:\\work\\Calls"},
+        // Nowhere: both places are named.
+        {u"Missing",
+         u"C:\\work\\Missing",
+         {u"C:\\work\\Missing", save + u"\\Missing"},
+         std::nullopt},
+        // A path that says where it is is looked for only there.
+        {u"C:\\work\\Gaming", u"C:\\work\\Gaming", {u"C:\\work\\Gaming"}, std::nullopt},
+        {u"\\\\server\\share\\Gaming",
+         u"\\\\server\\share\\Gaming",
+         {u"\\\\server\\share\\Gaming"},
+         std::nullopt},
+        {u"\\Gaming", u"C:\\Gaming", {u"C:\\Gaming"}, std::nullopt},
+        {u"D:Gaming", u"D:\\Gaming", {u"D:\\Gaming"}, std::nullopt},
+        // Typed in the profile folder itself: one place.
+        {u"Gaming", save + u"\\Gaming", {save + u"\\Gaming"}, save + u"\\Gaming"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U16ToUtf8(c.typed));
+        const auto places = LoadCommandPlaces(c.typed, c.fromTypingFolder, save);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(FindLoadCommandProfile(files, places), c.found);
+    }
+    EXPECT_EQ(PlacesText({u"C:\\work\\Missing", save + u"\\Missing"}),
+              u"C:\\work\\Missing nor " + save + u"\\Missing");
 }
 
 TEST(PanelCommand, TheLineSaysTheCommandAndItsOutcome) {

@@ -8,7 +8,6 @@
 
 #include "common/des.h"
 #include "common/text.h"
-#include "panel/app/report_command.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_file_versions.h"
@@ -122,6 +121,20 @@ TEST(SupportReport, NamesTheFirstObstacleOfEachStateAndWhatShowsIt) {
          },
          {"State: service stopped\r\n", devicePath + ": opens\r\n",
           "Device service Tonewarden: stopped\r\n"}},
+        // A removed device's audio entry that stays listed: the present one behind it counts.
+        {MachineState::kAllGood,
+         [](ReportMachine& m) {
+             SimDeviceNode stale;
+             stale.hardwareIds = {u"USB\\VID_0C76&PID_161B&REV_0100&MI_00"};
+             stale.interfaceClasses = {kKsCategoryAudio};
+             stale.interfacePath = u"\\\\?\\usb#vid_0c76&pid_161b&mi_00#stale";
+             stale.present = true;
+             m.world.AddDeviceNode(stale);
+             m.world.AddSoundDevice({.productId = 0x1620, .instance = u"5E6F7A8B"});
+         },
+         {"State: all good\r\n", "HID interfaces, looking for 0C76:161B:",
+          "HID interfaces, looking for 0C76:1620:", ": the device's, taken\r\n",
+          "\\\\.\\Class#TonedeckExtension&0C76&1620: opens\r\n"}},
         {MachineState::kAllGood,
          [](ReportMachine& m) { m.world.AddSoundDevice(); },
          {"State: all good\r\n", ": the device's, taken\r\n",
@@ -191,34 +204,6 @@ TEST(SupportReport, AGroupThatDoesNotLoadAndServicesOutOfReachAreSaidSo) {
 TEST(SupportReport, AHotkeysLineNamesItsKeyActionAndResult) {
     const HotkeyBinding binding{QuickAction::MicMute, {kHotkeyCtrl | kHotkeyAlt, 'M'}, 3};
     EXPECT_EQ(HotkeyResultLine(binding, u"registered"), u"Ctrl+Alt+M (MicMute): registered");
-}
-
-TEST(ReportCommand, OnlyTheReportSwitchTurnsTheStartIntoAReport) {
-    struct Case {
-        std::vector<std::u16string> arguments;
-        bool report;
-        std::optional<std::u16string> file;
-    };
-    const Case cases[] = {
-        {{}, false, {}},
-        // The logon entry starts the panel with this.
-        {{u"-start"}, false, {}},
-        {{u"/reports"}, false, {}},
-        {{u"report"}, false, {}},
-        {{u"/report"}, true, {}},
-        {{u"/REPORT"}, true, {}},
-        {{u"-report", u"C:\\Users\\Дмитрий\\report.txt"}, true, u"C:\\Users\\Дмитрий\\report.txt"},
-        {{u"/report", u""}, true, {}},
-        {{u"/report", u"out.txt", u"extra"}, true, u"out.txt"},
-    };
-    for (const Case& c : cases) {
-        const std::string what = c.arguments.empty() ? "(none)" : U16ToUtf8(c.arguments.front());
-        const auto command = ReadReportCommand(c.arguments);
-        ASSERT_EQ(command.has_value(), c.report) << what;
-        if (command) {
-            EXPECT_EQ(command->file, c.file) << what;
-        }
-    }
 }
 
 TEST(SupportReport, TheDriversVersionIsReadFromTheNativeSystemFolder) {

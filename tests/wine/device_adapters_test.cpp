@@ -121,7 +121,7 @@ TEST(DeviceAdapters, AudioCategoryListsNothing) {
     const CDeviceIdMgr group(files);
     const AudioDeviceSearch search = FindAudioDevice(tree, group);
     EXPECT_FALSE(search.found);
-    EXPECT_TRUE(search.hardwareId.empty());
+    EXPECT_TRUE(search.hardwareIds.empty());
 }
 
 TEST(DeviceAdapters, MissingDriverPathsFailTheOpen) {

@@ -2,7 +2,9 @@
 # The panel from the keyboard against a simulated device, with real key events under Wine: Tab
 # to the 60 Hz knob, arrows and Page Up/Down move it (the band registers each time), Shift+Tab
 # and Enter on EQ-EN, Ctrl+Tab to the next page, the focus mark in both skins, Esc to the tray.
-# On the way, "Tonedeck.exe /preset 2" from a second start drives the running panel.
+# On the way, "Tonedeck.exe /preset 2" from a second start drives the running panel (also written
+# "/preset=2"); unknown switches are refused without a window; "/load NAME" finds a profile where
+# Save puts it; while the box of a failed /load shows, commands are answered busy.
 # With SCREENSHOTS set, the focus mark's screenshots are saved there.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
@@ -36,6 +38,24 @@ marked() {  # control: the amber line shows beside its middle
 
 echo "== a command without a running panel says so and starts none"
 command_start 4 /show
+
+echo "== unknown switches and extra arguments are refused without a window; -start still starts"
+no_window_start() {  # arguments...: exit code 2, the known commands named, no window shown
+    local seen
+    seen=$(timeout 60 wine "$probe" run 30 "$(winepath -w "$sim_folder/Tonedeck.exe" | tr -d '\r')" "$@" \
+        2>/dev/null | tr -d '\r') || true
+    echo "$seen"
+    grep -qx 'exit 2' <<<"$seen" || fail "Tonedeck.exe $* did not exit with 2: $seen"
+    grep -q '^window ' <<<"$seen" && fail "Tonedeck.exe $* showed a window"
+    return 0
+}
+no_window_start /frobnicate
+no_window_start -preset:9
+no_window_start /report 'C:\report.txt' extra
+[[ -e $WINEPREFIX/drive_c/report.txt ]] && fail "/report with an extra argument wrote the report"
+line=$(wine "$sim_folder/Tonedeck.exe" /frobnicate 2>/dev/null | tr -d '\r') || true
+[[ $line == "Tonedeck /frobnicate: bad argument, nothing done: /frobnicate is no command; the commands are /preset, "*"/report and -start (exit code 2)" ]] \
+    || fail "/frobnicate printed '$line'"
 
 echo "== restored from the tray, the window takes the keys"
 start_sim_panel
@@ -71,6 +91,11 @@ echo "$answers"
 [[ $(md5sum <"$sim_folder/TonedeckSim.state.ini") == "$before" ]] || fail "a bad argument changed the device"
 command_start 0 -PRESET 1
 [[ $(band60) == "35 04" ]] || fail "/preset 1 left the 60 Hz band at $(band60), not S1's 35 04"
+echo "== the value after = or : as the installer takes it"
+command_start 0 /preset=2
+[[ $(band60) == "00 04" ]] || fail "/preset=2 left the 60 Hz band at $(band60), not S2's 00 04"
+command_start 0 -preset:1
+[[ $(band60) == "35 04" ]] || fail "-preset:1 left the 60 Hz band at $(band60), not S1's 35 04"
 
 echo "== Shift+Tab back to EQ-EN and Enter clear the bypass bit 7 of register 297"
 (( 0x$(device_value 297) & 0x80 )) || fail "bypass bit is clear before EQ-EN: $(device_value 297)"
@@ -99,6 +124,39 @@ x_focus
 wait_until 10 "the focus mark shows in Porcelain" marked D3LAlphaSliderImage
 window_shot "$shots/Porcelain-keyboard-focus.png"
 echo "Screenshots: $shots/Graphite-keyboard-focus.png $shots/Porcelain-keyboard-focus.png"
+
+echo "== /load NAME finds the profile where Save puts it, typed in any folder"
+saves=$(winepath -u "$(wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')")/Tonedeck
+mkdir -p "$saves"
+{
+    printf '[EQ]\n'
+    for preset in 1 2 3 4; do printf 'S%d=0x123,0x400,0x400,0x400,0x400,1\n' $preset; done
+    printf '[3D]\nLeftAlpha=10\nLeftBeta=3\nRightAlpha=10\nRightBeta=3\nFBM=1\n3DEN=0\n'
+    printf '[Effect]\nCurrentEffect=1\n[Virtual7ch1]\n'
+    for speaker in C L LS LB RB RS SUB R; do printf '%s=100,100\n' $speaker; done
+    printf '7ch1EN=0\n[LED]\nLEDON=1\n'
+} | sed 's/$/\r/' >"$saves/Gaming.ini"
+line=$(command_start 0 /load Gaming)
+[[ $line == *"$(winepath -w "$saves" | tr -d '\r')\Gaming"* ]] || fail "/load Gaming did not name where it loaded from: $line"
+wait_until 10 "the profile's 60 Hz band is sent" is "23 01" band60
+
+echo "== while the box of a failed /load shows, commands are answered busy and add no box"
+boxes() { wine "$probe" shown "#32770" 2>/dev/null | tr -d '\r' | grep -c . || true; }
+line=$(command_start 6 /load Missing)
+[[ $line == *"no profile at "*"\Missing nor "*"\Tonedeck\Missing"* ]] || fail "/load Missing did not name both places: $line"
+wait_until 10 "the box of the failed /load shows" is 1 boxes
+before=$(md5sum <"$sim_folder/TonedeckSim.state.ini")
+command_start 5 /preset 2
+command_start 5 /eq toggle
+command_start 5 /load Missing
+command_start 5 /show
+sleep 1
+[[ $(boxes) == 1 ]] || fail "$(boxes) boxes show, not one"
+[[ $(md5sum <"$sim_folder/TonedeckSim.state.ini") == "$before" ]] || fail "a command under the box changed the device"
+wine "$probe" close "#32770" "$title" >/dev/null 2>&1 || true
+wait_until 20 "the box is closed" is 0 boxes
+command_start 0 /preset 2
+x_focus
 
 echo "== Esc hides the window to the tray, as its close button does"
 keys Escape

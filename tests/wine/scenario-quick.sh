@@ -6,8 +6,11 @@
 # held hotkey acts once; without the device the menu's items are grey and a hotkey only tells the
 # user. The tray's switch for profiles that follow the program in front is stored in the user's
 # file with the rest kept; a profile linked to notepad is on the device while notepad has the
-# keyboard, and the user's own settings come back when regedit takes it. (Wine raises no
-# foreground event; the keyboard focus moving into another program's window tells the same.)
+# keyboard, and the user's own settings come back when regedit takes it; after a new start with
+# regedit in front, the first switch to notepad puts its profile on, and a start with notepad in
+# front puts it on without any switch. The link's two dialogs are
+# titled by what they ask for. (Wine raises no foreground event; the keyboard focus moving into
+# another program's window tells the same.)
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${WINEPREFIX:?run inside tests/wine/wine-session}" "${DISPLAY:?}"
 source "$TONEDECK_SOURCE/tests/wine/panel-lib.sh"
@@ -154,6 +157,43 @@ wine regedit >/dev/null 2>&1 &
 pids+=($!)
 wait_until 20 "the user's own settings are back" is "$own" band60
 kill "${pids[@]: -2}" 2>/dev/null || true
+
+echo "== the two dialogs of \"Link a sound profile\" say what to choose"
+dialog_shows() { wine "$probe" shown "#32770" 2>/dev/null | tr -d '\r' | grep -qF "$1"; }
+profile_title="Choose the sound profile to link to a program"
+program_title="Choose the program for the sound profile"
+tray_menu Up Up Up Up Up Up Up Up Return  # ... Copy support report, the switch, Unlink, Link
+wait_until 20 "the profile dialog shows with its title" dialog_shows "$profile_title"
+xdotool search --name "^$profile_title\$" windowfocus --sync sleep 0.3 type --delay 30 "$linked"
+xdotool key Return
+wait_until 20 "the program dialog shows with its title" dialog_shows "$program_title"
+wine "$probe" close "#32770" "$program_title" >/dev/null 2>&1 || true
+wait_until 20 "the program dialog is gone" eval '! dialog_shows "$program_title"'
+
+echo "== the panel started while regedit is in front: the first switch to notepad is taken"
+send_exit "$panel"
+ended "$panel" 20
+wine regedit >/dev/null 2>&1 &
+editor=$!
+pids+=("$editor")
+wait_until 20 "regedit shows" eval '[[ $(state RegEdit_RegEdit "Registry Editor") == visible* ]]'
+start_sim_panel
+sleep 2
+[[ $(band60) != "23 01" ]] || fail "notepad's profile is on with regedit in front"
+wine notepad >/dev/null 2>&1 &
+pids+=($!)
+wait_until 20 "notepad's profile is on the device at the first switch" is "23 01" band60
+
+echo "== the panel started while notepad is in front: its profile goes on without a switch"
+# A program that stays in front raises no event: under Wine, not even when its window is brought
+# forward again from a window that is not Wine's, so the panel asks which program is in front.
+send_exit "$panel"
+ended "$panel" 20
+kill "$editor" 2>/dev/null || true
+wait_until 20 "regedit is gone" eval '[[ $(state RegEdit_RegEdit "Registry Editor") != visible* ]]'
+start_sim_panel
+wait_until 20 "notepad's profile is on the device" is "23 01" band60
+kill "${pids[@]: -2:1}" 2>/dev/null || true
 
 echo "== the exit message ends it"
 send_exit "$panel"

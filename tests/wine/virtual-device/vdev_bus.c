@@ -85,6 +85,7 @@ struct extension {
     enum kind kind;
     DEVICE_OBJECT *lower;      /* the bus FDO: the device below it */
     BOOLEAN reported;          /* a child: still reported in the bus relations */
+    USHORT product;            /* a child: the product it was plugged in as */
     BOOLEAN started;
     BOOLEAN interface_on;
     UNICODE_STRING interface_name;
@@ -92,6 +93,9 @@ struct extension {
 
 static DEVICE_OBJECT *bus_fdo, *bus_pdo;
 static DEVICE_OBJECT *children[2]; /* 0 audio, 1 HID */
+/* Children of an earlier plug whose removal Plug and Play has not finished yet (Wine may keep a
+   removed audio device for a long while): they stand aside for a device of another product. */
+static DEVICE_OBJECT *leaving[8];
 static DEVICE_OBJECT *filter_control, *filter_device;
 static BOOLEAN plugged;
 static USHORT product_id = 0x161B;
@@ -125,13 +129,13 @@ static WCHAR *pool_text(const WCHAR *text, SIZE_T characters) {
     return copy;
 }
 
-/* "USB\VID_0C76&PID_xxxx&REV_0100&MI_0n" and friends, with the current product. */
-static SIZE_T child_id(WCHAR *out, const WCHAR *format, int interface_number) {
+/* "USB\VID_0C76&PID_xxxx&REV_0100&MI_0n" and friends, with the child's product. */
+static SIZE_T child_id(WCHAR *out, const WCHAR *format, int interface_number, USHORT product) {
     SIZE_T n = 0;
     const WCHAR *p;
     for (p = format; *p; ++p) {
         if (*p == L'%' && p[1] == L'v') { hex4(out + n, VENDOR_ID); n += 4; ++p; }
-        else if (*p == L'%' && p[1] == L'p') { hex4(out + n, product_id); n += 4; ++p; }
+        else if (*p == L'%' && p[1] == L'p') { hex4(out + n, product); n += 4; ++p; }
         else if (*p == L'%' && p[1] == L'i') { out[n++] = L'0' + interface_number; ++p; }
         else out[n++] = *p;
     }
@@ -142,27 +146,28 @@ static SIZE_T child_id(WCHAR *out, const WCHAR *format, int interface_number) {
 static NTSTATUS query_id(DEVICE_OBJECT *device, IRP *irp) {
     IO_STACK_LOCATION *stack = IoGetCurrentIrpStackLocation(irp);
     const int interface_number = ext_of(device)->kind == KIND_AUDIO ? 0 : 3;
+    const USHORT product = ext_of(device)->product;
     WCHAR buffer[256];
     SIZE_T n = 0;
     switch (stack->Parameters.QueryId.IdType) {
     case BusQueryDeviceID:
-        n = child_id(buffer, L"USB\\VID_%v&PID_%p&MI_0%i", interface_number) + 1;
+        n = child_id(buffer, L"USB\\VID_%v&PID_%p&MI_0%i", interface_number, product) + 1;
         break;
     case BusQueryHardwareIDs:
-        n = child_id(buffer, L"USB\\VID_%v&PID_%p&REV_0100&MI_0%i", interface_number) + 1;
-        n += child_id(buffer + n, L"USB\\VID_%v&PID_%p&MI_0%i", interface_number) + 1;
+        n = child_id(buffer, L"USB\\VID_%v&PID_%p&REV_0100&MI_0%i", interface_number, product) + 1;
+        n += child_id(buffer + n, L"USB\\VID_%v&PID_%p&MI_0%i", interface_number, product) + 1;
         buffer[n++] = 0;
         break;
     case BusQueryCompatibleIDs:
         if (interface_number == 3) {
-            n = child_id(buffer, L"TONEDECKVDEV\\HID", 0) + 1;
+            n = child_id(buffer, L"TONEDECKVDEV\\HID", 0, product) + 1;
         } else {
-            n = child_id(buffer, L"USB\\Class_01&SubClass_01", 0) + 1;
+            n = child_id(buffer, L"USB\\Class_01&SubClass_01", 0, product) + 1;
         }
         buffer[n++] = 0;
         break;
     case BusQueryInstanceID:
-        n = child_id(buffer, L"7&1a2b3c4d&0&000%i", interface_number) + 1;
+        n = child_id(buffer, L"7&1a2b3c4d&0&000%i", interface_number, product) + 1;
         break;
     default:
         return complete(irp, irp->IoStatus.Status, irp->IoStatus.Information);
@@ -252,6 +257,7 @@ static NTSTATUS child_pnp(DEVICE_OBJECT *device, IRP *irp) {
         if (!ext->reported) {
             int i;
             for (i = 0; i < 2; ++i) if (children[i] == device) children[i] = NULL;
+            for (i = 0; i < 8; ++i) if (leaving[i] == device) leaving[i] = NULL;
             drop_lock();
             if (ext->interface_name.Buffer) RtlFreeUnicodeString(&ext->interface_name);
             complete(irp, STATUS_SUCCESS, 0);
@@ -376,6 +382,7 @@ static NTSTATUS create_child(enum kind kind, DEVICE_OBJECT **out) {
     RtlZeroMemory(device->DeviceExtension, sizeof(struct extension));
     ext_of(device)->kind = kind;
     ext_of(device)->reported = TRUE;
+    ext_of(device)->product = product_id;
     device->Flags &= ~DO_DEVICE_INITIALIZING;
     *out = device;
     return STATUS_SUCCESS;
@@ -390,9 +397,25 @@ static void filter_link_for(USHORT product) {
     RtlInitUnicodeString(&filter_link, filter_link_text);
 }
 
+/* The children of the last plug that Plug and Play has not removed yet step aside for another
+   product's; the same product's would take their names, so it waits for them. */
+static void set_leaving_children_aside(USHORT product) {
+    int i, j;
+    for (i = 0; i < 2; ++i) {
+        if (!children[i] || ext_of(children[i])->reported || ext_of(children[i])->product == product) continue;
+        for (j = 0; j < 8; ++j) {
+            if (leaving[j]) continue;
+            leaving[j] = children[i];
+            children[i] = NULL;
+            break;
+        }
+    }
+}
+
 static NTSTATUS plug(USHORT product) {
     NTSTATUS status = STATUS_SUCCESS;
     take_lock();
+    if (!plugged) set_leaving_children_aside(product);
     if (plugged || !bus_fdo || children[0] || children[1]) {
         status = plugged ? STATUS_SUCCESS : STATUS_DEVICE_BUSY; /* the last unplug is not over */
         drop_lock();

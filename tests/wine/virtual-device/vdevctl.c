@@ -45,6 +45,27 @@ static BOOL command(DWORD code, const void *in, DWORD in_size, void *out, DWORD 
     return ok;
 }
 
+/* The removal of the last plug's children may still be under way (ERROR_BUSY): a plug of the same
+   product waits for it, for a while, as a user waits before plugging the device in again. */
+static BOOL plug(USHORT product) {
+    HANDLE device = open_command();
+    DWORD dummy;
+    BOOL ok = FALSE;
+    int attempt;
+    if (device == INVALID_HANDLE_VALUE) {
+        fprintf(stderr, "vdevctl: the bus driver's command device does not open (error %lu)\n", GetLastError());
+        return FALSE;
+    }
+    for (attempt = 0; attempt < 100; ++attempt) {
+        ok = DeviceIoControl(device, VDEV_IOCTL_PLUG, &product, sizeof(product), NULL, 0, &dummy, NULL);
+        if (ok || GetLastError() != ERROR_BUSY) break;
+        Sleep(200);
+    }
+    if (!ok) fprintf(stderr, "vdevctl: plug failed (error %lu)\n", GetLastError());
+    CloseHandle(device);
+    return ok;
+}
+
 static int install(const wchar_t *inf) {
     static const wchar_t hardware_ids[] = L"TONEDECKVDEV\\BUS\0";
     SP_DEVINFO_DATA device = {sizeof(device)};
@@ -303,7 +324,7 @@ int wmain(int argc, wchar_t **argv) {
     USHORT product = argc > 2 ? (USHORT)wcstoul(argv[2], NULL, 16) : 0x161B;
     if (argc < 2) return fprintf(stderr, "usage: vdevctl install INF | plug [PID] | unplug | state | traffic | children | check [PID]\n"), 2;
     if (!wcscmp(argv[1], L"install") && argc > 2) return install(argv[2]);
-    if (!wcscmp(argv[1], L"plug")) return command(VDEV_IOCTL_PLUG, &product, sizeof(product), NULL, 0, NULL) ? 0 : 1;
+    if (!wcscmp(argv[1], L"plug")) return plug(product) ? 0 : 1;
     if (!wcscmp(argv[1], L"unplug")) return command(VDEV_IOCTL_UNPLUG, NULL, 0, NULL, 0, NULL) ? 0 : 1;
     if (!wcscmp(argv[1], L"state")) return print_text(VDEV_IOCTL_STATE);
     if (!wcscmp(argv[1], L"traffic")) return print_text(VDEV_IOCTL_TRAFFIC);
