@@ -88,6 +88,13 @@ ENGLISH = {
         "LabelWarning3": "The device was found but its driver did not start. Restart the computer.",
         "LabelWarning4": "Windows needs update KB3033929 for this device. It will be installed now.",
         "LabelCancelQuestion": "Do you want to cancel the installation?",
+        "LabelInstalled": "Tonedeck Audio Center is installed. No restart is needed.",
+        "LabelNotInstalled": "The installation did not complete.",
+        "LabelStepFailed1": "The filter driver could not be installed. Restart the computer and run setup again.",
+        "LabelStepFailed2": "The device service could not be installed. Restart the computer and run setup again.",
+        "LabelStepFailed3": "The control panel could not be written to its folder. Close Tonedeck and run setup again.",
+        "LabelStepFailed4": "The uninstaller could not be written to its folder. Run setup again.",
+        "LabelStepFailed8": "Windows update KB3033929 could not be installed. Install it from Windows Update and run setup again.",
     },
     # Uninstaller: the definition's own English
     "Uninstall": English("Uninstall"),
@@ -230,6 +237,13 @@ DEUTSCH = {
         "LabelWarning4": "Windows benötigt für dieses Gerät das Update KB3033929. Es wird jetzt "
                          "installiert.",
         "LabelCancelQuestion": "Möchten Sie die Installation abbrechen?",
+        "LabelInstalled": "Tonedeck Audio Center ist installiert. Ein Neustart ist nicht nötig.",
+        "LabelNotInstalled": "Die Installation wurde nicht abgeschlossen.",
+        "LabelStepFailed1": "Der Filtertreiber ließ sich nicht installieren. Starten Sie den Computer neu und das Setup erneut.",
+        "LabelStepFailed2": "Der Gerätedienst ließ sich nicht installieren. Starten Sie den Computer neu und das Setup erneut.",
+        "LabelStepFailed3": "Das Bedienfeld ließ sich nicht in seinen Ordner schreiben. Beenden Sie Tonedeck und starten Sie das Setup erneut.",
+        "LabelStepFailed4": "Das Deinstallationsprogramm ließ sich nicht in seinen Ordner schreiben. Starten Sie das Setup erneut.",
+        "LabelStepFailed8": "Das Windows-Update KB3033929 ließ sich nicht installieren. Installieren Sie es über Windows Update und dann das Setup.",
     },
     "Uninstall": {
         "Question": "{name} und alle zugehörigen Teile von diesem Computer entfernen?",
@@ -377,6 +391,13 @@ FRANCAIS = {
         "LabelWarning4": "Windows a besoin de la mise à jour KB3033929 pour cet appareil. Elle va "
                          "être installée.",
         "LabelCancelQuestion": "Voulez-vous annuler l'installation ?",
+        "LabelInstalled": "Tonedeck Audio Center est installé. Aucun redémarrage n'est nécessaire.",
+        "LabelNotInstalled": "L'installation n'est pas terminée.",
+        "LabelStepFailed1": "Le pilote de filtre n'a pas pu être installé. Redémarrez l'ordinateur et relancez l'installation.",
+        "LabelStepFailed2": "Le service de l'appareil n'a pas pu être installé. Redémarrez l'ordinateur et relancez l'installation.",
+        "LabelStepFailed3": "Le panneau de contrôle n'a pas pu être écrit dans son dossier. Fermez Tonedeck et relancez l'installation.",
+        "LabelStepFailed4": "Le programme de désinstallation n'a pas pu être écrit dans son dossier. Relancez l'installation.",
+        "LabelStepFailed8": "La mise à jour Windows KB3033929 n'a pas pu être installée. Installez-la par Windows Update puis relancez l'installation.",
     },
     "Uninstall": {
         "Question": "Supprimer {name} et tous ses composants de cet ordinateur ?",

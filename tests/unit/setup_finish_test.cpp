@@ -10,7 +10,8 @@ namespace tonedeck::setup_test {
 namespace {
 
 constexpr char16_t kPanel[] = u"C:\\Program Files\\Tonedeck\\Tonedeck.exe";
-constexpr char16_t kUpdatePackage[] = u"C:\\Windows\\SysWOW64\\Windows6.1-KB3033929-x64.msu";
+// Windows' own update installer, which runs the package.
+constexpr char16_t kUpdateInstaller[] = u"C:\\Windows\\system32\\wusa.exe";
 
 void SixtyFourBitWindows7(SetupWorld& w) {
     w.system.wow64 = true;
@@ -28,7 +29,7 @@ void DriverDoesNotComeUp(SetupWorld& w) {
 
 void UpdateCannotBeOpened(SetupWorld& w) {
     SixtyFourBitWindows7(w);
-    w.processes.Program(kUpdatePackage).startFails = true;
+    w.processes.Program(kUpdateInstaller).startFails = true;
 }
 
 void DriverStillActive(SetupWorld& w) {
