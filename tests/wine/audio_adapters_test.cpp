@@ -86,6 +86,24 @@ TEST(AudioAdapters, EndpointOperationsReachTheEndpointById) {
               kEndpointCallFailed);
 }
 
+// The listen switch in the endpoint's property store, read back through a store opened afresh.
+// Wine lets every program open the store for writing, where Windows allows it an administrator
+// only, so the refusal a standard user meets is shown on the simulated endpoint, not here.
+TEST(AudioAdapters, ListenSwitchRoundTripsThroughTheEndpointsPropertyStore) {
+    Win32AudioSystem audio;
+    const auto endpoint = DefaultEndpoint(audio);
+    ASSERT_TRUE(endpoint.has_value());
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false)) << "never written: off";
+    ASSERT_EQ(audio.SetListen(endpoint->id, true), ListenWrite::kDone);
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(true));
+    ASSERT_EQ(audio.SetListen(endpoint->id, false), ListenWrite::kDone);
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false));
+
+    const std::u16string unknown = u"{0.0.1.00000000}.{00000000-0000-0000-0000-000000000000}";
+    EXPECT_EQ(audio.GetListen(unknown), std::nullopt);
+    EXPECT_EQ(audio.SetListen(unknown, true), ListenWrite::kFailed);
+}
+
 TEST(AudioAdapters, MixerWaveInLineVolumeRoundTrip) {
     Win32AudioSystem audio;
     std::optional<uint32_t> found;

@@ -12,6 +12,8 @@
 #include "panel/app/panel_controller.h"
 #include "platform/sim/emulated_profile_store.h"
 #include "platform/sim/sim_audio_system.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
@@ -108,6 +110,8 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     PrintingHidBus hidBus_;
     PrintingIoControl ioControl_;
     SimAudioSystem audio_;
+    SimRegistry registry_;
+    SimServiceManager services_;
     SimWaveInput wave_;
     AudioConfig config_;
     int timer1_ = 0;
