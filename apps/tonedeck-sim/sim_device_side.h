@@ -10,11 +10,11 @@
 
 #include "apps/tonedeck/device_side.h"
 #include "platform/sim/sim_audio_system.h"
-#include "platform/sim/sim_registry.h"
-#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_state.h"
 #include "platform/sim/sim_device_world.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_wave_input.h"
 #include "platform/win32/window_timer.h"
 

@@ -237,9 +237,8 @@ COLORREF ModelPainter::GroundUnder(HDC dc, const RECT& bounds) {
     unsigned count = 0;
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
-            const COLORREF pixel =
-                GetPixel(dc, bounds.left + (bounds.right - bounds.left) * i / 4,
-                         bounds.top + (bounds.bottom - bounds.top) * j / 4);
+            const COLORREF pixel = GetPixel(dc, bounds.left + (bounds.right - bounds.left) * i / 4,
+                                            bounds.top + (bounds.bottom - bounds.top) * j / 4);
             if (pixel == CLR_INVALID) continue;
             sum[0] += GetRValue(pixel);
             sum[1] += GetGValue(pixel);

@@ -57,8 +57,7 @@ const std::vector<QuickActionInfo>& QuickActionTable() {
          u"NotifyVirtualOff"},
         {A::MicMute, u"MicMute", u"MenuMicMute", tags::kMicMute, u"NotifyMicMuted", u"NotifyMicOn"},
         {A::Led, u"Led", u"MenuLed", tags::kLed, u"NotifyLedOn", u"NotifyLedOff"},
-        {A::Listen, u"Listen", u"MenuListen", tags::kListen, u"NotifyListenOn",
-         u"NotifyListenOff"},
+        {A::Listen, u"Listen", u"MenuListen", tags::kListen, u"NotifyListenOn", u"NotifyListenOff"},
     };
     return table;
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include <string>
 
 #include "ports/audio_system.h"

@@ -45,9 +45,8 @@ struct RecordingMicView : MicView {
 class MicrophoneTest : public ::testing::Test {
   protected:
     Microphone& Make(OsClass osClass) {
-        microphone.emplace(
-            Microphone::Ports{audio, wave, system, view, registry, services, clock}, osClass,
-                           [this] { return ids; });
+        microphone.emplace(Microphone::Ports{audio, wave, system, view, registry, services, clock},
+                           osClass, [this] { return ids; });
         return *microphone;
     }
     // The window's part: every wave-in message handed to the microphone.

@@ -137,14 +137,17 @@ TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
 TEST(QuickControl, ListenShowsTheEndpointAndSaysWhenWindowsRefuses) {
     Started world;
     SimCaptureEndpoint& endpoint = world.audio.endpoints.front();
-    auto checked = [&world] { return Item(world.Panel().QuickMenu(), QuickAction::Listen)->checked; };
+    auto checked = [&world] {
+        return Item(world.Panel().QuickMenu(), QuickAction::Listen)->checked;
+    };
     EXPECT_FALSE(checked());
 
     // Switched on in Windows' own settings while the panel ran: the page reads it back.
     endpoint.listen = true;
     world.Click(u"PageMicLabel");
     EXPECT_TRUE(checked());
-    EXPECT_NE(U16ToUtf8(world.At(u"ListenImage").picture).find("ListenImageDown"), std::string::npos);
+    EXPECT_NE(U16ToUtf8(world.At(u"ListenImage").picture).find("ListenImageDown"),
+              std::string::npos);
 
     world.Click(u"ListenLabel");
     EXPECT_EQ(endpoint.listen, false);

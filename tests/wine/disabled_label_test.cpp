@@ -100,7 +100,7 @@ int Distance(COLORREF a, COLORREF b) {
 }
 
 struct Ink {
-    int pixels = 0;    // how many pixels the text changed
+    int pixels = 0;     // how many pixels the text changed
     int strongest = 0;  // how far the most changed one is from the ground
 };
 

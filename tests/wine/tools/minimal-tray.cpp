@@ -69,10 +69,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         shownClass.lpszClassName = L"MinimalTrayWindow";
         if (!RegisterClassW(&shownClass)) return 1;
         const int width = 800, height = 500;
-        shownWindow = CreateWindowExW(
-            0, L"MinimalTrayWindow", L"MinimalTrayWindow", WS_POPUP,
-            (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-            width, height, nullptr, nullptr, instance, nullptr);
+        shownWindow = CreateWindowExW(0, L"MinimalTrayWindow", L"MinimalTrayWindow", WS_POPUP,
+                                      (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+                                      nullptr, nullptr, instance, nullptr);
         if (!shownWindow) return 1;
     }
     NOTIFYICONDATAW icon{};
