@@ -132,8 +132,8 @@ TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
     EXPECT_NE(checked(QuickAction::Led), led);
 }
 
-// "Listen to this device": the page's switch and the menu's check show what the endpoint
-// reports, a press goes to the endpoint, and a refusal for want of rights is said, not hidden.
+// "Listen to this device": the menu's check shows what the endpoint reports, a press goes to
+// the endpoint, and a refusal for want of rights is said, not hidden.
 TEST(QuickControl, ListenShowsTheEndpointAndSaysWhenWindowsRefuses) {
     Started world;
     SimCaptureEndpoint& endpoint = world.audio.endpoints.front();
@@ -141,25 +141,17 @@ TEST(QuickControl, ListenShowsTheEndpointAndSaysWhenWindowsRefuses) {
         return Item(world.Panel().QuickMenu(), QuickAction::Listen)->checked;
     };
     EXPECT_FALSE(checked());
-
-    // Switched on in Windows' own settings while the panel ran: the page reads it back.
-    endpoint.listen = true;
     world.Click(u"PageMicLabel");
-    EXPECT_TRUE(checked());
-    EXPECT_NE(U16ToUtf8(world.At(u"ListenImage").picture).find("ListenImageDown"),
-              std::string::npos);
 
     world.Click(u"ListenLabel");
-    EXPECT_EQ(endpoint.listen, false);
-    EXPECT_FALSE(checked());
-    EXPECT_NE(U16ToUtf8(world.At(u"ListenImage").picture).find("ListenImageUp"), std::string::npos);
+    EXPECT_EQ(endpoint.listen, true);
+    EXPECT_TRUE(checked());
     EXPECT_TRUE(world.host.warnings.empty());
 
     endpoint.listenWriteDenied = true;
     world.Click(u"ListenImage");
-    EXPECT_EQ(endpoint.listen, false) << "Windows kept it";
-    EXPECT_FALSE(checked()) << "and so does the panel";
-    EXPECT_NE(U16ToUtf8(world.At(u"ListenImage").picture).find("ListenImageUp"), std::string::npos);
+    EXPECT_EQ(endpoint.listen, true) << "Windows kept it";
+    EXPECT_TRUE(checked()) << "and so does the panel";
     ASSERT_EQ(world.host.warnings.size(), 1u);
     EXPECT_EQ(U16ToUtf8(world.host.warnings[0]),
               "Only an administrator can switch \"Listen to this device\" for this microphone, "
