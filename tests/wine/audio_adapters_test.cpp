@@ -86,18 +86,17 @@ TEST(AudioAdapters, EndpointOperationsReachTheEndpointById) {
               kEndpointCallFailed);
 }
 
-// The listen switch in the endpoint's property store, read back through a store opened afresh.
-// Wine lets every program open the store for writing, where Windows allows it an administrator
-// only, so the refusal a standard user meets is shown on the simulated endpoint, not here.
-TEST(AudioAdapters, ListenSwitchRoundTripsThroughTheEndpointsPropertyStore) {
+// The listen switch in the endpoint's property store. Wine 8 reads the store (a switch never
+// written reads as off) but takes no write to it, so the panel's answer to a refused write is
+// what shows here; the write itself, and Windows' refusal to a user who is not an administrator,
+// are shown on the simulated endpoint.
+TEST(AudioAdapters, ListenSwitchIsReadFromTheEndpointsPropertyStore) {
     Win32AudioSystem audio;
     const auto endpoint = DefaultEndpoint(audio);
     ASSERT_TRUE(endpoint.has_value());
     EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false)) << "never written: off";
-    ASSERT_EQ(audio.SetListen(endpoint->id, true), ListenWrite::kDone);
-    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(true));
-    ASSERT_EQ(audio.SetListen(endpoint->id, false), ListenWrite::kDone);
-    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false));
+    EXPECT_EQ(audio.SetListen(endpoint->id, true), ListenWrite::kFailed);
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false)) << "nothing claimed";
 
     const std::u16string unknown = u"{0.0.1.00000000}.{00000000-0000-0000-0000-000000000000}";
     EXPECT_EQ(audio.GetListen(unknown), std::nullopt);
