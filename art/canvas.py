@@ -1,5 +1,6 @@
 """A tiny vector canvas that renders through ImageMagick's drawing language (MVG)."""
 
+import math
 import os
 import subprocess
 
@@ -15,6 +16,15 @@ SCALE = 1.0
 
 def Scaled(units):
     return int((units * SCALE) + 0.5) if units >= 0 else -int((-units * SCALE) + 0.5)
+
+
+def _Last(start, length):
+    """The last pixel of a run, in units: one device pixel before its end at any density."""
+    return start + length - 1 / SCALE
+
+
+def _Number(value):
+    return f"{value:.3f}".rstrip("0").rstrip(".")
 
 
 def RequireFonts():
@@ -42,25 +52,42 @@ class Canvas:
 
     def Rect(self, x, y, w, h, fill, stroke=None, strokeWidth=1):
         self._Style(fill, stroke, strokeWidth)
-        self.ops.append(f"rectangle {x},{y} {x + w - 1},{y + h - 1}")
+        self.ops.append(f"rectangle {x},{y} {_Number(_Last(x, w))},{_Number(_Last(y, h))}")
 
     def RoundRect(self, x, y, w, h, r, fill, stroke=None, strokeWidth=1):
         self._Style(fill, stroke, strokeWidth)
         if stroke:
             # Keep the stroke inside the box so neighbouring pictures line up.
             half = strokeWidth / 2
-            self.ops.append(f"roundrectangle {x + half},{y + half} {x + w - 1 - half},"
-                            f"{y + h - 1 - half} {r},{r}")
+            self.ops.append(f"roundrectangle {x + half},{y + half} "
+                            f"{_Number(_Last(x, w) - half)},{_Number(_Last(y, h) - half)} {r},{r}")
         else:
-            self.ops.append(f"roundrectangle {x},{y} {x + w - 1},{y + h - 1} {r},{r}")
+            self.ops.append(f"roundrectangle {x},{y} {_Number(_Last(x, w))},{_Number(_Last(y, h))} "
+                            f"{r},{r}")
 
     def Circle(self, cx, cy, r, fill, stroke=None, strokeWidth=1):
         self._Style(fill, stroke, strokeWidth)
         self.ops.append(f"circle {cx},{cy} {cx + r},{cy}")
 
     def Ellipse(self, cx, cy, rx, ry, fill, stroke=None, strokeWidth=1, start=0, end=360):
+        """Angles in degrees, clockwise on screen from straight right."""
+        # Drawn as a path: ImageMagick's own ellipse primitive goes wrong under the scaling
+        # affine (centres move), and an arc stroked with square ends and mitred joins comes out
+        # as a crossed wedge once its stroke is a few pixels wide.
+        def At(degrees):
+            a = math.radians(degrees)
+            return f"{_Number(cx + rx * math.cos(a))} {_Number(cy + ry * math.sin(a))}"
+
+        if end - start >= 360:
+            d = (f"M {At(start)} A {rx} {ry} 0 0 1 {At(start + 180)} "
+                 f"A {rx} {ry} 0 0 1 {At(start)} Z")
+        else:
+            large = 1 if (end - start) % 360 > 180 else 0
+            d = f"M {At(start)} A {rx} {ry} 0 {large} 1 {At(end)}"
         self._Style(fill, stroke, strokeWidth)
-        self.ops.append(f"ellipse {cx},{cy} {rx},{ry} {start},{end}")
+        self.ops.append("stroke-linecap round")
+        self.ops.append("stroke-linejoin round")
+        self.ops.append(f"path {Quote(d)}")
 
     def Line(self, x0, y0, x1, y1, stroke, strokeWidth=1, dash=None):
         self._Style("none", stroke, strokeWidth)

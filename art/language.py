@@ -179,6 +179,7 @@ def Labels(texts):
     # Microphone
     OnBox("LabelMicBoost", L.MIC_BOOST, "mic")
     OnBox("LabelMicMute", L.MIC_MUTE, "mic")
+    OnBox("LabelListen", L.MIC_LISTEN, "mic")
     OnBox("LabelMicGain", L.MIC_GAIN_CHIP, "mic")
     cx, cy = _Centre(L.MIC_VALUE_BOX)
     Add("LabelMicValue", place=Centred("100", GLOBAL_SIZE, cx, cy), parent="mic")

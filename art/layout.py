@@ -114,6 +114,7 @@ MIC_PROGRESS = (470, 112, 0, 12)
 MIC_LINE = (460, 176, 276, 1)
 MIC_BOOST = ButtonBox(460, 206)
 MIC_MUTE = ButtonBox(612, 206)
+MIC_LISTEN = ButtonBox(460, 262)
 
 # Virtual 7.1 page
 V_LEFT_CARD = (0, 176)

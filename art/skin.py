@@ -154,6 +154,7 @@ def Render(dataSkinRoot, theme):
     img("Back_MicImage", "mic_back.png", lambda p: P.MicBackground(p, t), 0, 0)
     Pair("MicBoost", "MicBoostImageUp", "MicBoostImageDown", L.MIC_BOOST)
     Pair("MicMute", "MicMuteImageUp", "MicMuteImageDown", L.MIC_MUTE)
+    Pair("Listen", "ListenImageUp", "ListenImageDown", L.MIC_LISTEN)
     x, y, w, h = L.MIC_LINE
     img("MicButtonLineImage", f"rule_{w}x{h}.bmp", lambda p: P.Rule(p, t, w, h), x, y)
     img("MicPicImage", "mic.png", lambda p: P.MicPicture(p, t), *L.MIC_PIC[:2])

@@ -30,6 +30,13 @@ struct CaptureEndpointEntry {
     std::optional<std::u16string> friendlyName;
 };
 
+// How a write of the endpoint's listen switch through its property store went.
+enum class ListenWrite {
+    kDone,
+    kAccessDenied,  // Windows lets only an administrator write the store
+    kFailed,        // any other failure: no endpoint, no store, the write refused
+};
+
 struct VolumeStepInfo {
     uint32_t step = 0;
     uint32_t stepCount = 0;
@@ -76,6 +83,13 @@ class AudioSystem {
     // gain control; nullopt / false when there is none or a call fails.
     virtual std::optional<bool> GetAutoGainControl(const std::u16string& endpoint) = 0;
     virtual bool SetAutoGainControl(const std::u16string& endpoint, bool enabled) = 0;
+
+    // "Listen to this device" in the endpoint's property store: the boolean that switches it
+    // (false when the store has none), and its write with read-write access, which Windows
+    // tells its Sound settings about and takes without a restart of its audio service. nullopt
+    // when the store cannot be read.
+    virtual std::optional<bool> GetListen(const std::u16string& endpoint) = 0;
+    virtual ListenWrite SetListen(const std::u16string& endpoint, bool on) = 0;
 
     // WinMM mixer devices, by index.
     virtual uint32_t MixerDeviceCount() = 0;

@@ -13,6 +13,8 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_state.h"
 #include "platform/sim/sim_device_world.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_wave_input.h"
 #include "platform/win32/window_timer.h"
 
@@ -30,6 +32,8 @@ class SimDeviceSide : public DeviceSide {
     IoControl& io() override { return world_.ioControl(); }
     DeviceTree& deviceTree() override { return world_.deviceTree(); }
     AudioSystem& audio() override { return audio_; }
+    Registry& registry() override { return registry_; }
+    ServiceManager& services() override { return services_; }
     WaveInput& AttachWindow(HWND window) override;
     void RegisterNotifications() override {}
     bool TakeMessage(UINT message, WPARAM wParam, LPARAM lParam, DeviceEventSink& sink) override;
@@ -53,6 +57,8 @@ class SimDeviceSide : public DeviceSide {
     SimDeviceWorld world_;
     int sound_ = -1;
     SimAudioSystem audio_;
+    SimRegistry registry_;
+    SimServiceManager services_;
     SimClock captureClock_;
     SimWaveInput wave_{captureClock_};
     unsigned long long lastTick_ = 0;

@@ -171,7 +171,8 @@ void TAudioMainForm::CreateComponents() {
     WaveInput& wave = devices_.AttachWindow(Handle());
     panel_ = std::make_unique<PanelController>(
         PanelPorts{profiles_, files_, system_, pictures_, *this, devices_.audio(), wave, dialogs_,
-                   *this, clock_, devices_.hidBus(), devices_.io(), devices_.deviceTree()},
+                   *this, clock_, devices_.hidBus(), devices_.io(), devices_.deviceTree(),
+                   devices_.registry(), devices_.services()},
         audioConfig_, osClass_);
     CreateAccessibleWindow();
     BuildPopupMenu();

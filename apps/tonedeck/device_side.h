@@ -12,6 +12,8 @@
 #include "ports/device_tree.h"
 #include "ports/hid_bus.h"
 #include "ports/io_control.h"
+#include "ports/registry.h"
+#include "ports/service_manager.h"
 #include "ports/wave_input.h"
 
 namespace tonedeck {
@@ -31,6 +33,10 @@ class DeviceSide {
     virtual IoControl& io() = 0;
     virtual DeviceTree& deviceTree() = 0;
     virtual AudioSystem& audio() = 0;
+    // What "Listen to this device" falls back on: the endpoints' registry keys and the audio
+    // service.
+    virtual Registry& registry() = 0;
+    virtual ServiceManager& services() = 0;
     // Capture completions come back to the main window, so wave-in is made with it.
     virtual WaveInput& AttachWindow(HWND window) = 0;
     virtual void RegisterNotifications() = 0;

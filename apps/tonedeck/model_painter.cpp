@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panel/window/label_style.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
@@ -209,7 +210,7 @@ void ModelPainter::PaintImage(HDC dc, const Control& control, const RECT& units,
     if (Empty(whole)) return;
     MemoryDC source(dc);
     Selection selected(source.get(), picture->bitmap.get());
-    // A disabled picture shows dimmed, as its label is drawn engraved.
+    // A disabled picture shows dimmed, as its label does.
     constexpr BYTE kDimmed = 96;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, control.enabled ? BYTE{255} : kDimmed, AC_SRC_ALPHA};
     AlphaBlend(dc, whole.left, whole.top, whole.right - whole.left, whole.bottom - whole.top,
@@ -223,18 +224,30 @@ void ModelPainter::PaintLabel(HDC dc, const Control& control, const RECT& bounds
     const std::wstring text = ToWide(control.caption);
     const UINT flags = kLabelFlags | (control.wordWrap ? DT_WORDBREAK : 0);
     RECT r = bounds;
-    if (control.enabled) {
-        SetTextColor(dc, ColorRefOf(control.font.color));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
-    } else {
-        // Disabled text: engraved, as the system draws it.
-        OffsetRect(&r, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
-        r = bounds;
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+    const COLORREF own = ColorRefOf(control.font.color);
+    // Drawn once, dimmed towards what lies under it: an engraved copy in the system's 3D
+    // colours shows doubled, and brighter than the enabled text on a dark skin.
+    SetTextColor(dc, control.enabled ? own : DisabledTextColor(own, GroundUnder(dc, bounds)));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+}
+
+COLORREF ModelPainter::GroundUnder(HDC dc, const RECT& bounds) {
+    // A few points across the box, before the text is drawn there.
+    unsigned sum[3] = {0, 0, 0};
+    unsigned count = 0;
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            const COLORREF pixel = GetPixel(dc, bounds.left + (bounds.right - bounds.left) * i / 4,
+                                            bounds.top + (bounds.bottom - bounds.top) * j / 4);
+            if (pixel == CLR_INVALID) continue;
+            sum[0] += GetRValue(pixel);
+            sum[1] += GetGValue(pixel);
+            sum[2] += GetBValue(pixel);
+            ++count;
+        }
     }
+    if (count == 0) return GetSysColor(COLOR_BTNFACE);
+    return RGB(sum[0] / count, sum[1] / count, sum[2] / count);
 }
 
 void ModelPainter::PaintFocusMark(HDC dc, const RECT& units, const DisplayScale& scale) {

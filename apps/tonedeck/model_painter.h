@@ -57,6 +57,8 @@ class ModelPainter {
     void PaintControl(HDC dc, const Control& control, const RECT& units, const RECT& bounds);
     void PaintImage(HDC dc, const Control& control, const RECT& units, const RECT& bounds);
     void PaintLabel(HDC dc, const Control& control, const RECT& bounds);
+    // The mean colour already painted in `bounds`.
+    static COLORREF GroundUnder(HDC dc, const RECT& bounds);
 
     const PictureCache& pictures_;
     std::map<FontKey, UniqueFont> fonts_;

@@ -14,7 +14,7 @@ namespace tonedeck {
 
 namespace {
 
-constexpr int kActionCount = static_cast<int>(QuickAction::Led) + 1;
+constexpr int kActionCount = static_cast<int>(QuickAction::Listen) + 1;
 // Often enough to see a short press come up before the keyboard repeats it.
 constexpr UINT kKeyReadMs = 30;
 

@@ -9,6 +9,8 @@
 #include "platform/win32/win32_device_tree.h"
 #include "platform/win32/win32_hid_bus.h"
 #include "platform/win32/win32_io_control.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_service_manager.h"
 #include "platform/win32/win32_wave_input.h"
 
 namespace tonedeck {
@@ -24,6 +26,8 @@ class Win32DeviceSide : public DeviceSide {
     IoControl& io() override { return io_; }
     DeviceTree& deviceTree() override { return deviceTree_; }
     AudioSystem& audio() override { return audio_; }
+    Registry& registry() override { return registry_; }
+    ServiceManager& services() override { return services_; }
     WaveInput& AttachWindow(HWND window) override;
     void RegisterNotifications() override;
     bool TakeMessage(UINT message, WPARAM wParam, LPARAM lParam, DeviceEventSink& sink) override;
@@ -34,6 +38,8 @@ class Win32DeviceSide : public DeviceSide {
     Win32IoControl io_;
     Win32DeviceTree deviceTree_;
     Win32AudioSystem audio_;
+    Win32Registry registry_;
+    Win32ServiceManager services_;
     std::unique_ptr<Win32WaveInput> wave_;
     HDEVNOTIFY notification_ = nullptr;
 };

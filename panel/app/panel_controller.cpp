@@ -27,7 +27,9 @@ PanelController::PanelController(PanelPorts ports, const AudioConfig& config, Os
           WindowPorts{ports.profiles, ports.files, ports.system, ports.pictures, ports.host, *this},
           config_, osClass),
       micView_(window_),
-      mic_({ports.audio, ports.wave, ports.system, micView_}, osClass,
+      mic_({ports.audio, ports.wave, ports.system, micView_, ports.registry, ports.services,
+            ports.clock},
+           osClass,
            [this] {
                return VidPid{presence_.vendorId(), presence_.productId()};
            }),

@@ -87,6 +87,9 @@ struct PanelPorts {
     HidBus& hidBus;
     IoControl& io;
     DeviceTree& deviceTree;
+    // Where "Listen to this device" goes when the endpoint's own store refuses it.
+    Registry& registry;
+    ServiceManager& services;
 };
 
 // What a button press on the window itself asks of the shell.
@@ -213,6 +216,8 @@ class PanelController : private SettingsView, private PageActions, private Profi
     // PageActions.
     PanelState State() const override;
     void SetSwitch(int tag, bool on) override;
+    // The listen switch, and a plain word when Windows would not take it.
+    void SwitchListening(bool on);
     void SelectPreset(int preset) override;
     void SelectEffect(int effect) override;
     void SetLinkMode(int tag, int mode) override;

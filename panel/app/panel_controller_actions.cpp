@@ -31,6 +31,7 @@ PanelState PanelController::State() const {
     state.fbm = settings_.d3.fbm;
     state.micBoost = settings_.micBoost;
     state.micMute = settings_.micMute;
+    state.listen = settings_.listen;
     state.virtualEnable = settings_.virtualEnable;
     state.rotateClockwise = settings_.rotateClockwise;
     state.rotateCounterclockwise = settings_.rotateCounterclockwise;
@@ -63,6 +64,9 @@ void PanelController::SetSwitch(int tag, bool on) {
             settings_.micMute = on;
             mic_.SetMute(on);
             break;
+        case StateFlag::Listen:
+            SwitchListening(on);
+            break;
         case StateFlag::VirtualEnable:
             if (on != settings_.virtualEnable) controller_.ToggleVirtualEnable();
             break;
@@ -82,6 +86,25 @@ void PanelController::SetSwitch(int tag, bool on) {
         case StateFlag::BetaLinkMode:
             break;
     }
+}
+
+void PanelController::SwitchListening(bool on) {
+    const char16_t* problem = nullptr;
+    switch (mic_.SwitchListening(settings_, on)) {
+        case ListenOutcome::kSet:
+        case ListenOutcome::kSetWithRestart:
+            return;
+        case ListenOutcome::kRestartFailed:
+            problem = u"ListenNoRestart";
+            break;
+        case ListenOutcome::kNeedsAdministrator:
+            problem = u"ListenNeedsAdministrator";
+            break;
+        case ListenOutcome::kFailed:
+            problem = u"ListenNotChanged";
+            break;
+    }
+    ports_.host.ShowWarning(CurrentQuickTexts().Text(problem));
 }
 
 void PanelController::SelectPreset(int preset) { controller_.SelectPreset(preset); }

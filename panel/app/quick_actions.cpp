@@ -57,6 +57,7 @@ const std::vector<QuickActionInfo>& QuickActionTable() {
          u"NotifyVirtualOff"},
         {A::MicMute, u"MicMute", u"MenuMicMute", tags::kMicMute, u"NotifyMicMuted", u"NotifyMicOn"},
         {A::Led, u"Led", u"MenuLed", tags::kLed, u"NotifyLedOn", u"NotifyLedOff"},
+        {A::Listen, u"Listen", u"MenuListen", tags::kListen, u"NotifyListenOn", u"NotifyListenOff"},
     };
     return table;
 }
@@ -114,6 +115,7 @@ std::vector<QuickMenuItem> BuildQuickMenu(const PanelState& state, const QuickTe
     menu.push_back(ItemFor(A::Virtual, state, texts));
     menu.push_back(Separator());
     menu.push_back(ItemFor(A::MicMute, state, texts));
+    menu.push_back(ItemFor(A::Listen, state, texts));
     menu.push_back(ItemFor(A::Led, state, texts));
     return menu;
 }

@@ -28,6 +28,7 @@ enum class QuickAction {
     Virtual,
     MicMute,
     Led,
+    Listen,
 };
 
 struct QuickActionInfo {

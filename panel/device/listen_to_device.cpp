@@ -49,11 +49,12 @@ std::array<uint8_t, 16> ListenValue(bool on) {
     return {0x0B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, flag, flag, 0, 0, 0, 0, 0, 0};
 }
 
-void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t productId) {
+int SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t productId) {
     const OwnedRegistryKey root(registry,
                                 registry.OpenKey(RegistryRoot::kLocalMachine, kCaptureEndpoints,
                                                  kKeyEnumerateSubKeys | kKeyWow64_64));
-    if (!root) return;
+    if (!root) return 0;
+    int written = 0;
     const std::u16string vendor = Hex(vendorId);
     const std::u16string product = Hex(productId);
     const auto value = ListenValue(on);
@@ -68,11 +69,14 @@ void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t 
                                    registry.OpenKey(RegistryRoot::kLocalMachine, properties,
                                                     kKeyRead | kKeySetValue | kKeyWow64_64));
         if (!key) continue;
+        bool all = true;
         for (const char16_t* name : kListenNames) {
-            registry.SetValue(key, name, RegistryType::kBinary, value);
+            all = registry.SetValue(key, name, RegistryType::kBinary, value) && all;
         }
         registry.Flush(key);
+        if (all) ++written;
     }
+    return written;
 }
 
 int RestartAudioService(ServiceManager& services, Clock& clock) {
@@ -102,10 +106,26 @@ int RestartAudioService(ServiceManager& services, Clock& clock) {
 
 void ListenToDeviceClicked(Registry& registry, ServiceManager& services, Clock& clock, bool checked,
                            uint16_t vendorId, uint16_t productId) {
-    SetListenToDevice(registry, checked, vendorId, productId);
+    static_cast<void>(SetListenToDevice(registry, checked, vendorId, productId));
     // A service that will not restart leaves the old setting in force until the next start.
     static_cast<void>(RestartAudioService(services, clock));
     clock.Sleep(kListenSettleMs);
+}
+
+ListenOutcome SwitchListening(ListenPorts ports, const std::u16string& endpoint, bool on,
+                              uint16_t vendorId, uint16_t productId) {
+    const ListenWrite store = ports.audio.SetListen(endpoint, on);
+    if (store == ListenWrite::kDone) return ListenOutcome::kSet;
+    // Restarting the audio service silences every program for a moment: only when the registry
+    // really took the change.
+    if (SetListenToDevice(ports.registry, on, vendorId, productId) > 0) {
+        const int restart = RestartAudioService(ports.services, ports.clock);
+        ports.clock.Sleep(kListenSettleMs);
+        return restart == kRestartDone ? ListenOutcome::kSetWithRestart
+                                       : ListenOutcome::kRestartFailed;
+    }
+    if (store == ListenWrite::kAccessDenied) return ListenOutcome::kNeedsAdministrator;
+    return ListenOutcome::kFailed;
 }
 
 }  // namespace tonedeck

@@ -1,10 +1,13 @@
 #pragma once
-// Listen to this device: the capture endpoint's listen properties in the registry, and the
-// Windows audio service restarted so that it reads them again.
+// Listen to this device: the switch in the capture endpoint's property store, as Windows' Sound
+// settings set it; else the endpoint's listen properties in the registry, and the Windows audio
+// service restarted so that it reads them again.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "ports/audio_system.h"
 #include "ports/clock.h"
 #include "ports/registry.h"
 #include "ports/service_manager.h"
@@ -27,8 +30,9 @@ enum RestartResult : int {
 std::array<uint8_t, 16> ListenValue(bool on);
 
 // `SetListenToDevice`: every capture endpoint whose device text holds the vendor and product IDs
-// (lower-case hexadecimal, after its first character) gets the listen value. Errors are ignored.
-void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t productId);
+// (lower-case hexadecimal, after its first character) gets the listen value. The number of
+// endpoints written.
+int SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t productId);
 
 // `RestartAudioService`: stops "audiosrv" if it runs (polling up to 1000 × 100 ms), then starts
 // it.
@@ -37,5 +41,25 @@ void SetListenToDevice(Registry& registry, bool on, uint16_t vendorId, uint16_t 
 // The listen check box: the properties, the service restart, then 300 ms.
 void ListenToDeviceClicked(Registry& registry, ServiceManager& services, Clock& clock, bool checked,
                            uint16_t vendorId, uint16_t productId);
+
+enum class ListenOutcome {
+    kSet,                 // through the property store: in force at once
+    kSetWithRestart,      // through the registry, the audio service restarted
+    kRestartFailed,       // written to the registry, but the audio service did not restart
+    kNeedsAdministrator,  // Windows refused both ways for want of rights
+    kFailed,              // no endpoint to write
+};
+
+struct ListenPorts {
+    AudioSystem& audio;
+    Registry& registry;
+    ServiceManager& services;
+    Clock& clock;
+};
+
+// The switch turned to `on` on `endpoint`: the property store first; where Windows refuses that,
+// the registry and a restart of the audio service, which also needs an administrator.
+ListenOutcome SwitchListening(ListenPorts ports, const std::u16string& endpoint, bool on,
+                              uint16_t vendorId, uint16_t productId);
 
 }  // namespace tonedeck

@@ -77,6 +77,7 @@ void Microphone::ReadBackMic(SoundSettings& settings) {
                 settings.micMute = mute;
                 ports_.view.ShowMicSwitch(tags::kMicMute, mute);
             }
+            ReadBackListen(settings, *endpoint_);
         } else {
             uint32_t value = 0, minimum = 0, maximum = 0;
             if (MixerValue(MixerOperation::kGetBoost, value, minimum, maximum)) {
@@ -135,6 +136,28 @@ void Microphone::SetMute(bool on) {
         MixerValue(MixerOperation::kSetMute, value, minimum, maximum);
     }
     endpoint_.reset();
+}
+
+void Microphone::ReadBackListen(SoundSettings& settings, const std::u16string& endpoint) {
+    if (const auto listen = ports_.audio.GetListen(endpoint)) settings.listen = *listen;
+    ports_.view.ShowMicSwitch(tags::kListen, settings.listen);
+}
+
+ListenOutcome Microphone::SwitchListening(SoundSettings& settings, bool on) {
+    ListenOutcome outcome = ListenOutcome::kFailed;
+    // Windows before version 6 has no such switch.
+    const auto endpoint = CoreAudio() ? Endpoint() : std::nullopt;
+    if (endpoint) {
+        const VidPid ids = deviceIds_();
+        outcome = tonedeck::SwitchListening(
+            {ports_.audio, ports_.registry, ports_.services, ports_.clock}, *endpoint, on,
+            ids.vendorId, ids.productId);
+        ReadBackListen(settings, *endpoint);
+    } else {
+        ports_.view.ShowMicSwitch(tags::kListen, settings.listen);
+    }
+    endpoint_.reset();
+    return outcome;
 }
 
 void Microphone::OnBufferFilled(const WaveCompletion& completion) {

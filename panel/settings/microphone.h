@@ -10,6 +10,7 @@
 #include "common/system_helpers.h"
 #include "panel/device/device_presence.h"
 #include "panel/device/level_capture.h"
+#include "panel/device/listen_to_device.h"
 #include "panel/device/mixer_control.h"
 #include "panel/settings/mic_view.h"
 #include "panel/settings/settings_ports.h"
@@ -27,6 +28,10 @@ class Microphone : public MicrophoneControl {
         WaveInput& wave;
         SystemInfo& system;  // the gain trace line
         MicView& view;
+        // The listen switch's way round a property store Windows will not let us write.
+        Registry& registry;
+        ServiceManager& services;
+        Clock& clock;
     };
     // `deviceIds` gives the present device's vendor and product IDs when an operation runs.
     Microphone(Ports ports, OsClass osClass, std::function<VidPid()> deviceIds);
@@ -47,6 +52,8 @@ class Microphone : public MicrophoneControl {
     // `SetMicBoost` and `SetMicMute` with the new model value.
     void SetBoost(bool on);
     void SetMute(bool on);
+    // "Listen to this device" switched, then shown as the endpoint reports it afterwards.
+    ListenOutcome SwitchListening(SoundSettings& settings, bool on);
 
     // The wave-in data message: the level bar sized, the buffer queued again.
     void OnBufferFilled(const WaveCompletion& completion);
@@ -63,6 +70,7 @@ class Microphone : public MicrophoneControl {
     bool MixerValue(MixerOperation operation, uint32_t& value, uint32_t& minimum,
                     uint32_t& maximum);
     void ShowGain(SoundSettings& settings, int percent);
+    void ReadBackListen(SoundSettings& settings, const std::u16string& endpoint);
 
     Ports ports_;
     OsClass osClass_;

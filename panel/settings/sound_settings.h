@@ -41,6 +41,8 @@ struct SoundSettings {
     int micGain = 0;  // percent, read back from Windows
     bool micBoost = false;
     bool micMute = false;
+    // "Listen to this device" as Windows last reported it; Windows keeps it, not the profiles.
+    bool listen = false;
     bool ledOn = true;
     bool syncToDevice = false;  // gates the equalizer and 3D register writes
     bool devicePresent = false;

@@ -279,6 +279,14 @@ const std::vector<TaggedControl>& ControlTable() {
          .pictures = {u"D33DENImageUp", u"D33DENImageDown"},
          .labelKey = u"Label3DEnable",
          .withoutDevice = W::Warns},
+        {.tag = tags::kListen,
+         .kind = K::Switch,
+         .page = P::kMic,
+         .flag = F::Listen,
+         .section = u"Mic",
+         .pictures = {u"ListenImageUp", u"ListenImageDown"},
+         .labelKey = u"LabelListen",
+         .withoutDevice = W::Warns},
         // The equalizer knobs take the frequency written under their bar as their name.
         {.tag = tags::kEq60Hz,
          .kind = K::Knob,
@@ -465,6 +473,8 @@ int FlagValue(StateFlag flag, const PanelState& state) {
             return state.micBoost;
         case F::MicMute:
             return state.micMute;
+        case F::Listen:
+            return state.listen;
         case F::VirtualEnable:
             return state.virtualEnable;
         case F::RotateClockwise:

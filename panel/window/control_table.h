@@ -70,6 +70,7 @@ inline constexpr int kRotateCounterclockwise = 50;
 inline constexpr int kLed = 51;
 // The 3D page's own 3D switch: the same state and press as `k3DEnable`, its own pictures.
 inline constexpr int k3DEnableOn3DPage = 52;
+inline constexpr int kListen = 53;
 inline constexpr int kEq60HzBar = 129;
 inline constexpr int kEq300HzBar = 130;
 inline constexpr int kEq1200HzBar = 131;
@@ -105,6 +106,7 @@ enum class StateFlag {
     Fbm,
     MicBoost,
     MicMute,
+    Listen,
     VirtualEnable,
     RotateClockwise,
     RotateCounterclockwise,

@@ -33,6 +33,16 @@ int RoundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? static_cast<int>(floor) : static_cast<int>(floor) + 1;
 }
 
+uint32_t DisabledTextColor(uint32_t text, uint32_t ground) {
+    uint32_t dimmed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t a = (text >> shift) & 0xFF;
+        const uint32_t b = (ground >> shift) & 0xFF;
+        dimmed |= ((a + b + 1) / 2) << shift;
+    }
+    return dimmed;
+}
+
 void ApplyLabelStyle(LabelStyleEntry& entry, const GlobalLabelStyle& global, Control& label,
                      bool selected, double fontScale, WindowHost* measure) {
     if (entry.caption.empty() || entry.caption == u"(null)") {

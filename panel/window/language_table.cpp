@@ -54,6 +54,7 @@ std::vector<LabelKey> BuildLabelKeys() {
          tags::kEffectStoneGallery},
         {u"Mic", u"LabelMicBoost", u"MicBoostLabel", tags::kMicBoost},
         {u"Mic", u"LabelMicMute", u"MicMuteLabel", tags::kMicMute},
+        {u"Mic", u"LabelListen", u"ListenLabel", tags::kListen},
         {u"Mic", u"LabelMicGain", u"MicGainLabel", std::nullopt},
         {u"Mic", u"LabelMicValue", u"MicValueLabel", std::nullopt},
         {u"Virtual7ch1", u"Label7ch1Enable", u"VirtualENLabel", tags::kVirtualEnable},
@@ -77,6 +78,8 @@ int32_t GlobalNumber(const std::u16string& value) {
 
 const std::vector<LabelKey>& LabelKeys() {
     static const std::vector<LabelKey> keys = BuildLabelKeys();
+    // The language table holds one entry per key in an array of this size.
+    if (keys.size() != kLabelKeyCount) throw std::logic_error("label keys and their count differ");
     return keys;
 }
 

@@ -12,7 +12,7 @@
 
 namespace tonedeck {
 
-inline constexpr std::size_t kLabelKeyCount = 48;
+inline constexpr std::size_t kLabelKeyCount = 49;
 inline constexpr std::size_t kCaptionChars = 127;
 inline constexpr std::size_t kFontNameChars = 63;
 

@@ -25,7 +25,7 @@ struct SkinKey {
     std::u16string_view control;  // layout keys that size a control; empty otherwise
 };
 
-inline constexpr std::size_t kSkinImageSlots = 128;
+inline constexpr std::size_t kSkinImageSlots = 130;
 
 // Every key, section by section, in the order LoadSkinSettings reads them.
 const std::vector<SkinKey>& SkinKeys();

@@ -58,7 +58,8 @@ void LoadSkinSettings(ProfileStore& profiles, const std::u16string& settingsFile
         ReadProfileStringToBuffer(profiles, settingsFile, std::u16string(key.section),
                                   std::u16string(key.key), value);
         if (key.kind == SkinKeyKind::Image) {
-            settings.entries[slot++] = ParseSkinImageValue(value);
+            // One slot per image key: a key added without its slot is a fault of this build.
+            settings.entries.at(slot++) = ParseSkinImageValue(value);
             continue;
         }
         auto fields = SplitFields(value);

@@ -51,6 +51,7 @@ struct PanelState {
     bool fbm = true;
     bool micBoost = false;
     bool micMute = false;
+    bool listen = false;  // as the capture endpoint reports it
     bool virtualEnable = false;
     bool rotateClockwise = false;
     bool rotateCounterclockwise = false;

@@ -74,6 +74,22 @@ bool SimAudioSystem::SetMute(const std::u16string& endpoint, bool mute) {
     return true;
 }
 
+std::optional<bool> SimAudioSystem::GetListen(const std::u16string& endpoint) {
+    SimCaptureEndpoint* e = Endpoint(endpoint);
+    if (!e || e->listenReadFails) return std::nullopt;
+    return e->listen.value_or(false);
+}
+
+ListenWrite SimAudioSystem::SetListen(const std::u16string& endpoint, bool on) {
+    ++endpointCalls;
+    SimCaptureEndpoint* e = Endpoint(endpoint);
+    if (!e) return ListenWrite::kFailed;
+    if (e->listenWriteDenied) return ListenWrite::kAccessDenied;
+    e->listen = on;
+    ++e->listenWrites;
+    return ListenWrite::kDone;
+}
+
 std::optional<bool> SimAudioSystem::GetAutoGainControl(const std::u16string& endpoint) {
     ++endpointCalls;
     SimCaptureEndpoint* e = Endpoint(endpoint);

@@ -25,6 +25,13 @@ struct SimCaptureEndpoint {
     bool mute = false;
     bool hasAutoGainControl = true;
     bool autoGainControl = false;
+    // The listen switch in the property store: absent until something writes it.
+    std::optional<bool> listen;
+    bool listenReadFails = false;
+    // The store opened for writing answers as it does for a user without administrator
+    // rights.
+    bool listenWriteDenied = false;
+    int listenWrites = 0;
     // Every scalar set, in order.
     std::vector<float> scalarsSet;
 };
@@ -62,6 +69,8 @@ class SimAudioSystem : public AudioSystem {
     bool SetMute(const std::u16string& endpoint, bool mute) override;
     std::optional<bool> GetAutoGainControl(const std::u16string& endpoint) override;
     bool SetAutoGainControl(const std::u16string& endpoint, bool enabled) override;
+    std::optional<bool> GetListen(const std::u16string& endpoint) override;
+    ListenWrite SetListen(const std::u16string& endpoint, bool on) override;
 
     uint32_t MixerDeviceCount() override { return static_cast<uint32_t>(mixers.size()); }
     MixerHandle OpenMixer(uint32_t index) override;
@@ -84,7 +93,7 @@ class SimAudioSystem : public AudioSystem {
 
     SimCaptureEndpoint* Endpoint(const std::u16string& id);
     std::size_t OpenMixerCount() const { return openMixers_.size(); }
-    // Calls that reached an endpoint (volume, mute or gain control), in order.
+    // Calls that reached an endpoint (volume, mute, gain control or a listen write), in order.
     int endpointCalls = 0;
 
   private:

@@ -40,6 +40,11 @@ constexpr GUID kIidAudioAutoGainControl = {
     0x85401FD4, 0x6DE4, 0x4B9D, {0x98, 0x69, 0x2D, 0x67, 0x53, 0xA8, 0x2F, 0x3C}};
 constexpr PROPERTYKEY kFriendlyName = {
     {0xA45C254E, 0xDF1C, 0x4EFD, {0x80, 0x20, 0x67, 0xD1, 0x46, 0xA8, 0x50, 0xE0}}, 14};
+// The capture endpoint's "Listen to this device" switch (VT_BOOL). The key is not in the SDK's
+// headers: it is the one Windows' Sound settings keep the switch under, {...},0 beside it
+// naming the playback endpoint (absent: the default one).
+constexpr PROPERTYKEY kListenEnabled = {
+    {0x24DBB0FC, 0x9311, 0x4B3D, {0x9C, 0xF0, 0x18, 0xFF, 0x15, 0x56, 0x39, 0xD4}}, 1};
 constexpr GUID kClsidDirectSoundPrivate = {
     0x11AB3EC0, 0x25EC, 0x11D1, {0xA4, 0xD8, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
 constexpr GUID kPropSetDirectSoundDevice = {
@@ -254,6 +259,42 @@ bool Win32AudioSystem::SetAutoGainControl(const std::u16string& endpoint, bool e
     ComScope com;
     ComRef<AutoGainControlInterface> control = AutoGainControl(endpoint);
     return control && SUCCEEDED(control->SetEnabled(enabled ? TRUE : FALSE, &kNoEventContext));
+}
+
+std::optional<bool> Win32AudioSystem::GetListen(const std::u16string& endpoint) {
+    ComScope com;
+    ComRef<IMMDevice> device = DeviceById(ToWide(endpoint));
+    ComRef<IPropertyStore> store;
+    if (!device || FAILED(device->OpenPropertyStore(STGM_READ, store.Put()))) return std::nullopt;
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    std::optional<bool> listen;
+    if (SUCCEEDED(store->GetValue(kListenEnabled, &value))) {
+        // Never written: the switch is off.
+        if (value.vt == VT_EMPTY) listen = false;
+        if (value.vt == VT_BOOL) listen = value.boolVal != VARIANT_FALSE;
+    }
+    PropVariantClear(&value);
+    return listen;
+}
+
+ListenWrite Win32AudioSystem::SetListen(const std::u16string& endpoint, bool on) {
+    ComScope com;
+    ComRef<IMMDevice> device = DeviceById(ToWide(endpoint));
+    if (!device) return ListenWrite::kFailed;
+    ComRef<IPropertyStore> store;
+    // Read-write access is an administrator's only.
+    const HRESULT opened = device->OpenPropertyStore(STGM_READWRITE, store.Put());
+    if (opened == E_ACCESSDENIED) return ListenWrite::kAccessDenied;
+    if (FAILED(opened) || !store) return ListenWrite::kFailed;
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
+    const HRESULT written = store->SetValue(kListenEnabled, value);
+    if (written == E_ACCESSDENIED) return ListenWrite::kAccessDenied;
+    if (FAILED(written) || FAILED(store->Commit())) return ListenWrite::kFailed;
+    return ListenWrite::kDone;
 }
 
 }  // namespace tonedeck

@@ -15,6 +15,8 @@ class Win32AudioSystem : public AudioSystem {
     bool SetMute(const std::u16string& endpoint, bool mute) override;
     std::optional<bool> GetAutoGainControl(const std::u16string& endpoint) override;
     bool SetAutoGainControl(const std::u16string& endpoint, bool enabled) override;
+    std::optional<bool> GetListen(const std::u16string& endpoint) override;
+    ListenWrite SetListen(const std::u16string& endpoint, bool on) override;
 
     uint32_t MixerDeviceCount() override;
     MixerHandle OpenMixer(uint32_t index) override;

@@ -18,8 +18,8 @@ constexpr SettingsPage kPages[] = {SettingsPage::kEq, SettingsPage::k3D, Setting
                                    SettingsPage::kMic, SettingsPage::kVirtual71};
 
 TEST(ControlTable, WithoutTheDeviceExactlyTheListedButtonsWarn) {
-    const std::set<int> warn = {2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                16, 17, 18, 19, 20, 21, 22, 47, 48, 51, 52};
+    const std::set<int> warn = {2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16,
+                                17, 18, 19, 20, 21, 22, 47, 48, 51, 52, 53};
     PanelState absent;
     absent.devicePresent = false;
     for (int tag = 0; tag <= 140; ++tag) {
@@ -60,6 +60,7 @@ TEST(ControlTable, EachSwitchShowsItsOwnState) {
         {tags::kFbm, &PanelState::fbm},
         {tags::kMicBoost, &PanelState::micBoost},
         {tags::kMicMute, &PanelState::micMute},
+        {tags::kListen, &PanelState::listen},
         {tags::kVirtualEnable, &PanelState::virtualEnable},
         {tags::kRotateClockwise, &PanelState::rotateClockwise},
         {tags::kRotateCounterclockwise, &PanelState::rotateCounterclockwise},

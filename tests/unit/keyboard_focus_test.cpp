@@ -88,7 +88,7 @@ TEST(KeyboardFocusOrder, EveryPageInReadingOrderBetweenTheWindowsOwnControls) {
         {2,
          {u"EffectButtonNonImage", u"EffectButtonTheaterImage", u"EffectButtonStoneGalleryImage",
           u"EffectButtonLivingroomImage", u"EffectButtonBathroomImage"}},
-        {3, {u"MicSliderImage", u"MicBoostImage", u"MicMuteImage"}},
+        {3, {u"MicSliderImage", u"MicBoostImage", u"MicMuteImage", u"ListenImage"}},
         {4,
          {u"VirtualEnableImage", u"VirtualClockwiseImage", u"VirtualResetImage",
           u"VirtualCounterclockwiseImage"}},

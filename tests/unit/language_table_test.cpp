@@ -207,12 +207,12 @@ TEST_F(LanguageFiles, NumberErrorInGlobalFontEndsTheLoad) {
     }
 }
 
-TEST(LabelKeys, FortyEightInReadingOrder) {
+TEST(LabelKeys, InReadingOrder) {
     const auto& keys = LabelKeys();
     ASSERT_EQ(keys.size(), kLabelKeyCount);
     EXPECT_EQ(keys.front().key, u"LabelMenu1");
     EXPECT_EQ(keys[16].key, u"LableEQ3DEnable");
-    EXPECT_EQ(keys[46].key, u"LabelAbout");
+    EXPECT_EQ(keys[kLabelKeyCount - 2].key, u"LabelAbout");
     EXPECT_EQ(keys.back().key, u"LabelWarning");
 }
 

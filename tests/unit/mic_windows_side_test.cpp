@@ -306,5 +306,102 @@ TEST(ListenToDevice, ClickSwitchesOffRestartsAndWaits) {
     EXPECT_EQ(clock.sleeps(), (std::vector<uint32_t>{100, 300}));
 }
 
+// The switch through the endpoint's property store, and the registry with a restart of the
+// audio service where the store refuses it.
+TEST(SwitchListening, StoreFirstThenRegistryThenAPlainNo) {
+    struct Row {
+        const char* name;
+        bool storeDenied;
+        bool endpointKnownToTheStore;
+        bool registryHasTheEndpoint;
+        bool registryDenied;
+        bool serviceRefusesStart;
+        ListenOutcome outcome;
+        bool storeOn;
+        bool registryOn;
+        std::vector<std::u16string> serviceRequests;
+    };
+    const std::vector<Row> rows = {
+        {"the store takes it: no restart",
+         false,
+         true,
+         true,
+         false,
+         false,
+         ListenOutcome::kSet,
+         true,
+         false,
+         {}},
+        {"store refused, registry written, service restarted",
+         true,
+         true,
+         true,
+         false,
+         false,
+         ListenOutcome::kSetWithRestart,
+         false,
+         true,
+         {u"1", u"start"}},
+        {"store refused, service will not start again",
+         true,
+         true,
+         true,
+         false,
+         true,
+         ListenOutcome::kRestartFailed,
+         false,
+         true,
+         {u"1", u"start"}},
+        {"no rights for either: nothing restarted",
+         true,
+         true,
+         true,
+         true,
+         false,
+         ListenOutcome::kNeedsAdministrator,
+         false,
+         false,
+         {}},
+        {"no such endpoint anywhere",
+         false,
+         false,
+         false,
+         false,
+         false,
+         ListenOutcome::kFailed,
+         false,
+         false,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SimAudioSystem audio;
+        AddUsbMicrophone(audio, {});
+        SimCaptureEndpoint& endpoint = audio.endpoints[0];
+        endpoint.listenWriteDenied = row.storeDenied;
+        if (!row.endpointKnownToTheStore) endpoint.active = false;
+        SimRegistry registry;
+        registry.windows64 = true;
+        const std::u16string properties = std::u16string(kCaptureEndpointsKey) + u"\\{a}";
+        if (row.registryHasTheEndpoint) {
+            PutCaptureEndpointKey(registry, u"{a}",
+                                  u"{2}.\\\\?\\usb#vid_0c76&pid_161b&mi_00#7&1#{x}");
+        }
+        if (row.registryDenied) registry.DenyKey(properties + u"\\Properties");
+        SimServiceManager services;
+        SimService service{kServiceRunning, 1};
+        service.refusesStart = row.serviceRefusesStart;
+        services.Install(u"audiosrv", service);
+        SimClock clock;
+        EXPECT_EQ(SwitchListening({audio, registry, services, clock}, endpoint.id, true, kVendor,
+                                  kProduct),
+                  row.outcome)
+            << row.name;
+        EXPECT_EQ(endpoint.listen.value_or(false), row.storeOn) << row.name;
+        const auto value = Listen(registry, u"{a}", kListen1);
+        EXPECT_EQ(value.has_value() && value->data[8] == 0xFF, row.registryOn) << row.name;
+        EXPECT_EQ(services.At(u"audiosrv").requests, row.serviceRequests) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace tonedeck

@@ -11,6 +11,8 @@
 #include "panel/window/control_table.h"
 #include "platform/sim/sim_audio_system.h"
 #include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_system_info.h"
 #include "platform/sim/sim_wave_input.h"
 
@@ -26,7 +28,9 @@ struct RecordingMicView : MicView {
     const SkinLayout& Layout() const override { return layout; }
     void ShowMicValue(int percent) override { value = std::to_string(percent); }
     void PlaceMicSlider(int top) override { sliderTops.push_back(top); }
-    void ShowMicSwitch(int tag, bool on) override { (tag == tags::kMicBoost ? boost : mute) = on; }
+    void ShowMicSwitch(int tag, bool on) override {
+        (tag == tags::kMicBoost ? boost : tag == tags::kListen ? listen : mute) = on;
+    }
     void SetLevelBarWidth(int32_t width) override { widths.push_back(width); }
 
     SkinLayout layout;
@@ -34,14 +38,15 @@ struct RecordingMicView : MicView {
     std::vector<int> sliderTops;
     std::optional<bool> boost;
     std::optional<bool> mute;
+    std::optional<bool> listen;
     std::vector<int32_t> widths;
 };
 
 class MicrophoneTest : public ::testing::Test {
   protected:
     Microphone& Make(OsClass osClass) {
-        microphone.emplace(Microphone::Ports{audio, wave, system, view}, osClass,
-                           [this] { return ids; });
+        microphone.emplace(Microphone::Ports{audio, wave, system, view, registry, services, clock},
+                           osClass, [this] { return ids; });
         return *microphone;
     }
     // The window's part: every wave-in message handed to the microphone.
@@ -60,6 +65,8 @@ class MicrophoneTest : public ::testing::Test {
     SimClock clock;
     SimWaveInput wave{clock};
     SimSystemInfo system;
+    SimRegistry registry;
+    SimServiceManager services;
     RecordingMicView view;
     VidPid ids{0x0C76, 0x161B};
     SoundSettings settings;
@@ -144,6 +151,43 @@ TEST_F(CoreAudioMicrophone, BoostAndMuteGoToTheEndpoint) {
     EXPECT_TRUE(endpoint().mute);
     microphone->SetBoost(false);
     EXPECT_FALSE(endpoint().autoGainControl);
+}
+
+TEST_F(CoreAudioMicrophone, ListenIsReadBackFromTheEndpoint) {
+    endpoint().listen = true;
+    microphone->ReadBackMic(settings);
+    EXPECT_TRUE(settings.listen);
+    EXPECT_EQ(view.listen, true);
+    EXPECT_EQ(view.mute, false) << "the listen switch is a control of its own";
+
+    // A store that cannot be read keeps what was last known.
+    endpoint().listenReadFails = true;
+    microphone->ReadBackMic(settings);
+    EXPECT_TRUE(settings.listen);
+}
+
+TEST_F(CoreAudioMicrophone, ListenSwitchShowsWhatTheEndpointTook) {
+    services.Install(u"audiosrv", SimService{kServiceRunning, 1});
+    EXPECT_EQ(microphone->SwitchListening(settings, true), ListenOutcome::kSet);
+    EXPECT_EQ(endpoint().listen, true);
+    EXPECT_TRUE(settings.listen);
+    EXPECT_EQ(view.listen, true);
+    EXPECT_TRUE(services.At(u"audiosrv").requests.empty()) << "no audio service restart";
+
+    // Refused for want of rights: the control goes back to what Windows still has.
+    endpoint().listenWriteDenied = true;
+    EXPECT_EQ(microphone->SwitchListening(settings, false), ListenOutcome::kNeedsAdministrator);
+    EXPECT_EQ(endpoint().listen, true);
+    EXPECT_TRUE(settings.listen);
+    EXPECT_EQ(view.listen, true);
+    EXPECT_FALSE(microphone->EndpointHeld());
+}
+
+TEST_F(CoreAudioMicrophone, ListenWithoutItsEndpointChangesNothing) {
+    endpoint().friendlyName = u"Microphone (Webcam)";
+    EXPECT_EQ(microphone->SwitchListening(settings, true), ListenOutcome::kFailed);
+    EXPECT_FALSE(endpoint().listen.has_value());
+    EXPECT_EQ(view.listen, false);
 }
 
 TEST_F(CoreAudioMicrophone, CaptureFeedsTheMeterWhileRunning) {

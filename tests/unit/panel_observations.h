@@ -55,6 +55,7 @@ inline void ExpectSameEffect(StartedPanel& actual, StartedPanel& expected) {
     EXPECT_EQ(Traffic(actual.timeline), Traffic(expected.timeline));
     EXPECT_EQ(actual.audio.endpointCalls, expected.audio.endpointCalls);
     EXPECT_EQ(actual.audio.endpoints.front().mute, expected.audio.endpoints.front().mute);
+    EXPECT_EQ(actual.audio.endpoints.front().listen, expected.audio.endpoints.front().listen);
     EXPECT_EQ(Looks(actual.Panel().Window().Controls()),
               Looks(expected.Panel().Window().Controls()));
     EXPECT_EQ(actual.firmware().gpio(), expected.firmware().gpio());

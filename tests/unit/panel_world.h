@@ -12,6 +12,8 @@
 #include "panel/app/panel_controller.h"
 #include "platform/sim/emulated_profile_store.h"
 #include "platform/sim/sim_audio_system.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_system_info.h"
 #include "platform/sim/sim_wave_input.h"
 #include "settings_rig.h"
@@ -115,7 +117,7 @@ struct PanelWorld {
         if (!panel) {
             panel = std::make_unique<PanelController>(
                 PanelPorts{profiles, files, system, pictures, host, audio, wave, dialogs, shell,
-                           clock, hidBus, ioControl, world.deviceTree()},
+                           clock, hidBus, ioControl, world.deviceTree(), registry, services},
                 config, 6);
             shell.onTimer = [this] { panel->OnRotationTick(); };
             shell.onTimer1 = [this] { panel->OnPresencePoll(); };
@@ -167,6 +169,8 @@ struct PanelWorld {
     TimelineHidBus hidBus;
     TimelineIoControl ioControl;
     SimAudioSystem audio;
+    SimRegistry registry;
+    SimServiceManager services;
     SimWaveInput wave;
     ScriptedDialogs dialogs;
     RecordingShell shell;

@@ -47,6 +47,7 @@ TEST(QuickControl, EachActionSendsAndShowsWhatItsButtonDoes) {
         {QuickAction::EffectNone, u"EffectButtonNonImage", u"PageEffectLabel"},
         {QuickAction::Virtual, u"VirtualEnableImage", u"PageVirtual7p1Label"},
         {QuickAction::MicMute, u"MicMuteImage", u"PageMicLabel"},
+        {QuickAction::Listen, u"ListenImage", u"PageMicLabel"},
         {QuickAction::Led, u"LEDImage", nullptr},
     };
     for (const ClickCase& c : cases) {
@@ -129,6 +130,33 @@ TEST(QuickControl, ChecksFollowThePanelWhicheverWayItChanged) {
     const bool led = checked(QuickAction::Led);
     world.Panel().RunQuickAction(QuickAction::Led);
     EXPECT_NE(checked(QuickAction::Led), led);
+}
+
+// "Listen to this device": the menu's check shows what the endpoint reports, a press goes to
+// the endpoint, and a refusal for want of rights is said, not hidden.
+TEST(QuickControl, ListenShowsTheEndpointAndSaysWhenWindowsRefuses) {
+    Started world;
+    SimCaptureEndpoint& endpoint = world.audio.endpoints.front();
+    auto checked = [&world] {
+        return Item(world.Panel().QuickMenu(), QuickAction::Listen)->checked;
+    };
+    EXPECT_FALSE(checked());
+    world.Click(u"PageMicLabel");
+
+    world.Click(u"ListenLabel");
+    EXPECT_EQ(endpoint.listen, true);
+    EXPECT_TRUE(checked());
+    EXPECT_TRUE(world.host.warnings.empty());
+
+    endpoint.listenWriteDenied = true;
+    world.Click(u"ListenImage");
+    EXPECT_EQ(endpoint.listen, true) << "Windows kept it";
+    EXPECT_TRUE(checked()) << "and so does the panel";
+    ASSERT_EQ(world.host.warnings.size(), 1u);
+    EXPECT_EQ(U16ToUtf8(world.host.warnings[0]),
+              "Only an administrator can switch \"Listen to this device\" for this microphone, "
+              "in Windows' Sound settings.");
+    world.host.warnings.clear();
 }
 
 bool EndsWith(const std::u16string& text, const std::u16string& end) {

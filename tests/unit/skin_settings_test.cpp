@@ -11,12 +11,12 @@ namespace {
 
 using testing_window::Png;
 
-TEST(SkinKeys, OneHundredTwentyEightImageSlots) {
+TEST(SkinKeys, OneImageSlotPerImageKey) {
     std::size_t images = 0;
     for (const auto& key : SkinKeys()) images += key.kind == SkinKeyKind::Image;
     EXPECT_EQ(images, kSkinImageSlots);
     EXPECT_EQ(SkinImageSlot(u"Main", u"MainFormImage"), 0u);
-    EXPECT_EQ(SkinImageSlot(u"About", u"LogoImage"), 127u);
+    EXPECT_EQ(SkinImageSlot(u"About", u"LogoImage"), kSkinImageSlots - 1);
     EXPECT_NE(SkinImageSlot(u"Main", u"LogoImage"), SkinImageSlot(u"About", u"LogoImage"));
 }
 

@@ -86,6 +86,23 @@ TEST(AudioAdapters, EndpointOperationsReachTheEndpointById) {
               kEndpointCallFailed);
 }
 
+// The listen switch in the endpoint's property store. Wine 8 reads the store (a switch never
+// written reads as off) but takes no write to it, so the panel's answer to a refused write is
+// what shows here; the write itself, and Windows' refusal to a user who is not an administrator,
+// are shown on the simulated endpoint.
+TEST(AudioAdapters, ListenSwitchIsReadFromTheEndpointsPropertyStore) {
+    Win32AudioSystem audio;
+    const auto endpoint = DefaultEndpoint(audio);
+    ASSERT_TRUE(endpoint.has_value());
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false)) << "never written: off";
+    EXPECT_EQ(audio.SetListen(endpoint->id, true), ListenWrite::kFailed);
+    EXPECT_EQ(audio.GetListen(endpoint->id), std::optional<bool>(false)) << "nothing claimed";
+
+    const std::u16string unknown = u"{0.0.1.00000000}.{00000000-0000-0000-0000-000000000000}";
+    EXPECT_EQ(audio.GetListen(unknown), std::nullopt);
+    EXPECT_EQ(audio.SetListen(unknown, true), ListenWrite::kFailed);
+}
+
 TEST(AudioAdapters, MixerWaveInLineVolumeRoundTrip) {
     Win32AudioSystem audio;
     std::optional<uint32_t> found;

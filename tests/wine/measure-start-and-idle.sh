@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Inside a Wine session: start-to-tray times of Tonedeck.exe (with the shipped data, no device)
 # and of minimal-tray.exe, taken in turns, and the CPU time of each while idle in the tray.
-# For Tonedeck.exe also its private memory in the tray, shown and hidden again, and the time from
-# a click on its tray icon to its picture on the screen, the first showing and the second.
+# For both also the private memory in the tray, shown and hidden again, and the time from a click
+# on the tray icon to the picture on the screen, the first showing and the second: minimal-tray.exe
+# runs with its one-colour window, which tells Wine's share of a showing from the panel's.
 # Both are ended by the exit message between runs.
 set -euo pipefail
 : "${TONEDECK_BUILD:?}" "${TONEDECK_SOURCE:?}" "${RUNS:?}"
@@ -23,17 +24,23 @@ show_ms() {  # a click on the tray icon until the window's picture covers the sc
     wait_until 20 "the window paints" eval '[[ $(centre_pixel) != "$desktop" ]]'
     echo $((($(date +%s%N) - began) / 1000000))
 }
-hide_window() {
-    hide_with_escape
+hide_window() {  # program
+    if [[ $1 == Tonedeck.exe ]]; then
+        hide_with_escape
+    else
+        xdotool search --name '^MinimalTrayWindow$' windowfocus --sync key Escape
+        wait_until 20 "the window hides" \
+            eval '! xdotool search --onlyvisible --name "^MinimalTrayWindow\$" >/dev/null 2>&1'
+    fi
     sleep 2  # for the screen to show the desktop again
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ticks_per_second=$(getconf CLK_TCK)
 
-run() {  # program: prints "start-ms idle-cpu-ms private-kB", for Tonedeck.exe then "first-show-ms shown-kB hidden-kB second-show-ms"
+run() {  # program: prints "start-ms idle-cpu-ms private-kB first-show-ms shown-kB hidden-kB second-show-ms"
     local began reached before after private shown="" program=$sim_folder/$1 pid wine_pid
     began=$(date +%s%N)
-    wine "$program" &
+    if [[ $1 == Tonedeck.exe ]]; then wine "$program" & else wine "$program" window & fi
     wine_pid=$!
     pids+=("$wine_pid")
     wait_until 60 "$1 shows its tray icon" tray_shows
@@ -44,11 +51,9 @@ run() {  # program: prints "start-ms idle-cpu-ms private-kB", for Tonedeck.exe t
     sleep 10
     after=$(cpu_ticks "$pid")
     private=$(private_kb "$pid")
-    if [[ $1 == Tonedeck.exe ]]; then
-        shown="$(show_ms) $(private_kb "$pid")"
-        hide_window
-        shown+=" $(private_kb "$pid") $(show_ms)"
-    fi
+    shown="$(show_ms) $(private_kb "$pid")"
+    hide_window "$1"
+    shown+=" $(private_kb "$pid") $(show_ms)"
     send_exit "$wine_pid"
     ended "$wine_pid" 20
     wait_until 20 "the tray icon of $1 goes" eval '! tray_shows'
@@ -73,8 +78,10 @@ panel_private=$(cut -d' ' -f3 "$sim_folder/panel.times" | median)
 minimal_private=$(cut -d' ' -f3 "$sim_folder/minimal.times" | median)
 echo "private memory idle in the tray, median: Tonedeck.exe $panel_private kB, minimal-tray.exe $minimal_private kB," \
      "difference $((panel_private - minimal_private)) kB"
-column() { cut -d' ' -f"$1" "$sim_folder/panel.times" | median; }
-echo "Tonedeck.exe, median: shown $(column 5) kB, hidden again $(column 6) kB;" \
-     "tray click to picture: first showing $(column 4) ms, second $(column 7) ms"
+column() { cut -d' ' -f"$1" "$sim_folder/$2.times" | median; }
+echo "Tonedeck.exe, median: shown $(column 5 panel) kB, hidden again $(column 6 panel) kB;" \
+     "tray click to picture: first showing $(column 4 panel) ms, second $(column 7 panel) ms"
+echo "minimal-tray.exe with its window, median: tray click to picture: first showing" \
+     "$(column 4 minimal) ms, second $(column 7 minimal) ms"
 echo "all runs (start ms, idle CPU ms, private kB in the tray, first show ms, shown kB, hidden kB, second show ms): Tonedeck.exe $(tr '\n' ';' <"$sim_folder/panel.times")" \
      "minimal-tray.exe $(tr '\n' ';' <"$sim_folder/minimal.times")"

@@ -51,7 +51,7 @@ SimulatedPanel::SimulatedPanel(std::ostream& out, bool devicePresent,
     }
     panel_ = std::make_unique<PanelController>(
         PanelPorts{profiles_, files_, system_, pictures_, *this, audio_, wave_, *this, *this,
-                   clock_, hidBus_, ioControl_, world_.deviceTree()},
+                   clock_, hidBus_, ioControl_, world_.deviceTree(), registry_, services_},
         config_, kSimulatedOsClass);
     shown_ = Snapshot();
 }

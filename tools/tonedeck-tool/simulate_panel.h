@@ -15,6 +15,8 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_device_world.h"
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_service_manager.h"
 #include "platform/sim/sim_system_info.h"
 #include "platform/sim/sim_wave_input.h"
 #include "tools/tonedeck-tool/simulate_traffic.h"
@@ -108,6 +110,8 @@ class SimulatedPanel : private WindowHost, private PanelShell, private ProfileDi
     PrintingHidBus hidBus_;
     PrintingIoControl ioControl_;
     SimAudioSystem audio_;
+    SimRegistry registry_;
+    SimServiceManager services_;
     SimWaveInput wave_;
     AudioConfig config_;
     int timer1_ = 0;
