@@ -279,9 +279,10 @@ run_setup() {  # trace-file language-keys language-folder title message-boxes lo
     local code=0
     wait "$setup_pid" || code=$?
     ((code == expected % 256)) || fail "the wizard ended with $code, not $expected"
-    local choice='##### Finish: the control panel starts #####'
-    [[ $finish == failed ]] && choice='##### Finish: the control panel is not started #####'
-    log_ends_with "$(winepath -u "$log")" "##### Finish page: $page_text #####" "$offer" "$choice" \
+    local choice=('##### Finish: the control panel starts #####'
+        "##### Control panel started as the signed-in user: $program_files\\Tonedeck\\Tonedeck.exe #####")
+    [[ $finish == failed ]] && choice=('##### Finish: the control panel is not started #####')
+    log_ends_with "$(winepath -u "$log")" "##### Finish page: $page_text #####" "$offer" "${choice[@]}" \
         "##### Exit code = $expected #####"
 }
 
