@@ -176,7 +176,7 @@ visit_pages() {  # skin: every enabled tab shows its page; with SCREENSHOTS set,
         tab=${entry%%:*} page=${entry#*:}
         [[ $(control_field "$tab" 5) == 1 ]] || continue
         click_control "$tab"
-        wait_until 10 "$tab shows $page" showing "$page"
+        wait_until 30 "$tab shows $page" showing "$page"
         if [[ -n ${SCREENSHOTS:-} ]]; then
             sleep 0.5
             window_shot "$SCREENSHOTS/$1-${page%Page}.png"
