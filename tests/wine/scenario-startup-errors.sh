@@ -41,8 +41,9 @@ echo "== the installer without AudioConfig.cfg"
 mkdir -p "$c/setup1"
 cp -r "$dist/." "$c/setup1/"
 rm "$c/setup1/AudioConfig.cfg"
-# Without the configuration the icon's name is empty: its loading fails first.
-error_box_stays 'C:\setup1\TonedeckSetup.exe' TonedeckSetup 'Cannot load the icon' 1
+# Without the configuration every name is empty: the check of the names refuses the first one
+# before any of them becomes a path.
+error_box_stays 'C:\setup1\TonedeckSetup.exe' TonedeckSetup 'InstallFolderName=, which is not a plain name' 1
 
 echo "== the installer without its icon file"
 mkdir -p "$c/setup2"
