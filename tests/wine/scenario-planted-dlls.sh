@@ -111,8 +111,8 @@ seen=$(wine "$probe" run 300 'C:\Downloads\TonedeckSetup.exe' /quiet </dev/null 
 planted_loaded "the installer, /quiet"
 
 echo "== the uninstaller, asked as a user asks it, with the control panel running"
-wine "$install/Tonedeck.exe" </dev/null >/dev/null 2>&1 &
-pids+=($!)
+# /quiet started the panel in the tray as the signed-in user; a second start would bring its window
+# up under the title the uninstaller's boxes carry.
 wait_until 60 "the control panel runs" panel_running
 box() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
 answer() {  # key: pressed in the box until it closes
