@@ -111,8 +111,13 @@ seen=$(wine "$probe" run 300 'C:\Downloads\TonedeckSetup.exe' /quiet </dev/null 
 planted_loaded "the installer, /quiet"
 
 echo "== the uninstaller, asked as a user asks it, with the control panel running"
-# /quiet started the panel in the tray as the signed-in user; a second start would bring its window
-# up under the title the uninstaller's boxes carry.
+# /quiet starts the panel in the tray as the signed-in user where Wine's desktop shell takes the
+# request; a second start would bring its window up under the title the uninstaller's boxes carry.
+sleep 5
+if ! panel_running; then
+    wine "$install/Tonedeck.exe" </dev/null >/dev/null 2>&1 &
+    pids+=($!)
+fi
 wait_until 60 "the control panel runs" panel_running
 box() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
 answer() {  # key: pressed in the box until it closes

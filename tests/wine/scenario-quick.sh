@@ -54,6 +54,9 @@ start_sim_panel
 wait_until 20 "the hotkey report shows" box_shows
 report=$(box_text)
 echo "$report"
+# The lines as the file now stands: the start may have noted the installation's language in it.
+bad_line=$(iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | grep -n '^Led=' | cut -d: -f1)
+alt_f4_line=$(iconv -f UTF-16 -t UTF-8 "$peruser/AudioConfig.cfg" | grep -n '^PresetS3=' | cut -d: -f1)
 grep -qF "Line $bad_line was ignored: Hyper is no key name." <<<"$report" ||
     fail "the report does not name line $bad_line"
 grep -qF "Ctrl+Alt+M (Mute microphone) is in use by another program." <<<"$report" ||

@@ -43,7 +43,7 @@ cp -r "$dist/." "$c/setup1/"
 rm "$c/setup1/AudioConfig.cfg"
 # Without the configuration every name is empty: the check of the names refuses the first one
 # before any of them becomes a path.
-error_box_stays 'C:\setup1\TonedeckSetup.exe' TonedeckSetup 'InstallFolderName=, which is not a plain name' 1
+error_box_stays 'C:\setup1\TonedeckSetup.exe' TonedeckSetup 'InstallFolderName=, which is not a plain name' 1603
 
 echo "== the installer without its icon file"
 mkdir -p "$c/setup2"
