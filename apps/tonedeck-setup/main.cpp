@@ -39,7 +39,9 @@ namespace {
 
 // The common controls (version 6, which the manifest asks for) are loaded here by name, after the
 // search is restricted, rather than imported: they load more DLLs as they start (uxtheme under
-// Wine), which then come from the system folder only.
+// Wine), which then come from the system folder only. By name, not by System32 path: a full path
+// bypasses the manifest's side-by-side redirection and gives version 5; the restricted search
+// still never looks in the program's folder.
 void StartCommonControls() {
     using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     const auto init =
