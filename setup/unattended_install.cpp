@@ -111,8 +111,8 @@ int UnattendedInstall::Finish() {
     const int code = InstallExitCode(result, restartNow, log_ && log_->Failed());
     // Installed and Windows stays up: the panel starts as after the wizard's Finish, as the
     // signed-in user, or else at the next logon.
-    const bool installed = result == InstallResult::kInstalled ||
-                           result == InstallResult::kInstalledRestartNeeded;
+    const bool installed =
+        result == InstallResult::kInstalled || result == InstallResult::kInstalledRestartNeeded;
     if (installed && !restartNow) form_->StartControlPanel();
     Exit(code);
     if (restartNow) ports_.processes.RequestReboot();

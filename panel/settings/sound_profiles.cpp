@@ -274,7 +274,8 @@ FileNotice SoundProfiles::LoadButton() {
     if (!chosen) return std::nullopt;
     // A name typed as it was saved, without ".ini", means the profile of that name; a device is
     // never asked whether it exists.
-    const std::u16string path = NamesDevice(*chosen) ? *chosen : ProfileFileFor(ports_.files, *chosen);
+    const std::u16string path =
+        NamesDevice(*chosen) ? *chosen : ProfileFileFor(ports_.files, *chosen);
     ProfileFile file = ReadProfileFile(path);
     if (file.notice) return file.notice;
     return ApplyProfile(path, ProfileDocument(file.bytes, ProfileMarks::All), false, file.bytes);

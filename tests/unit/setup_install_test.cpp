@@ -370,13 +370,13 @@ TEST_F(Install64Test, ThirtyTwoBitInstallerOnWindows7TakesSixtyFourBitPayloadsAn
     EXPECT_FALSE(world.processes.starts[1].asShellUser);
     EXPECT_EQ(world.processes.starts[1].application, u"C:\\Windows\\system32\\wusa.exe");
     const auto traces = world.TracesFrom(u"===== Install STEP8 =====\n");
-    EXPECT_EQ(traces, (std::vector<std::u16string>{
-                          u"===== Install STEP8 =====\n",
-                          u"***** Service pack KDB3033929 not EXIST! *****\n",
-                          u"***** Install: Windows needs an update. *****\n",
-                          u"==> TMainForm::Copy_KB3033929\n",
-                          u"##### Finish page: Reboot now? #####\n",
-                          u"##### Finish page offers: Yes (checked), No #####\n"}));
+    EXPECT_EQ(
+        traces,
+        (std::vector<std::u16string>{
+            u"===== Install STEP8 =====\n", u"***** Service pack KDB3033929 not EXIST! *****\n",
+            u"***** Install: Windows needs an update. *****\n", u"==> TMainForm::Copy_KB3033929\n",
+            u"##### Finish page: Reboot now? #####\n",
+            u"##### Finish page offers: Yes (checked), No #####\n"}));
     EXPECT_EQ(form->InstallSucceeded(), 1);
 }
 

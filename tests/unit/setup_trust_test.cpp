@@ -405,13 +405,13 @@ TEST(SetupUpdate, WindowsOwnUpdateInstallerRunsThePackageFromTheInstallFolder) {
     // Taken away once it ran; never in a system folder.
     EXPECT_TRUE(PackagesOn(world).empty());
     EXPECT_TRUE(form->RestartNeeded());
-    EXPECT_EQ(world.TracesFrom(u"===== Install STEP8 =====\n"),
-              (std::vector<std::u16string>{u"===== Install STEP8 =====\n",
-                                           u"***** Service pack KDB3033929 not EXIST! *****\n",
-                                           u"***** Install: Windows needs an update. *****\n",
-                                           u"==> TMainForm::Copy_KB3033929\n",
-                                           u"##### Finish page: Reboot now? #####\n",
-                                           u"##### Finish page offers: Yes (checked), No #####\n"}));
+    EXPECT_EQ(
+        world.TracesFrom(u"===== Install STEP8 =====\n"),
+        (std::vector<std::u16string>{
+            u"===== Install STEP8 =====\n", u"***** Service pack KDB3033929 not EXIST! *****\n",
+            u"***** Install: Windows needs an update. *****\n", u"==> TMainForm::Copy_KB3033929\n",
+            u"##### Finish page: Reboot now? #####\n",
+            u"##### Finish page offers: Yes (checked), No #####\n"}));
 }
 
 TEST(SetupUpdate, WhereTheUpdateIsNotNeededThePackageIsNeverWritten) {
