@@ -1,5 +1,7 @@
 #include "setup/panel_exit.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/shared_names.h"
@@ -14,12 +16,25 @@ void CloseRunningPanels(Processes& processes, Clock& clock, SystemInfo& trace,
         running.emplace_back(processes, process);
     }
     const uint32_t start = clock.TickCount();
-    for (OwnedProcess& process : running) {
+    while (!running.empty()) {
         const uint32_t spent = clock.TickCount() - start;
-        const uint32_t left = spent < kPanelExitWaitMs ? kPanelExitWaitMs - spent : 0;
-        if (processes.Wait(process, left) != WaitOutcome::kEnded) {
-            trace.Trace(u"***** " + program + u" did not end *****\n");
+        if (spent >= kPanelExitWaitMs) break;
+        const uint32_t slice = std::min(kExitAskAgainMs, kPanelExitWaitMs - spent);
+        // One wait takes the slice; the others are only looked at.
+        uint32_t wait = slice;
+        std::erase_if(running, [&](const OwnedProcess& process) {
+            const bool ended =
+                processes.Wait(process, std::exchange(wait, 0)) != WaitOutcome::kTimedOut;
+            return ended;
+        });
+        // A panel busy for a few seconds counts as hung and the broadcast passes it by; one
+        // still starting has no window yet. Either takes a later one.
+        if (!running.empty()) {
+            processes.BroadcastRegisteredMessage(kExitMessageName, kExitBroadcastTimeoutMs);
         }
+    }
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        trace.Trace(u"***** " + program + u" did not end *****\n");
     }
 }
 

@@ -15,10 +15,12 @@ namespace tonedeck {
 // may take to save, put the device back and end (a busy machine's tray close takes seconds).
 inline constexpr uint32_t kExitBroadcastTimeoutMs = 100;
 inline constexpr uint32_t kPanelExitWaitMs = 30000;
+// How often the message is sent again while a panel still runs.
+inline constexpr uint32_t kExitAskAgainMs = 1000;
 
 // Asks every running control panel to close, then waits for those running `program` to end, at
-// most kPanelExitWaitMs in all. A panel that is still running then is traced, and its file is
-// left to the caller's retries.
+// most kPanelExitWaitMs in all, asking again every kExitAskAgainMs. A panel that is still running
+// then is traced, and its file is left to the caller's retries.
 void CloseRunningPanels(Processes& processes, Clock& clock, SystemInfo& trace,
                         const std::u16string& program);
 

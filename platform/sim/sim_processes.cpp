@@ -75,7 +75,7 @@ void SimProcesses::Close(ProcessHandle process) { running_.erase(process.value()
 void SimProcesses::BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) {
     broadcasts.emplace_back(name, timeoutMs);
     for (Earlier& earlier : earlier_) {
-        if (earlier.asked) continue;
+        if (earlier.asked || clock_.TickCount() < earlier.busyUntil) continue;
         earlier.asked = true;
         if (earlier.closesAfterMs != kWaitForever) {
             earlier.endsAt = static_cast<uint64_t>(clock_.TickCount()) + earlier.closesAfterMs;
@@ -83,8 +83,10 @@ void SimProcesses::BroadcastRegisteredMessage(const std::u16string& name, uint32
     }
 }
 
-void SimProcesses::AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs) {
-    earlier_.push_back({AsciiUpper(path), closesAfterMs, false, 0});
+void SimProcesses::AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs,
+                                  uint32_t busyForMs) {
+    const uint64_t busyUntil = static_cast<uint64_t>(clock_.TickCount()) + busyForMs;
+    earlier_.push_back({AsciiUpper(path), closesAfterMs, busyUntil, false, 0});
 }
 
 bool SimProcesses::IsRunning(const std::u16string& path) const {

@@ -48,8 +48,9 @@ class SimProcesses : public Processes {
     bool RequestReboot() override;
 
     // `path` runs already; the next broadcast asks it to close, which takes `closesAfterMs`
-    // (kWaitForever: it never closes).
-    void AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs);
+    // (kWaitForever: it never closes). For its first `busyForMs` it answers no message, and
+    // Windows passes it by in a broadcast.
+    void AlreadyRunning(const std::u16string& path, uint32_t closesAfterMs, uint32_t busyForMs = 0);
     // Whether a program of that file runs now, by the clock (paths compare without regard to
     // case): Windows keeps a running program's file from being deleted.
     bool IsRunning(const std::u16string& path) const;
@@ -78,6 +79,7 @@ class SimProcesses : public Processes {
     struct Earlier {
         std::u16string path;  // upper case
         uint32_t closesAfterMs = 0;
+        uint64_t busyUntil = 0;
         bool asked = false;
         uint64_t endsAt = 0;
     };

@@ -136,18 +136,21 @@ TEST_F(UninstallTest, AFileReleasedWhileWaitingIsNotLeftBehind) {
 // A control panel in the tray takes seconds to save, put the device back and end after the exit
 // message; Windows keeps its file until then. The uninstaller waits for it, not for a fixed
 // number of retries, and a panel that never ends costs a bounded wait and a file left to the
-// next start.
+// next start. One that is busy when first asked misses that message and takes a later one.
 TEST(UninstallRunningPanel, IsClosedAndWaitedForSoItsFileGoes) {
     struct Case {
         const char* name;
         uint32_t closesAfterMs;
+        uint32_t busyForMs;
         UninstallResult result;
     };
     const Case cases[] = {
-        {"ends at once", 0, UninstallResult::kRemoved},
-        {"ends after 8 s", 8000, UninstallResult::kRemoved},
-        {"ends after 25 s", 25000, UninstallResult::kRemoved},
-        {"never ends", kWaitForever, UninstallResult::kRemovedAtReboot},
+        {"ends at once", 0, 0, UninstallResult::kRemoved},
+        {"ends after 8 s", 8000, 0, UninstallResult::kRemoved},
+        {"ends after 25 s", 25000, 0, UninstallResult::kRemoved},
+        {"busy for 10 s, then ends after 3 s", 3000, 10000, UninstallResult::kRemoved},
+        {"busy past the wait", 0, 60000, UninstallResult::kRemovedAtReboot},
+        {"never ends", kWaitForever, 0, UninstallResult::kRemovedAtReboot},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,13 +158,13 @@ TEST(UninstallRunningPanel, IsClosedAndWaitedForSoItsFileGoes) {
         SimFileRemoval removal{world.files, &world.processes};
         InstallIn(world);
         const std::u16string panel = std::u16string(kInstallDir) + u"Tonedeck.exe";
-        world.processes.AlreadyRunning(panel, c.closesAfterMs);
+        world.processes.AlreadyRunning(panel, c.closesAfterMs, c.busyForMs);
         const uint32_t start = world.clock.TickCount();
 
         const UninstallOutcome outcome = UninstallIn(world, removal);
 
         EXPECT_EQ(outcome.result, c.result);
-        EXPECT_EQ(world.files.FileExists(panel), c.closesAfterMs == kWaitForever);
+        EXPECT_EQ(world.files.FileExists(panel), c.result != UninstallResult::kRemoved);
         ASSERT_FALSE(world.processes.broadcasts.empty());
         EXPECT_EQ(world.processes.broadcasts.back().first, u"WM_HVN16xxAPP_EXIT");
         EXPECT_LE(world.clock.TickCount() - start, 45000u) << "the wait has a limit";

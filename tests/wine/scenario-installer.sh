@@ -633,9 +633,6 @@ if [[ $TONEDECK_WINE_MACHINE == wow64 ]]; then
     echo "-- without the installer's list, only what this release carries goes"
     rm "$install/Installed.lst"
     cp -r "$install/Skin/Porcelain" "$install/Skin/Mine"
-    # The panel /passive started ends first: this case is about the files, not the running panel.
-    if panel_running; then wine "$exit_sender" >/dev/null 2>&1 || true; fi
-    wait_until 30 "the control panel ends" panel_gone
     uninstall Skin/Mine
     rm -rf "$install"
     snapshot uninstalled10

@@ -119,8 +119,11 @@ if ! panel_running; then
     pids+=($!)
 fi
 wait_until 60 "the control panel runs" panel_running
-box() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
+# The uninstaller's own window: the panel's may carry the same title.
+box() { xdotool search --onlyvisible --classname '[Tt]onedeck[Uu]ninstall' 2>/dev/null | head -1; }
 answer() {  # key: pressed in the box until it closes
+    # Wine lists the box's texts before X shows its window: wait for the window itself.
+    wait_until 30 "the box shows on the display" eval '[[ -n $(box) ]]'
     local id=$(box) attempt
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$id" key "$1" 2>/dev/null || true

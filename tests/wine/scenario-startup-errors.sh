@@ -34,7 +34,8 @@ error_box_stays() {  # program caption expected-text-part exit-code
         sleep 0.2
     done
     wait "$pid" || code=$?
-    [[ $code == "$exit_code" ]] || fail "exit code $code after the error, not $exit_code"
+    # The shell sees only the low byte of a Windows exit code (1603 arrives as 67).
+    ((code == exit_code % 256)) || fail "exit code $code after the error, not $exit_code (low byte $((exit_code % 256)))"
 }
 
 echo "== the installer without AudioConfig.cfg"
@@ -49,7 +50,7 @@ echo "== the installer without its icon file"
 mkdir -p "$c/setup2"
 cp -r "$dist/." "$c/setup2/"
 rm "$c/setup2/Tonedeck.ico"
-error_box_stays 'C:\setup2\TonedeckSetup.exe' TonedeckSetup 'Tonedeck.ico' 1
+error_box_stays 'C:\setup2\TonedeckSetup.exe' TonedeckSetup 'Tonedeck.ico' 1603
 
 echo "== the control panel without AudioConfig.cfg"
 mkdir -p "$c/panel"
