@@ -21,6 +21,7 @@ std::string U16ToAnsi(std::u16string_view text);
 
 // ASCII letters only, as the device-ID rules ask.
 std::u16string AsciiUpper(std::u16string_view text);
+std::u16string AsciiLower(std::u16string_view text);
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 // Where `marker` first stands in `text`, ASCII letters in any case; npos when nowhere.
 std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view marker);

@@ -1,8 +1,7 @@
 #include "setup/setup_labels.h"
 
-#include <vector>
-
 #include "common/integer_field.h"
+#include "common/label_value.h"
 #include "setup/setup_error.h"
 
 namespace tonedeck {
@@ -41,19 +40,6 @@ constexpr Fallback kFallbacks[] = {
      u"setup again."},
 };
 
-std::vector<std::u16string> SplitAtCommas(std::u16string_view value) {
-    std::vector<std::u16string> fields;
-    if (value.empty()) return fields;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = value.find(u',', start);
-        fields.emplace_back(value.substr(start, comma - start));
-        if (comma == std::u16string_view::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
-
 }  // namespace
 
 std::u16string_view SetupLabelFallback(SetupLabel label) {
@@ -74,26 +60,22 @@ void LoadSetupLabelEntries(ProfileStore& profiles, const std::u16string& languag
     for (std::size_t i = 0; i < kSetupLabelCount; ++i) {
         const std::u16string value = profiles.GetString(
             languageIni, u"Setup", std::u16string(kKeys[i]), u"", kSetupLabelValueChars);
-        const std::vector<std::u16string> fields = SplitAtCommas(value);
+        const LabelFields label = ParseLabelFields(value);
+        if (label.badNumber) throw SetupError(InvalidIntegerText(*label.badNumber));
         SetupLabelEntry& entry = table[i];
-        entry.caption = fields.empty() ? std::u16string() : fields[0];
-        if (entry.caption.size() > kLabelCaptionChars) entry.caption.resize(kLabelCaptionChars);
-        auto given = [&fields](std::size_t index) {
-            return index < fields.size() && !fields[index].empty();
+        entry.caption = label.caption.substr(0, kLabelCaptionChars);
+        if (label.fontName) entry.fontName = label.fontName->substr(0, kLabelFontNameChars);
+        // A field the language leaves empty keeps what the one before gave.
+        auto keepOr = [](std::optional<int32_t>& into, const std::optional<int32_t>& given) {
+            if (given) into = given;
         };
-        std::optional<int32_t>* numbers[] = {&entry.upColor,  &entry.downColor, nullptr,
-                                             &entry.fontSize, &entry.left,      &entry.top,
-                                             &entry.width,    &entry.height};
-        for (std::size_t field = 1; field <= 8; ++field) {
-            if (!given(field)) continue;
-            if (field == 3) {
-                std::u16string name = fields[field];
-                if (name.size() > kLabelFontNameChars) name.resize(kLabelFontNameChars);
-                entry.fontName = name;
-            } else {
-                *numbers[field - 1] = ParseSetupInteger(fields[field]);
-            }
-        }
+        keepOr(entry.upColor, label.upColor);
+        keepOr(entry.downColor, label.downColor);
+        keepOr(entry.fontSize, label.fontSize);
+        keepOr(entry.left, label.left);
+        keepOr(entry.top, label.top);
+        keepOr(entry.width, label.width);
+        keepOr(entry.height, label.height);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/label_value.h"
 #include "common/profile_io.h"
 #include "common/text.h"
 #include "panel/window/control_table.h"
@@ -99,26 +100,25 @@ const std::vector<std::u16string_view>& SkinLabelKeys() {
 }
 
 void ParseLabelValue(const std::u16string& value, LabelStyleEntry& entry, bool withCaption) {
-    auto fields = SplitFields(value);
-    if (withCaption) entry.caption = FieldOrEmpty(fields, 0).substr(0, kCaptionChars);
-    struct Number {
-        std::size_t field;
-        int32_t* value;
-        bool* given;
-    };
-    const Number numbers[] = {
-        {1, &entry.upColor, &entry.upColorGiven},   {2, &entry.downColor, &entry.downColorGiven},
-        {4, &entry.fontSize, &entry.fontSizeGiven}, {5, &entry.left, &entry.leftGiven},
-        {6, &entry.top, &entry.topGiven},           {7, &entry.width, &entry.widthGiven},
-        {8, &entry.height, &entry.heightGiven}};
-    for (const Number& number : numbers) {
-        if (number.field == 4 && FieldGiven(fields, 3)) {
-            entry.fontName = fields[3].substr(0, kFontNameChars);
-            entry.fontNameGiven = true;
-        }
-        if (!FieldGiven(fields, number.field)) continue;
-        *number.value = ParseInteger(fields[number.field]);
-        *number.given = true;
+    const LabelFields label = ParseLabelFields(value);
+    if (label.badNumber) throw InvalidIntegerError(*label.badNumber);
+    if (withCaption) entry.caption = label.caption.substr(0, kCaptionChars);
+    if (label.fontName) {
+        entry.fontName = label.fontName->substr(0, kFontNameChars);
+        entry.fontNameGiven = true;
+    }
+    const std::pair<const std::optional<int32_t>&, std::pair<int32_t*, bool*>> numbers[] = {
+        {label.upColor, {&entry.upColor, &entry.upColorGiven}},
+        {label.downColor, {&entry.downColor, &entry.downColorGiven}},
+        {label.fontSize, {&entry.fontSize, &entry.fontSizeGiven}},
+        {label.left, {&entry.left, &entry.leftGiven}},
+        {label.top, {&entry.top, &entry.topGiven}},
+        {label.width, {&entry.width, &entry.widthGiven}},
+        {label.height, {&entry.height, &entry.heightGiven}}};
+    for (const auto& [given, into] : numbers) {
+        if (!given) continue;
+        *into.first = *given;
+        *into.second = true;
     }
 }
 

@@ -8,19 +8,7 @@ namespace tonedeck {
 
 namespace {
 
-std::u16string Hex4(uint16_t value) {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    std::u16string text;
-    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
-    return text;
-}
-
-std::u16string AsciiLower(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    return text;
-}
+std::u16string Hex4(uint16_t value) { return HexText(value, 4); }
 
 // "\\?\HID#VID_0C76&PID_161B&MI_02#7&1A2B3C4D&0&0000#{guid}": the listing spells the device
 // part in lower case, the notices in upper case; the class GUID is lower case in both.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "common/text.h"
+
 namespace tonedeck {
 
 namespace {
@@ -17,12 +19,7 @@ void PutU32(std::span<uint8_t> bytes, std::size_t offset, uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::u16string Hex4(uint16_t value) {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    std::u16string text;
-    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
-    return text;
-}
+std::u16string Hex4(uint16_t value) { return HexText(value, 4); }
 
 }  // namespace
 

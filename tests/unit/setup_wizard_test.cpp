@@ -233,6 +233,22 @@ TEST(SetupCancel, AnInstalledConfigurationThatCannotBeWrittenIsTraced) {
     EXPECT_EQ(w.FileText(kInstalledConfig), "[Language]\r\nDefaultLanguage=English\r\n");
 }
 
+// The installer reads a label's value as the control panel does: a quoted caption keeps its
+// commas and the fields after it still count.
+TEST(SetupWizard, AQuotedCaptionKeepsItsCommas) {
+    SetupWorld w;
+    w.files.PutFile(u"D:\\Setup\\Language\\Deutsch\\Language.ini",
+                    "[Setup]\r\nLabelInstall=\"Installiere, bitte warten\",0xFF,,Arial,14\r\n");
+    w.files.PutFile(kInstalledConfig, "[Language]\r\nDefaultLanguage=Deutsch\r\n");
+    auto form = w.ShowForm();
+    EXPECT_TRUE(w.view.errors.empty());
+    EXPECT_EQ(w.view.captions.at(WizardControl::kInstallLabel), u"Installiere, bitte warten");
+    const LabelLook& install = w.view.looks.at(WizardControl::kInstallLabel);
+    EXPECT_EQ(install.fontColor, 0xFF);
+    EXPECT_EQ(install.fontName, u"Arial");
+    EXPECT_EQ(install.fontSize, 14);
+}
+
 TEST(SetupWizard, NumberErrorIsShownAndSkipsTheRest) {
     SetupWorld w;
     w.files.PutFile(u"D:\\Setup\\Language\\Deutsch\\Language.ini",
