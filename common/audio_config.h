@@ -24,10 +24,11 @@ struct AudioConfig {
     std::u16string UninstallShortcutName;
     std::u16string Publisher;
     std::u16string UninstallDisplayName;
-    std::u16string APPFileName;
+    std::u16string APPFileName;  // the key: the control panel's file name, without ".exe"
     std::u16string UninstallFileName;
     std::u16string UserManualShortcutName;  // installer only
 
+    // Derived: the running program's own file name and folder (not the key above).
     std::u16string AppFileName;
     std::u16string AppDir;
     std::u16string ProgramFilesPath;

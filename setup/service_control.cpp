@@ -1,16 +1,13 @@
 #include "setup/service_control.h"
 
+#include "common/service_wait.h"
+
 namespace tonedeck {
 
 namespace {
 
 bool WaitForState(ServiceManager& services, Clock& clock, ServiceHandle service, uint32_t wanted) {
-    for (int poll = 0; poll < kServicePolls; ++poll) {
-        const auto state = services.QueryState(service);
-        if (state && *state == wanted) return true;
-        clock.Sleep(kServicePollMs);
-    }
-    return false;
+    return WaitForServiceState(services, clock, service, wanted, kServicePolls, kServicePollMs);
 }
 
 ServiceControlResult Request(ServiceManager& services, Clock& clock, ServiceHandle service,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/tonedeck-sim/window_layout_report.h"
+#include "apps/tonedeck/window_ids.h"
 #include "platform/sim/sim_traffic_text.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
@@ -16,7 +17,6 @@ namespace tonedeck {
 namespace {
 
 // Beside the main window's `Timer` (1) and `Timer1` (2).
-constexpr UINT_PTR kCaptureTimerId = 3;
 constexpr UINT kCaptureTimerMs = 20;
 
 void WriteAsideAndMoveOver(const std::wstring& path, const std::string& text) {

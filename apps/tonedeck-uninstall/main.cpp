@@ -9,11 +9,13 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/tonedeck-uninstall/shipped_files.h"
 #include "common/audio_config.h"
+#include "common/command_switch.h"
 #include "common/text.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/dll_search.h"
@@ -44,10 +46,10 @@ struct Arguments {
     bool refused = false;  // a switch it does not know
 };
 
-// "/" or "-", any letter case, as TonedeckSetup takes its switches.
+// Read as TonedeckSetup reads its switches; these two take no value in the same argument.
 bool IsSwitch(const std::u16string& argument, std::u16string_view name) {
-    return argument.size() > 1 && (argument[0] == u'/' || argument[0] == u'-') &&
-           EqualsIgnoreCase(std::u16string_view(argument).substr(1), name);
+    const std::optional<CommandSwitch> given = ReadCommandSwitch(argument);
+    return given && !given->value && EqualsIgnoreCase(given->name, name);
 }
 
 Arguments ParseArguments() {

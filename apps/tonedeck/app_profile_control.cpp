@@ -1,7 +1,7 @@
 #include "apps/tonedeck/app_profile_control.h"
 
 #include "apps/tonedeck/file_dialogs.h"
-#include "apps/tonedeck/tray_menu_ids.h"
+#include "apps/tonedeck/window_ids.h"
 #include "platform/win32/user_handles.h"
 #include "platform/win32/wide.h"
 
@@ -43,11 +43,11 @@ void AppProfileControl::Stop() {
 }
 
 void AppProfileControl::StartSwitchTimer(uint32_t delayMs) {
-    timerSet_ = SetTimer(shell_.window, kTimerId, delayMs, nullptr) != 0;
+    timerSet_ = SetTimer(shell_.window, kAppProfileTimerId, delayMs, nullptr) != 0;
 }
 
 void AppProfileControl::StopSwitchTimer() {
-    if (timerSet_) KillTimer(shell_.window, kTimerId);
+    if (timerSet_) KillTimer(shell_.window, kAppProfileTimerId);
     timerSet_ = false;
 }
 

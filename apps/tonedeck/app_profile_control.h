@@ -20,7 +20,6 @@ namespace tonedeck {
 
 class AppProfileControl : private AppProfileShell {
   public:
-    static constexpr UINT_PTR kTimerId = 13;
 
     struct Shell {
         HWND window;

@@ -10,7 +10,8 @@
 #include "apps/tonedeck/instance_lock.h"
 #include "apps/tonedeck/panel_keys.h"
 #include "apps/tonedeck/support_report_program.h"
-#include "apps/tonedeck/tray_menu_ids.h"
+#include "apps/tonedeck/window_ids.h"
+#include "panel/device/device_presence.h"
 #include "common/shared_names.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
@@ -33,13 +34,7 @@ constexpr UINT kTrayIconId = 1;
 constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 constexpr UINT kHotkeyReportMessage = WM_APP + 2;
 constexpr UINT kPictureFailureMessage = WM_APP + 3;
-constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kTimerIntervalMs = 20;
-constexpr UINT_PTR kTimer1Id = 2;
-constexpr UINT kTimer1IntervalMs = 3000;
-// Apart from the device side's timers on the same window.
-constexpr UINT_PTR kSaveTimerId = 11;
-constexpr UINT_PTR kTrayRetryTimerId = 12;
+constexpr UINT kRotationTickMs = 20;
 // Window-move system command that moves as if the caption were dragged.
 constexpr WPARAM kMoveByCaption = 0xF012;
 
@@ -111,8 +106,8 @@ TAudioMainForm::TAudioMainForm(Application& application, ProfileStore& profiles,
       system_(system),
       devices_(devices),
       trayIcon_(kTrayIconId, kTrayCallbackMessage),
-      timer_(kTimerId, kTimerIntervalMs),
-      timer1_(kTimer1Id, kTimer1IntervalMs) {}
+      rotationTimer_(kRotationTimerId, kRotationTickMs),
+      presencePollTimer_(kPresencePollTimerId, kPresencePollMs) {}
 
 TAudioMainForm::~TAudioMainForm() {
     application_.SetMessageFilter(nullptr);
@@ -180,20 +175,20 @@ void TAudioMainForm::CreateComponents() {
     trayIcon_.SetIcon(smallIcon_.get());
     TrayIcon::AcceptTaskbarCreated(Handle());
     AddTrayIcon();
-    timer1_.Start(Handle());
+    presencePollTimer_.Start(Handle());
 }
 
 void TAudioMainForm::StartRotationTimer() {
-    if (Handle()) timer_.Start(Handle());
+    if (Handle()) rotationTimer_.Start(Handle());
 }
 
-void TAudioMainForm::StopRotationTimer() { timer_.Stop(); }
+void TAudioMainForm::StopRotationTimer() { rotationTimer_.Stop(); }
 
 void TAudioMainForm::StartPresencePoll() {
-    if (Handle()) timer1_.Start(Handle());
+    if (Handle()) presencePollTimer_.Start(Handle());
 }
 
-void TAudioMainForm::StopPresencePoll() { timer1_.Stop(); }
+void TAudioMainForm::StopPresencePoll() { presencePollTimer_.Stop(); }
 
 void TAudioMainForm::SetUpIconsHintAndTitle() {
     LoadIcons();
@@ -348,13 +343,13 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             break;
         case WM_TIMER:
             // Each timer by its id: one that fired while the panel was busy runs once after.
-            if (wParam == timer_.Id()) ToPanel(TimerInput(wParam), [this] { TimerTimer(); });
-            if (wParam == timer1_.Id()) ToPanel(TimerInput(wParam), [this] { Timer1Timer(); });
+            if (wParam == rotationTimer_.Id()) ToPanel(TimerInput(wParam), [this] { RotationTimerTick(); });
+            if (wParam == presencePollTimer_.Id()) ToPanel(TimerInput(wParam), [this] { PresencePollTick(); });
             if (wParam == kSaveTimerId) {
                 ToPanel(TimerInput(wParam), [this] { panel_->OnSaveTimer(); });
             }
             if (wParam == kTrayRetryTimerId) AddTrayIcon();
-            if (wParam == AppProfileControl::kTimerId && appProfiles_) {
+            if (wParam == kAppProfileTimerId && appProfiles_) {
                 ToPanel(TimerInput(wParam), [this] {
                     appProfiles_->OnTimer();
                     Redraw();
@@ -404,13 +399,13 @@ void TAudioMainForm::FormMouseDown(UINT message) {
 
 void TAudioMainForm::CloseMenuClick() { Close(); }
 
-void TAudioMainForm::TimerTimer() {
+void TAudioMainForm::RotationTimerTick() {
     panel_->OnRotationTick();
     const SoundSettings& settings = panel_->Settings();
     if (settings.rotateClockwise || settings.rotateCounterclockwise) Redraw();
 }
 
-void TAudioMainForm::Timer1Timer() {
+void TAudioMainForm::PresencePollTick() {
     panel_->OnPresencePoll();
     Redraw();
 }
@@ -432,8 +427,8 @@ void TAudioMainForm::FormDestroy() {
     quick_.UnregisterHotkeys();
     if (accessible_) accessible_->Detach();
     trayIcon_.Remove();
-    timer_.Stop();
-    timer1_.Stop();
+    rotationTimer_.Stop();
+    presencePollTimer_.Stop();
     StopSaveTimer();
     application_.Terminate();
     if (exitFailure) application_.ShowError(*exitFailure);

@@ -88,8 +88,8 @@ class TAudioMainForm : public WindowBase,
     // Event handlers.
     void FormMouseDown(UINT message);
     void CloseMenuClick();
-    void TimerTimer();
-    void Timer1Timer();
+    void RotationTimerTick();
+    void PresencePollTick();
     void FormDestroy();
     // Adds the icon, or asks again later while the shell refuses it.
     void AddTrayIcon();
@@ -200,8 +200,8 @@ class TAudioMainForm : public WindowBase,
     std::unique_ptr<AppProfileControl> appProfiles_;
     // Screen readers' view of the drawn controls; made once the panel exists.
     std::unique_ptr<AccessibleWindow> accessible_;
-    WindowTimer timer_;
-    WindowTimer timer1_;
+    WindowTimer rotationTimer_;
+    WindowTimer presencePollTimer_;
     bool saveTimerSet_ = false;
     // While a command runs, what the panel has to tell waits until its sender has the answer.
     std::optional<std::vector<std::u16string>> heldNotices_;

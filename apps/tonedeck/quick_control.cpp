@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "apps/tonedeck/window_ids.h"
 #include "common/text.h"
 #include "panel/app/hotkey_config.h"
 #include "panel/app/hotkey_report.h"
@@ -59,7 +60,7 @@ UINT InsertItems(HMENU menu, UINT position, const std::vector<QuickMenuItem>& it
                 info.hSubMenu = sub.get();
             } else {
                 info.fMask |= MIIM_ID;
-                info.wID = QuickControl::kFirstMenuId + static_cast<UINT>(item.action);
+                info.wID = kQuickActionMenuFirstId + static_cast<UINT>(item.action);
             }
         }
         if (!InsertMenuItemW(menu, position + inserted, TRUE, &info)) continue;
@@ -112,12 +113,12 @@ void QuickControl::RefreshMenu(HMENU popup, PanelController& panel) {
 }
 
 bool QuickControl::OwnsMenuCommand(UINT id) {
-    return id >= kFirstMenuId && id < kFirstMenuId + kActionCount;
+    return id >= kQuickActionMenuFirstId && id < kQuickActionMenuFirstId + kActionCount;
 }
 
 bool QuickControl::OnMenuCommand(UINT id, PanelController& panel) {
     if (!OwnsMenuCommand(id)) return false;
-    Run(static_cast<QuickAction>(id - kFirstMenuId), panel, false);
+    Run(static_cast<QuickAction>(id - kQuickActionMenuFirstId), panel, false);
     return true;
 }
 

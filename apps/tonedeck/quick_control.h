@@ -20,10 +20,6 @@ namespace tonedeck {
 
 class QuickControl {
   public:
-    // Command ids of the menu items: the first plus the action's number (after the language
-    // and skin menus' ranges).
-    static constexpr UINT kFirstMenuId = 3000;
-
     QuickControl(TrayIcon& tray, std::function<std::u16string()> notificationTitle)
         : tray_(tray), notificationTitle_(std::move(notificationTitle)) {}
     QuickControl(const QuickControl&) = delete;

@@ -74,35 +74,42 @@ std::vector<uint8_t> Utf8File(const std::u16string& text) {
     return {utf8.begin(), utf8.end()};
 }
 
-}  // namespace
-
-SupportReportFacts ProgramFacts() {
+// What both reports tell of this process and its files: version, bits, the failed-call log,
+// the folders and the user's files beside `choicesFile`. The caller adds skin, language and
+// hotkeys as it knows them.
+SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string& choicesFile) {
     SupportReportFacts facts;
     Win32Payloads self;
     if (const auto version = self.OwnFileVersion()) facts.programVersion = DottedVersion(*version);
     facts.programBits = static_cast<int>(sizeof(void*) * 8);
     for (const FailedCall& call : RecentFailedCalls())
         facts.failedCalls.push_back(Utf8ToU16(call.text));
+    facts.installFolder = config.AppDir;
+    facts.systemFolder = config.SystemNativePath;
+    const std::u16string userFolder = choicesFile.substr(0, choicesFile.rfind(u'\') + 1);
+    facts.userFiles = {choicesFile, userFolder + kLastProfileFileName};
     return facts;
 }
+
+SupportReport ReportOn(const SupportReportFacts& facts, SystemInfo& system, FileSystem& files,
+                       DeviceSide& devices) {
+    Win32ServiceManager services;
+    Win32FileVersions versions;
+    return BuildSupportReport(
+        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
+        facts);
+}
+
+}  // namespace
 
 std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,
                                   std::vector<std::u16string> hotkeyResults) {
-    Win32ServiceManager services;
-    Win32FileVersions versions;
-    SupportReportFacts facts = ProgramFacts();
-    facts.installFolder = config.AppDir;
-    facts.systemFolder = config.SystemNativePath;
-    const std::u16string choices = panel.Window().UserChoicesFile();
-    facts.userFiles = {choices, choices.substr(0, choices.rfind(u'\\') + 1) + kLastProfileFileName};
+    SupportReportFacts facts = ProgramFacts(config, panel.Window().UserChoicesFile());
     facts.skin = panel.Window().CurrentSkin();
     facts.language = panel.Window().CurrentLanguage();
     facts.hotkeys = std::move(hotkeyResults);
-    return BuildSupportReport({system, devices.deviceTree(), devices.hidBus(), devices.io(),
-                               services, files, versions},
-                              facts)
-        .text;
+    return ReportOn(facts, system, files, devices).text;
 }
 
 void OfferSupportReport(HWND owner, const std::u16string& caption, const QuickTexts& texts,
@@ -121,26 +128,18 @@ int RunReportCommand(const ReportCommand& command, DeviceSide& devices) {
     Win32FileSystem files;
     Win32SystemInfo system;
     Win32ProfileStore profiles;
-    Win32ServiceManager services;
-    Win32FileVersions versions;
     AudioConfig config;
     LoadAudioConfig(kAudioConfigFileName, ModuleFilePath(), ConfigReader::ControlPanel, profiles,
                     system, config);
-    const std::u16string userFolder =
-        PerUserFolder(system.Environment(u"APPDATA").value_or(u""), config);
-    const std::u16string choices = userFolder + kAudioConfigFileName;
+    const std::u16string choices =
+        PerUserFolder(system.Environment(u"APPDATA").value_or(u""), config) + kAudioConfigFileName;
     const ProfileDocument chosen = ReadUserDocument(files, choices);
 
-    SupportReportFacts facts = ProgramFacts();
-    facts.installFolder = config.AppDir;
-    facts.systemFolder = config.SystemNativePath;
-    facts.userFiles = {choices, userFolder + kLastProfileFileName};
+    SupportReportFacts facts = ProgramFacts(config, choices);
     facts.skin = chosen.Value(u"Skin", u"DefaultSkin").value_or(u"(not chosen)");
     facts.language = chosen.Value(u"Language", u"DefaultLanguage").value_or(u"(not chosen)");
     facts.hotkeys = TryHotkeys(LoadHotkeys(files, choices));
-    const SupportReport report = BuildSupportReport(
-        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
-        facts);
+    const SupportReport report = ReportOn(facts, system, files, devices);
 
     if (!command.file) {
         if (WriteToConsole(report.text)) return 0;

@@ -18,9 +18,6 @@
 
 namespace tonedeck {
 
-// Version, bits and the failed-call log of this process; the caller adds what it knows.
-SupportReportFacts ProgramFacts();
-
 // The report as the running panel sees the machine: its skin, language and hotkeys.
 std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,

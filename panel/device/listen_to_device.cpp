@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/service_wait.h"
 #include "common/text.h"
 
 namespace tonedeck {
@@ -89,15 +90,9 @@ int RestartAudioService(ServiceManager& services, Clock& clock) {
     if (services.QueryState(service) == kServiceRunning) {
         if (!services.Control(service, kServiceControlStop)) {
             result = kRestartStopFailed;
-        } else {
+        } else if (!WaitForServiceState(services, clock, service, kServiceStopped,
+                                        kServicePollLimit, kListenServicePollMs)) {
             result = kRestartStopTimedOut;
-            for (int poll = 0; poll < kServicePollLimit; ++poll) {
-                clock.Sleep(kListenServicePollMs);
-                if (services.QueryState(service) == kServiceStopped) {
-                    result = kRestartDone;
-                    break;
-                }
-            }
         }
     }
     if (result == kRestartDone && !services.Start(service)) result = kRestartStartFailed;

@@ -181,22 +181,22 @@ class RecordingAppShell : public AppProfileShell {
     explicit RecordingAppShell(SimClock& clock) : clock_(clock) {}
     void StartSwitchTimer(uint32_t delayMs) override {
         StopSwitchTimer();
-        timer_ = clock_.StartTimer(delayMs, [this] { onTimer(); });
+        rotationTimer_ = clock_.StartTimer(delayMs, [this] { onRotationTick(); });
     }
     void StopSwitchTimer() override {
-        if (timer_) clock_.StopTimer(timer_);
-        timer_ = 0;
+        if (rotationTimer_) clock_.StopTimer(rotationTimer_);
+        rotationTimer_ = 0;
     }
     void NotifySwitch(const std::u16string& text) override { notes.push_back(text); }
     void ShowProblem(const std::u16string& text) override { problems.push_back(text); }
 
-    std::function<void()> onTimer;
+    std::function<void()> onRotationTick;
     std::vector<std::u16string> notes;
     std::vector<std::u16string> problems;
 
   private:
     SimClock& clock_;
-    int timer_ = 0;
+    int rotationTimer_ = 0;
 };
 
 const std::string kGamingText = ProfileFile("0x800,0x100,0x400,0xC00,0x200,1", 3, 0);
@@ -215,7 +215,7 @@ struct AppWorld : PanelWorld {
         Panel().Construct();
         Click(u"EQEQENImage");
         Drag(u"EQ60HzSliderImage", 0, -40);
-        appShell.onTimer = [this] {
+        appShell.onRotationTick = [this] {
             switcher.OnSwitchTimer();
             Panel().AfterEvent();
         };

@@ -269,11 +269,12 @@ TEST(RestartAudioService, StopsPollsAndStarts) {
     SimService refusesStart = running;
     refusesStart.refusesStart = true;
     const std::vector<Row> rows = {
-        {"running: stop, three polls, start", running, kRestartDone, {u"1", u"start"}, 3},
+        {"running: stop, settled at the third query, start", running, kRestartDone,
+         {u"1", u"start"}, 2},
         {"stopped: only started", stopped, kRestartDone, {u"start"}, 0},
         {"stop refused: no start", refusesStop, kRestartStopFailed, {u"1"}, 0},
         {"stop-pending for ever: 100 s, no start", stuck, kRestartStopTimedOut, {u"1"}, 1000},
-        {"start refused", refusesStart, kRestartStartFailed, {u"1", u"start"}, 3},
+        {"start refused", refusesStart, kRestartStartFailed, {u"1", u"start"}, 2},
     };
     for (const Row& row : rows) {
         SimServiceManager services;

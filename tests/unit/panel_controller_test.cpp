@@ -28,7 +28,7 @@ TEST_F(PanelScenario, StartUpRunsTheStepsInOrderWithTheShippedData) {
     Panel().Construct();
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"icons, hint, title", "notifications"}));
     EXPECT_TRUE(Panel().Settings().devicePresent);
-    EXPECT_FALSE(shell.Timer1Running());
+    EXPECT_FALSE(shell.PresencePollRunning());
     EXPECT_TRUE(host.errors.empty()) << U16ToUtf8(host.errors.front());
     EXPECT_EQ(Panel().Window().CurrentSkin(), u"Graphite");
     EXPECT_EQ(At(u"DeviceActiveLabel").caption,
@@ -148,7 +148,7 @@ TEST_F(PanelScenario, WithoutTheDevicePressesWarnAndTheTimersWait) {
     world.Unplug(sound);
     world.TakeNotices();
     Panel().Construct();
-    EXPECT_TRUE(shell.Timer1Running());
+    EXPECT_TRUE(shell.PresencePollRunning());
     Click(u"EQS2Image");
     EXPECT_EQ(host.warnings.size(), 1u);
     EXPECT_EQ(Panel().Settings().currentPreset, 1);
@@ -304,41 +304,41 @@ std::size_t SpeakerMapsSent(const std::vector<test::TrafficEvent>& timeline) {
 
 TEST_F(PanelScenario, TimerRunsOnlyWhileTheSpeakersTurn) {
     Panel().Construct();
-    EXPECT_FALSE(shell.TimerRunning()) << "idle from the start";
+    EXPECT_FALSE(shell.RotationTimerRunning()) << "idle from the start";
     clock.Advance(60000);
     const std::size_t idle = SpeakerMapsSent(timeline);
 
     Click(u"PageVirtual7p1Label");
     const std::size_t shown = SpeakerMapsSent(timeline);
     Click(u"VirtualClockwiseImage");
-    ASSERT_TRUE(shell.TimerRunning());
+    ASSERT_TRUE(shell.RotationTimerRunning());
     clock.Advance(100);
     EXPECT_EQ(SpeakerMapsSent(timeline), shown + 5) << "one map every 20 ms";
 
     // Pulled: nothing could turn, so nothing wakes; back: the rotation goes on by itself.
     world.Unplug(sound);
     for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
-    EXPECT_FALSE(shell.TimerRunning());
+    EXPECT_FALSE(shell.RotationTimerRunning());
     world.Plug(sound);
     for (const DeviceChange& change : world.TakeNotices()) Panel().OnDeviceChange(change);
-    EXPECT_TRUE(shell.TimerRunning());
+    EXPECT_TRUE(shell.RotationTimerRunning());
 
     // Counter-clockwise takes over from clockwise (it switches it off): still turning.
     Click(u"VirtualCounterclockwiseImage");
     ASSERT_FALSE(Panel().Settings().rotateClockwise);
     ASSERT_TRUE(Panel().Settings().rotateCounterclockwise);
-    EXPECT_TRUE(shell.TimerRunning());
+    EXPECT_TRUE(shell.RotationTimerRunning());
     Click(u"VirtualCounterclockwiseImage");
-    EXPECT_FALSE(shell.TimerRunning());
+    EXPECT_FALSE(shell.RotationTimerRunning());
     const std::size_t stopped = SpeakerMapsSent(timeline);
     clock.Advance(60000);
     EXPECT_EQ(SpeakerMapsSent(timeline), stopped);
     EXPECT_GT(stopped, idle);
 
     Click(u"VirtualClockwiseImage");
-    ASSERT_TRUE(shell.TimerRunning());
+    ASSERT_TRUE(shell.RotationTimerRunning());
     Panel().OnExit();
-    EXPECT_FALSE(shell.TimerRunning()) << "no tick after the exit restoration";
+    EXPECT_FALSE(shell.RotationTimerRunning()) << "no tick after the exit restoration";
     panel.reset();
 }
 
@@ -374,15 +374,15 @@ TEST_F(PanelScenario, AbsentDeviceWithRotationOnStartsTheTimerOnlyWhenFound) {
     At(u"BackNotebook").pageIndex = 4;  // as if the page had been chosen with the device
     Click(u"VirtualClockwiseImage");
     ASSERT_TRUE(Panel().Settings().rotateClockwise);
-    EXPECT_FALSE(shell.TimerRunning());
+    EXPECT_FALSE(shell.RotationTimerRunning());
     clock.Advance(2 * kPresencePollMs);  // polls that find nothing
-    EXPECT_FALSE(shell.TimerRunning());
+    EXPECT_FALSE(shell.RotationTimerRunning());
 
     world.Plug(sound);
     world.TakeNotices();  // the poll, not a notice, finds it this time
     clock.Advance(kPresencePollMs);
     EXPECT_TRUE(Panel().Settings().devicePresent);
-    EXPECT_TRUE(shell.TimerRunning());
+    EXPECT_TRUE(shell.RotationTimerRunning());
 }
 
 }  // namespace

@@ -27,18 +27,18 @@ class RecordingShell : public PanelShell {
   public:
     explicit RecordingShell(SimClock& clock) : clock_(clock) {}
     void StartRotationTimer() override {
-        if (!TimerRunning()) timer_ = clock_.StartTimer(20, [this] { onTimer(); });
+        if (!RotationTimerRunning()) rotationTimer_ = clock_.StartTimer(20, [this] { onRotationTick(); });
     }
     void StopRotationTimer() override {
-        clock_.StopTimer(timer_);
-        timer_ = 0;
+        clock_.StopTimer(rotationTimer_);
+        rotationTimer_ = 0;
     }
     void StartPresencePoll() override {
-        if (!Timer1Running()) timer1_ = clock_.StartTimer(kPresencePollMs, [this] { onTimer1(); });
+        if (!PresencePollRunning()) presencePoll_ = clock_.StartTimer(kPresencePollMs, [this] { onPresencePoll(); });
     }
     void StopPresencePoll() override {
-        clock_.StopTimer(timer1_);
-        timer1_ = 0;
+        clock_.StopTimer(presencePoll_);
+        presencePoll_ = 0;
     }
     void SetUpIconsHintAndTitle() override { calls.push_back("icons, hint, title"); }
     void RegisterDeviceNotifications() override { calls.push_back("notifications"); }
@@ -52,19 +52,19 @@ class RecordingShell : public PanelShell {
     }
     void ShowFileNotice(const std::u16string& text) override { notices.push_back(text); }
     bool SaveTimerRunning() const { return saveTimer_ != 0 && clock_.TimerRunning(saveTimer_); }
-    bool TimerRunning() const { return timer_ != 0 && clock_.TimerRunning(timer_); }
-    bool Timer1Running() const { return timer1_ != 0 && clock_.TimerRunning(timer1_); }
+    bool RotationTimerRunning() const { return rotationTimer_ != 0 && clock_.TimerRunning(rotationTimer_); }
+    bool PresencePollRunning() const { return presencePoll_ != 0 && clock_.TimerRunning(presencePoll_); }
 
-    std::function<void()> onTimer;
-    std::function<void()> onTimer1;
+    std::function<void()> onRotationTick;
+    std::function<void()> onPresencePoll;
     std::function<void()> onSaveTimer;
     std::vector<std::string> calls;
     std::vector<std::u16string> notices;
 
   private:
     SimClock& clock_;
-    int timer_ = 0;
-    int timer1_ = 0;
+    int rotationTimer_ = 0;
+    int presencePoll_ = 0;
     int saveTimer_ = 0;
 };
 
@@ -119,8 +119,8 @@ struct PanelWorld {
                 PanelPorts{profiles, files, system, pictures, host, audio, wave, dialogs, shell,
                            clock, hidBus, ioControl, world.deviceTree(), registry, services},
                 config, 6);
-            shell.onTimer = [this] { panel->OnRotationTick(); };
-            shell.onTimer1 = [this] { panel->OnPresencePoll(); };
+            shell.onRotationTick = [this] { panel->OnRotationTick(); };
+            shell.onPresencePoll = [this] { panel->OnPresencePoll(); };
             shell.onSaveTimer = [this] { panel->OnSaveTimer(); };
         }
         return *panel;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "apps/tonedeck-sim/sim_device_side.h"
-#include "apps/tonedeck/tray_menu_ids.h"
+#include "apps/tonedeck/window_ids.h"
 
 namespace {
 
