@@ -366,7 +366,7 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             return 0;
         case WM_QUERYENDSESSION:
             // Saved already here: some shut-downs end the program before WM_ENDSESSION.
-            if (constructed_) panel_->SaveBeforeSessionEnds();
+            if (constructed_) panel_->SessionEnding();
             return TRUE;
         case WM_ENDSESSION:
             if (wParam) EndSession();
@@ -714,9 +714,10 @@ void TAudioMainForm::DeliverDeviceChange(const DeviceChange& change) {
 }
 
 void TAudioMainForm::DeliverWaveData(const WaveCompletion& completion) {
-    if (!constructed_) return;
-    panel_->OnWaveData(completion);
-    Redraw();
+    ToPanel(InputKind::Event(), [this, completion] {
+        panel_->OnWaveData(completion);
+        Redraw();
+    });
 }
 
 void TAudioMainForm::HideToTray() {

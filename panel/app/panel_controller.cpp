@@ -184,6 +184,10 @@ bool PanelController::SaveBeforeSessionEnds() {
     return !profiles_.LastProfileOutOfDate();
 }
 
+void PanelController::SessionEnding() {
+    inputs_.Run(InputKind::Event(), [this] { static_cast<void>(SaveBeforeSessionEnds()); });
+}
+
 void PanelController::LoadLastProfile() {
     // A damaged last profile must not keep the program from starting; what it cost is told.
     ShowNotice(memory_.LoadAtStart(presence_.identity()));

@@ -122,6 +122,10 @@ class PanelController : private SettingsView, private PageActions, private Profi
     void OnSaveTimer();
     // Windows is ending the session: whatever changed is saved now. False when it failed.
     bool SaveBeforeSessionEnds();
+    // Windows asks whether the session may end: the save takes its turn, so an input that runs
+    // (a page switch that pumps messages) finishes its change before the file is written. The
+    // end of the session itself saves whatever stands by then.
+    void SessionEnding();
     // A wave-input buffer is full: the level meter.
     void OnWaveData(const WaveCompletion& completion) { mic_.OnBufferFilled(completion); }
 

@@ -156,6 +156,25 @@ TEST(QuietSaves, TheSessionsEndSavesAtOnce) {
     EXPECT_TRUE(w.Panel().Settings().eqEnable);
 }
 
+// Windows may ask while an input runs (a page switch pumping messages): the save comes after
+// the input and holds all of its change, not half of it.
+TEST(QuietSaves, ASessionEndDuringAnInputSavesAfterIt) {
+    UserPanel w;
+    w.Panel().Construct();
+    const std::vector<uint8_t> before = w.files.FileBytes(kLastProfile);
+    std::vector<uint8_t> duringTheInput;
+    w.Panel().Inputs().Run(InputKind::Event(), [&] {
+        w.Click(u"EQEQENImage");
+        w.Panel().SessionEnding();
+        duringTheInput = w.files.FileBytes(kLastProfile);
+        w.Click(u"LEDImage");
+    });
+    EXPECT_EQ(duringTheInput, before) << "saved in the middle of the input";
+    EXPECT_EQ(w.files.FileBytes(kLastProfile), w.Current());
+    w.Restart();
+    EXPECT_TRUE(w.Panel().Settings().eqEnable);
+}
+
 // To the first language of the menu that is not the current one.
 void SwitchLanguage(UserPanel& w) {
     const auto& languages = w.Panel().Window().ListBoxLanguageMap();
