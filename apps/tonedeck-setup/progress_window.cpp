@@ -10,112 +10,112 @@ namespace tonedeck {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TonedeckSetupProgress";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr int kCancelId = 1;
-// The window's parts at 96 dpi.
+// The window's parts in 96-dpi units.
 constexpr int kClientWidth = 380;
 constexpr int kClientHeight = 112;
 constexpr int kMargin = 16;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
-}  // namespace
-
-ProgressWindow::~ProgressWindow() {
-    if (window_) DestroyWindow(window_);
+// Places a child by its edges in units, so neighbours still meet at any density.
+void Place(HWND control, const DisplayScale& scale, int left, int top, int width, int height) {
+    const int x = scale.ToDevice(left);
+    const int y = scale.ToDevice(top);
+    MoveWindow(control, x, y, scale.ToDevice(left + width) - x, scale.ToDevice(top + height) - y,
+               TRUE);
 }
+
+HWND Child(HWND parent, const wchar_t* className, const std::u16string& text, DWORD style,
+           int id = 0) {
+    return CreateWindowExW(0, className, ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
 
 bool ProgressWindow::Create(const std::u16string& title, const std::u16string& text,
                             const std::u16string& cancelText) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &ProgressWindow::Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, ToWide(title).c_str(),
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr,
-                              instance, this);
-    if (!window_) return false;
+    try {
+        WindowSpec spec;
+        spec.className = kClassName;
+        spec.caption = ToWide(title);
+        spec.style = kStyle;
+        spec.exStyle = kExStyle;
+        spec.classBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        CreateHandle(spec);
+    } catch (...) {
+        return false;
+    }
+    label_ = Child(Handle(), WC_STATICW, text, SS_LEFT | SS_NOPREFIX);
+    bar_ = Child(Handle(), PROGRESS_CLASSW, u"", PBS_SMOOTH);
+    cancel_ = Child(Handle(), WC_BUTTONW, cancelText.empty() ? u"Cancel" : cancelText,
+                    WS_TABSTOP | BS_PUSHBUTTON, kCancelId);
+    SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
 
-    const int dpi = WindowDpi(window_);
-    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
-    RECT frame{0, 0, scaled(kClientWidth), scaled(kClientHeight)};
-    AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    const DisplayScale scale(WindowDpi(Handle()));
+    RECT frame{0, 0, scale.ToDevice(kClientWidth), scale.ToDevice(kClientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+    SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
+    Layout(scale);
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
+    return true;
+}
 
+void ProgressWindow::Layout(const DisplayScale& scale) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, 96);
-    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
-
-    const int inner = scaled(kClientWidth - 2 * kMargin);
-    const HWND label = CreateWindowExW(
-        0, WC_STATICW, ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-        scaled(kMargin), scaled(kMargin), inner, scaled(18), window_, nullptr, instance, nullptr);
-    bar_ = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
-                           scaled(kMargin), scaled(40), inner, scaled(20), window_, nullptr,
-                           instance, nullptr);
-    cancel_ = CreateWindowExW(
-        0, WC_BUTTONW, ToWide(cancelText.empty() ? u"Cancel" : cancelText).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-        scaled(kClientWidth - kMargin - kButtonWidth), scaled(kClientHeight - 10 - kButtonHeight),
-        scaled(kButtonWidth), scaled(kButtonHeight), window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), instance, nullptr);
-    for (HWND control : {label, cancel_}) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    LONG& fontHeight = metrics.lfMessageFont.lfHeight;
+    fontHeight = fontHeight < 0 ? -scale.ToDevice(-fontHeight) : scale.ToDevice(fontHeight);
+    UniqueFont font(CreateFontIndirectW(&metrics.lfMessageFont));
+    for (HWND control : {label_, cancel_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
-    SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
-    return true;
+    // The controls hold the new font now: the old one may go.
+    font_ = std::move(font);
+
+    const int inner = kClientWidth - 2 * kMargin;
+    Place(label_, scale, kMargin, kMargin, inner, 18);
+    Place(bar_, scale, kMargin, 40, inner, 20);
+    Place(cancel_, scale, kClientWidth - kMargin - kButtonWidth, kClientHeight - 10 - kButtonHeight,
+          kButtonWidth, kButtonHeight);
 }
 
 void ProgressWindow::RunUntilFinished() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message)) continue;
+        if (Handle() && IsDialogMessageW(Handle(), &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
 
 void ProgressWindow::Progress(int position) {
-    PostMessageW(window_, kWmSetupProgress, static_cast<WPARAM>(position), 0);
+    PostMessageW(Handle(), kWmSetupProgress, static_cast<WPARAM>(position), 0);
 }
 
-void ProgressWindow::Finished() { PostMessageW(window_, kWmSetupFinished, 0, 0); }
+void ProgressWindow::Finished() { PostMessageW(Handle(), kWmSetupFinished, 0, 0); }
 
 void ProgressWindow::Cancel() {
     cancelled_.store(true);
     EnableWindow(cancel_, FALSE);
 }
 
-LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(window, message, wParam, lParam);
-}
-
-LRESULT ProgressWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kWmSetupProgress:
             SendMessageW(bar_, PBM_SETPOS, wParam, 0);
             return 0;
         case kWmSetupFinished:
-            DestroyWindow(window);
+            DestroyHandle();
             return 0;
         case WM_COMMAND:
             if (LOWORD(wParam) == kCancelId) Cancel();
@@ -123,12 +123,19 @@ LRESULT ProgressWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_CLOSE:  // the sequence ends at its next step, then the window
             Cancel();
             return 0;
+        case WM_DPICHANGED: {
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(Handle(), nullptr, suggested.left, suggested.top,
+                         suggested.right - suggested.left, suggested.bottom - suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            Layout(DisplayScale(HIWORD(wParam)));
+            return 0;
+        }
         case WM_DESTROY:
-            window_ = nullptr;
             PostQuitMessage(0);
             return 0;
         default:
-            return DefWindowProcW(window, message, wParam, lParam);
+            return DefaultHandling(message, wParam, lParam);
     }
 }
 

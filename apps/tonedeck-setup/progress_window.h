@@ -8,16 +8,15 @@
 #include <string>
 
 #include "platform/win32/gdi_handles.h"
+#include "platform/win32/window_base.h"
+#include "ports/display_scale.h"
 #include "setup/unattended_install.h"
 
 namespace tonedeck {
 
-class ProgressWindow : public UnattendedProgress {
+class ProgressWindow : public WindowBase, public UnattendedProgress {
   public:
     ProgressWindow() = default;
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
-    ~ProgressWindow() override;
 
     // Shows the window, its texts in the chosen language; false when it could not be made.
     bool Create(const std::u16string& title, const std::u16string& text,
@@ -31,11 +30,12 @@ class ProgressWindow : public UnattendedProgress {
     bool CancelRequested() override { return cancelled_.load(); }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The parts and their font at the monitor's density.
+    void Layout(const DisplayScale& scale);
     void Cancel();
 
-    HWND window_ = nullptr;
+    HWND label_ = nullptr;
     HWND bar_ = nullptr;
     HWND cancel_ = nullptr;
     UniqueFont font_;

@@ -19,6 +19,7 @@ void RegisterClassOnce(const WindowSpec& windowSpec, WNDPROC procedure) {
     windowClass.hInstance = instance;
     windowClass.hIcon = windowSpec.classIcon;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = windowSpec.classBackground;
     windowClass.lpszClassName = windowSpec.className;
     if (!RegisterClassExW(&windowClass)) ThrowLastError("RegisterClassExW");
 }

@@ -17,6 +17,7 @@ struct WindowSpec {
     HWND owner = nullptr;
     HICON classIcon = nullptr;
     UINT classStyle = 0;
+    HBRUSH classBackground = nullptr;
 };
 
 class WindowBase {
