@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/label_value.h"
 #include "ports/profile_store.h"
 
 namespace tonedeck {
@@ -44,17 +45,9 @@ inline constexpr std::size_t kLabelFontNameChars = 63;
 inline constexpr std::size_t kSetupLabelValueChars = 2048;
 
 // One label entry; a field that is not given keeps whatever an earlier load gave it.
-struct SetupLabelEntry {
-    std::u16string caption;
-    std::optional<int32_t> upColor;
-    std::optional<int32_t> downColor;  // read, never used by the installer
-    std::optional<std::u16string> fontName;
-    std::optional<int32_t> fontSize;
-    std::optional<int32_t> left;
-    std::optional<int32_t> top;
-    std::optional<int32_t> width;
-    std::optional<int32_t> height;
-};
+// A label's caption and looks as its language gives them (the down colour is read, never used
+// by the installer).
+using SetupLabelEntry = LabelFields;
 
 using SetupLabelTable = std::array<SetupLabelEntry, kSetupLabelCount>;
 
