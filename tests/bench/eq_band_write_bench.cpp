@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cli/headless_panel.h"
 #include "common/des.h"
 #include "panel/device/device_presence.h"
 #include "panel/settings/settings_controller.h"
@@ -23,31 +24,6 @@ class IdleTimer : public PresenceTimer {
   public:
     void Start() override {}
     void Stop() override {}
-};
-
-class NoView : public SettingsView {
-  public:
-    SettingsPage ShowingPage() const override { return SettingsPage::kEq; }
-    SpeakerField SpeakerFieldLayout() const override { return {200, 150, 100}; }
-    void CenterEqSliders() override {}
-    void ShowPreset(int) override {}
-    void Show3DValues() override {}
-    void ShowEffect() override {}
-    void ShowSpeakers() override {}
-    void ShowLed() override {}
-    void ShowDeviceLabel(bool) override {}
-    void ShowSyncToDevice(bool) override {}
-    void ShowNoDeviceWarning() override {}
-};
-
-class NoMicrophone : public MicrophoneControl {
-  public:
-    bool FindCaptureEndpoint() override { return false; }
-    void StartLevelCapture() override {}
-    void StopLevelCapture() override {}
-    void ReadBackMic(SoundSettings&) override {}
-    void ClearLevelBar() override {}
-    void ForgetEndpointAndCapture() override {}
 };
 
 class NoProfile : public ProfileHook {
@@ -85,8 +61,8 @@ struct Panel {
     HidChannel hid;
     DriverChannel driver;
     IdleTimer timer;
-    NoView view;
-    NoMicrophone mic;
+    HeadlessView view;
+    NoWindowsMicrophone mic;
     NoProfile profile;
     SoundSettings settings;
     SettingsController controller;
