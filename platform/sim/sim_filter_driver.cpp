@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "common/text.h"
-
 namespace tonedeck {
 
 namespace {
@@ -19,7 +17,14 @@ void PutU32(std::span<uint8_t> bytes, std::size_t offset, uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::u16string Hex4(uint16_t value) { return HexText(value, 4); }
+// Not common/text.h's HexText: this unit is built into the virtual device's kernel driver
+// too, which links no common library.
+std::u16string Hex4(uint16_t value) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
+    return text;
+}
 
 }  // namespace
 

@@ -1,12 +1,19 @@
 #include "platform/sim/sim_traffic_text.h"
 
-#include "common/text.h"
-
 namespace tonedeck {
 
 namespace {
 
-std::string Hex(unsigned value, int digits) { return U16ToUtf8(HexText(value, digits)); }
+// Not common/text.h's HexText: this unit is built into the virtual device's kernel driver
+// too, which links no common library.
+std::string Hex(unsigned value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    }
+    return text;
+}
 
 std::string Bytes(const std::vector<uint8_t>& bytes) {
     std::string text;
