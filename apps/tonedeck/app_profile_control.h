@@ -20,7 +20,6 @@ namespace tonedeck {
 
 class AppProfileControl : private AppProfileShell {
   public:
-
     struct Shell {
         HWND window;
         FileSystem& files;

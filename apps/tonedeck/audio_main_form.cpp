@@ -11,8 +11,8 @@
 #include "apps/tonedeck/panel_keys.h"
 #include "apps/tonedeck/support_report_program.h"
 #include "apps/tonedeck/window_ids.h"
-#include "panel/device/device_presence.h"
 #include "common/shared_names.h"
+#include "panel/device/device_presence.h"
 #include "panel/window/single_instance.h"
 #include "panel/window/tray_actions.h"
 #include "panel/window/window_texts.h"
@@ -343,8 +343,10 @@ LRESULT TAudioMainForm::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lP
             break;
         case WM_TIMER:
             // Each timer by its id: one that fired while the panel was busy runs once after.
-            if (wParam == rotationTimer_.Id()) ToPanel(TimerInput(wParam), [this] { RotationTimerTick(); });
-            if (wParam == presencePollTimer_.Id()) ToPanel(TimerInput(wParam), [this] { PresencePollTick(); });
+            if (wParam == rotationTimer_.Id())
+                ToPanel(TimerInput(wParam), [this] { RotationTimerTick(); });
+            if (wParam == presencePollTimer_.Id())
+                ToPanel(TimerInput(wParam), [this] { PresencePollTick(); });
             if (wParam == kSaveTimerId) {
                 ToPanel(TimerInput(wParam), [this] { panel_->OnSaveTimer(); });
             }

@@ -86,7 +86,7 @@ SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string&
         facts.failedCalls.push_back(Utf8ToU16(call.text));
     facts.installFolder = config.AppDir;
     facts.systemFolder = config.SystemNativePath;
-    const std::u16string userFolder = choicesFile.substr(0, choicesFile.rfind(u'\') + 1);
+    const std::u16string userFolder = choicesFile.substr(0, choicesFile.rfind(u'\\') + 1);
     facts.userFiles = {choicesFile, userFolder + kLastProfileFileName};
     return facts;
 }

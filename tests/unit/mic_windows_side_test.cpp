@@ -269,8 +269,11 @@ TEST(RestartAudioService, StopsPollsAndStarts) {
     SimService refusesStart = running;
     refusesStart.refusesStart = true;
     const std::vector<Row> rows = {
-        {"running: stop, settled at the third query, start", running, kRestartDone,
-         {u"1", u"start"}, 2},
+        {"running: stop, settled at the third query, start",
+         running,
+         kRestartDone,
+         {u"1", u"start"},
+         2},
         {"stopped: only started", stopped, kRestartDone, {u"start"}, 0},
         {"stop refused: no start", refusesStop, kRestartStopFailed, {u"1"}, 0},
         {"stop-pending for ever: 100 s, no start", stuck, kRestartStopTimedOut, {u"1"}, 1000},
@@ -304,7 +307,8 @@ TEST(ListenToDevice, ClickSwitchesOffRestartsAndWaits) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->data[8], 0);
     EXPECT_EQ(services.At(u"audiosrv").requests, (std::vector<std::u16string>{u"1", u"start"}));
-    EXPECT_EQ(clock.sleeps(), (std::vector<uint32_t>{100, 300}));
+    // Stopped at the first look: no pause before the start, then the settling time.
+    EXPECT_EQ(clock.sleeps(), (std::vector<uint32_t>{300}));
 }
 
 // The switch through the endpoint's property store, and the registry with a restart of the

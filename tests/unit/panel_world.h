@@ -27,14 +27,16 @@ class RecordingShell : public PanelShell {
   public:
     explicit RecordingShell(SimClock& clock) : clock_(clock) {}
     void StartRotationTimer() override {
-        if (!RotationTimerRunning()) rotationTimer_ = clock_.StartTimer(20, [this] { onRotationTick(); });
+        if (!RotationTimerRunning())
+            rotationTimer_ = clock_.StartTimer(20, [this] { onRotationTick(); });
     }
     void StopRotationTimer() override {
         clock_.StopTimer(rotationTimer_);
         rotationTimer_ = 0;
     }
     void StartPresencePoll() override {
-        if (!PresencePollRunning()) presencePoll_ = clock_.StartTimer(kPresencePollMs, [this] { onPresencePoll(); });
+        if (!PresencePollRunning())
+            presencePoll_ = clock_.StartTimer(kPresencePollMs, [this] { onPresencePoll(); });
     }
     void StopPresencePoll() override {
         clock_.StopTimer(presencePoll_);
@@ -52,8 +54,12 @@ class RecordingShell : public PanelShell {
     }
     void ShowFileNotice(const std::u16string& text) override { notices.push_back(text); }
     bool SaveTimerRunning() const { return saveTimer_ != 0 && clock_.TimerRunning(saveTimer_); }
-    bool RotationTimerRunning() const { return rotationTimer_ != 0 && clock_.TimerRunning(rotationTimer_); }
-    bool PresencePollRunning() const { return presencePoll_ != 0 && clock_.TimerRunning(presencePoll_); }
+    bool RotationTimerRunning() const {
+        return rotationTimer_ != 0 && clock_.TimerRunning(rotationTimer_);
+    }
+    bool PresencePollRunning() const {
+        return presencePoll_ != 0 && clock_.TimerRunning(presencePoll_);
+    }
 
     std::function<void()> onRotationTick;
     std::function<void()> onPresencePoll;
