@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/tonedeck/support_report_program.h"
+#include "common/text.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_audio_system.h"
@@ -239,6 +241,23 @@ TEST(FailedCalls, EverydayAnswersAreNotRecorded) {
         c.ask();
         EXPECT_TRUE(RecentFailedCalls().empty()) << c.what << ": " << LastFailure().text;
     }
+}
+
+TEST(FailedCalls, TheSupportReportListsThemOldestFirst) {
+    Win32AudioSystem audio;
+    Win32ProfileStore profiles;
+    ForgetFailedCalls();
+    EXPECT_FALSE(audio.OpenMixer(999));
+    EXPECT_FALSE(profiles.WriteString(u"C:\\no such tonedeck folder\\x.ini", u"A", u"B", u"C"));
+    const auto calls = RecentFailedCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    const std::vector<std::u16string> listed = ProgramFacts().failedCalls;
+    // The test program carries no version resource: the report's own look-up of it may follow.
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[0], Utf8ToU16(calls[0].text));
+    EXPECT_EQ(listed[1], Utf8ToU16(calls[1].text));
+    EXPECT_EQ(listed[0].rfind(u"mixerOpen(", 0), 0u) << U16ToUtf8(listed[0]);
+    ForgetFailedCalls();
 }
 
 TEST(FailedCalls, OnlyTheNewestAreKept) {
