@@ -23,14 +23,28 @@ std::deque<FailedCall>& Calls() {
     return calls;
 }
 
+// Recording leaves the thread's last error as the failed call left it, for callers that read it.
+class KeepLastError {
+  public:
+    KeepLastError() : error_(GetLastError()) {}
+    ~KeepLastError() { SetLastError(error_); }
+    KeepLastError(const KeepLastError&) = delete;
+    KeepLastError& operator=(const KeepLastError&) = delete;
+
+  private:
+    DWORD error_;
+};
+
 }  // namespace
 
 void RecordFailedCall(const char* call, const std::string& arguments, DWORD error) {
+    const KeepLastError kept;
     RecordFailedCall(call, arguments, error, SystemErrorText(error));
 }
 
 void RecordFailedCall(const char* call, const std::string& arguments, DWORD code,
                       const std::string& reason) {
+    const KeepLastError kept;
     FailedCall failed{call, arguments, code,
                       std::string(call) + "(" + arguments + ") failed: " + reason};
     const std::lock_guard<std::mutex> lock(Guard());
@@ -39,6 +53,7 @@ void RecordFailedCall(const char* call, const std::string& arguments, DWORD code
 }
 
 void RecordFailedHresult(const char* call, const std::string& arguments, HRESULT result) {
+    const KeepLastError kept;
     const DWORD code = static_cast<DWORD>(result);
     // The system's text carries the code in decimal, which says little for an HRESULT.
     std::string reason = SystemErrorText(code);

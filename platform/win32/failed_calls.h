@@ -19,6 +19,7 @@ struct FailedCall {
     std::string text;       // "<call>(<arguments>) failed: <system text> (<code>)"
 };
 
+// Each leaves the thread's last error as it found it.
 void RecordFailedCall(const char* call, const std::string& arguments, DWORD error);
 // For calls that answer with their own code and text instead of the thread's last error.
 void RecordFailedCall(const char* call, const std::string& arguments, DWORD code,

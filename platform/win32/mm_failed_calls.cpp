@@ -29,10 +29,13 @@ std::string MmResultText(MMRESULT result) {
 
 bool MmSucceeded(MMRESULT result, const char* call, const std::string& arguments) {
     if (result == MMSYSERR_NOERROR) return true;
+    // waveInGetErrorTextW may set the thread's last error, which this code does not own.
+    const DWORD lastError = GetLastError();
     const std::string text = MmResultText(result);
     RecordFailedCall(
         call, arguments, result,
         (text.empty() ? "" : text + " ") + "(MMRESULT " + std::to_string(result) + ")");
+    SetLastError(lastError);
     return false;
 }
 

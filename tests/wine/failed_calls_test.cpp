@@ -12,7 +12,9 @@
 
 #include "apps/tonedeck/support_report_program.h"
 #include "common/text.h"
+#include "platform/win32/function_lookup.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/mm_failed_calls.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_audio_system.h"
 #include "platform/win32/win32_device_tree.h"
@@ -167,6 +169,12 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
          "waveInOpen", "WAVE_MAPPER, 1 channels, 8000 Hz, 0 bits", WAVERR_BADFORMAT, "MMRESULT"},
         {"mixer", [&] { EXPECT_FALSE(audio.OpenMixer(999)); }, "mixerOpen", "index 999",
          MMSYSERR_BADDEVICEID, "MMRESULT"},
+        {"system DLL",
+         [&] {
+             using Function = void(WINAPI*)();
+             EXPECT_FALSE(LoadedSystemFunction<Function>(L"no-such-tonedeck.dll", "Nothing"));
+         },
+         "LoadLibraryExW", "\\no-such-tonedeck.dll\"", ERROR_MOD_NOT_FOUND},
         {"capture endpoint",
          [&] { EXPECT_FALSE(audio.GetMute(u"{0.0.1.00000000}.{no-such-endpoint}")); },
          "IMMDeviceEnumerator::GetDevice", "\"{0.0.1.00000000}.{no-such-endpoint}\"",
@@ -257,6 +265,21 @@ TEST(FailedCalls, TheSupportReportListsThemOldestFirst) {
     EXPECT_EQ(listed[0], Utf8ToU16(calls[0].text));
     EXPECT_EQ(listed[1], Utf8ToU16(calls[1].text));
     EXPECT_EQ(listed[0].rfind(u"mixerOpen(", 0), 0u) << U16ToUtf8(listed[0]);
+    ForgetFailedCalls();
+}
+
+TEST(FailedCalls, RecordingLeavesTheThreadsLastError) {
+    // Codes the system has no text for: looking the text up fails and sets an error of its own.
+    const std::function<void()> records[] = {
+        [] { RecordFailedCall("Call", "", 0xDEAD); },
+        [] { RecordFailedHresult("Call", "", static_cast<HRESULT>(0x88890004)); },
+        [] { EXPECT_FALSE(MmSucceeded(0xDEAD, "Call", "")); },
+    };
+    for (const auto& record : records) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        record();
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
     ForgetFailedCalls();
 }
 
