@@ -82,7 +82,7 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
         const char* what;
         std::function<void()> fail;
         const char* call;
-        const char* argument;
+        std::string argument;
         DWORD error;  // 0: any, where Wine's answer depends on the handles that happen to exist
         const char* kind = nullptr;  // "HRESULT" or "MMRESULT" when not the last error
     };
@@ -129,7 +129,8 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
          "OpenServiceW", "\"NoSuchTonedeckService\", access 0x4", ERROR_SERVICE_DOES_NOT_EXIST},
         {"profile write into a missing folder",
          [&] { EXPECT_FALSE(profiles.WriteString(missingFolderFile, u"Main", u"Skin", u"x")); },
-         "WritePrivateProfileStringW", "\"Main\", \"Skin\", ", ERROR_PATH_NOT_FOUND},
+         "WritePrivateProfileStringW", "\"Main\", \"Skin\", " + Quoted(missingFolderFile),
+         ERROR_PATH_NOT_FOUND},
         {"file held open",
          [&] {
              const UniqueHandle held(CreateFileW(ToWide(busy).c_str(), GENERIC_READ, 0, nullptr,
@@ -137,14 +138,14 @@ TEST(FailedCalls, EachAdapterRecordsTheCallItsArgumentsAndTheSystemText) {
              ASSERT_TRUE(held.Valid());
              EXPECT_FALSE(removal.RemoveFile(busy));
          },
-         "DeleteFileW", "held open.ini\"", ERROR_SHARING_VIOLATION},
+         "DeleteFileW", Quoted(busy), ERROR_SHARING_VIOLATION},
         {"folder read as a file",
          [&] {
              std::vector<uint8_t> bytes;
              EXPECT_EQ(fileSystem.ReadFileUpTo(scratch.Path(), bytes, 100),
                        FileReadStatus::OpenFailed);
          },
-         "CreateFileW", "tonedeck-failed-calls-", ERROR_ACCESS_DENIED},
+         "CreateFileW", Quoted(scratch.Path()) + ", for reading", ERROR_ACCESS_DENIED},
         {"payload", [&] { EXPECT_FALSE(payloads.Find(u"NOSUCHPAYLOAD", 999)); }, "FindResourceW",
          "999, \"NOSUCHPAYLOAD\"", ERROR_RESOURCE_DATA_NOT_FOUND},
         {"device list",
