@@ -5,6 +5,7 @@
 #include <dbt.h>
 // clang-format on
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/win32_device_change.h"
 
 namespace tonedeck {
@@ -26,6 +27,12 @@ void Win32DeviceSide::RegisterNotifications() {
     // Refused registration costs only the plug events; the presence poll still finds the device.
     notification_ = RegisterDeviceNotificationW(
         window_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE | DEVICE_NOTIFY_ALL_INTERFACE_CLASSES);
+    if (!notification_) {
+        RecordFailedCall("RegisterDeviceNotificationW",
+                         Hex(reinterpret_cast<uintptr_t>(window_)) +
+                             ", all interface classes, DEVICE_NOTIFY_WINDOW_HANDLE",
+                         GetLastError());
+    }
 }
 
 bool Win32DeviceSide::TakeMessage(UINT message, WPARAM wParam, LPARAM lParam,

@@ -10,6 +10,7 @@
 
 #include "accessibility/accessible_changes.h"
 #include "platform/win32/accessible_client.h"
+#include "platform/win32/failed_calls.h"
 
 namespace tonedeck {
 
@@ -67,6 +68,11 @@ bool AccessibleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         // Without it the window answers as if it had no object of its own.
         if (!marshal) return false;
         result = marshal(IID_IAccessible, wParam, static_cast<IAccessible*>(client_.Get()));
+        // The failure goes back to the reader as it is; kept here too.
+        if (FAILED(static_cast<HRESULT>(result))) {
+            RecordFailedHresult("LresultFromObject", "IID_IAccessible, " + Hex(wParam),
+                                static_cast<HRESULT>(result));
+        }
         return true;
     }
     if (message != AccessibleClient::RequestMessage() || message == 0) return false;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/win32/failed_calls.h"
+#include "platform/win32/wide.h"
+
 namespace tonedeck {
 
 HMODULE LoadSystemLibrary(const wchar_t* fileName) {
@@ -9,7 +12,11 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
     // write there could plant a DLL of that name.
     wchar_t folder[MAX_PATH];
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
+    if (length == 0 || length >= MAX_PATH) {
+        RecordFailedCall("GetSystemDirectoryW", std::to_string(MAX_PATH) + " characters",
+                         length ? ERROR_INSUFFICIENT_BUFFER : GetLastError());
+        return nullptr;
+    }
     const std::wstring path = std::wstring(folder, length) + L"\\" + fileName;
     // The DLLs it needs in turn come from the system folder too. Windows 7 without its loader
     // update refuses the flag; the altered search then starts in the DLL's own folder instead
@@ -17,8 +24,14 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
     if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         return module;
     }
-    if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
-    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (GetLastError() != ERROR_INVALID_PARAMETER) {
+        RecordFailedCall("LoadLibraryExW",
+                         Quoted(FromWide(path)) + ", LOAD_LIBRARY_SEARCH_SYSTEM32", GetLastError());
+        return nullptr;
+    }
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return RecordIfFailed(module, !module, "LoadLibraryExW",
+                          Quoted(FromWide(path)) + ", LOAD_WITH_ALTERED_SEARCH_PATH");
 }
 
 }  // namespace tonedeck

@@ -103,8 +103,8 @@ bool StartAsShellUser(const std::u16string& program, const std::u16string& argum
                      : E_OUTOFMEMORY;
     }
     if (FAILED(result)) {
-        RecordFailedCall("IShellDispatch2::ShellExecute (desktop shell)",
-                         Quoted(program) + " " + Quoted(arguments), static_cast<DWORD>(result));
+        RecordFailedHresult("IShellDispatch2::ShellExecute (desktop shell)",
+                            Quoted(program) + " " + Quoted(arguments), result);
         return false;
     }
     return true;
@@ -112,7 +112,10 @@ bool StartAsShellUser(const std::u16string& program, const std::u16string& argum
 
 bool ProcessIsElevated() {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        RecordFailedCall("OpenProcessToken", "current process, TOKEN_QUERY", GetLastError());
+        return false;
+    }
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
     // Windows XP knows no elevation: the call fails there, and nothing runs elevated.

@@ -35,6 +35,7 @@ bool TrayIcon::Add(HWND window) {
     }
     // Keyboard selection and the context-menu message come only with version 4.
     data.uVersion = NOTIFYICON_VERSION_4;
+    // Refused by shells before Vista, which then speak the older callbacks: not a failure.
     version4_ = Shell_NotifyIconW(NIM_SETVERSION, &data) != FALSE;
     return true;
 }
@@ -47,7 +48,9 @@ TrayIcon::Callback TrayIcon::Read(WPARAM wParam, LPARAM lParam) const {
 void TrayIcon::Modify(UINT flags) {
     if (!shown_) return;
     NOTIFYICONDATAW data = Data(flags);
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) {
+        RecordFailedCall("Shell_NotifyIconW", "NIM_MODIFY, flags " + Hex(flags), GetLastError());
+    }
 }
 
 void TrayIcon::SetIcon(HICON icon) {
@@ -71,12 +74,16 @@ void TrayIcon::ShowNotification(const std::u16string& title, const std::u16strin
                 data.szInfo);
     // No sound: a hotkey pressed again and again must not chime each time.
     data.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) {
+        RecordFailedCall("Shell_NotifyIconW", "NIM_MODIFY, NIF_INFO, " + Quoted(title),
+                         GetLastError());
+    }
 }
 
 void TrayIcon::Remove() {
     if (!shown_) return;
     NOTIFYICONDATAW data = Data(0);
+    // Not recorded: after the taskbar restarted the icon is gone already, as wanted.
     Shell_NotifyIconW(NIM_DELETE, &data);
     shown_ = false;
 }
@@ -89,7 +96,12 @@ UINT TrayIcon::TaskbarCreatedMessage() {
 void TrayIcon::AcceptTaskbarCreated(HWND window) {
     using FilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
     auto filter = LookupSystemFunction<FilterFunction>(L"user32", "ChangeWindowMessageFilterEx");
-    if (filter) filter(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+    if (filter && !filter(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr)) {
+        RecordFailedCall(
+            "ChangeWindowMessageFilterEx",
+            Hex(reinterpret_cast<uintptr_t>(window)) + ", TaskbarCreated, MSGFLT_ALLOW",
+            GetLastError());
+    }
 }
 
 }  // namespace tonedeck

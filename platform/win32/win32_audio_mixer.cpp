@@ -5,6 +5,8 @@
 #include <mmsystem.h>
 // clang-format on
 
+#include "platform/win32/failed_calls.h"
+#include "platform/win32/mm_failed_calls.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_audio_system.h"
 
@@ -29,12 +31,18 @@ bool ControlDetails(MixerHandle mixer, uint32_t controlId, DWORD& value, bool wr
     details.cMultipleItems = 0;
     details.cbDetails = sizeof(DWORD);
     details.paDetails = &value;
-    const MMRESULT result =
-        write ? mixerSetControlDetails(MixerObject(mixer), &details,
-                                       MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE)
-              : mixerGetControlDetailsW(MixerObject(mixer), &details,
-                                        MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE);
-    return result == MMSYSERR_NOERROR;
+    const std::string arguments = Hex(mixer.value()) + ", control " + std::to_string(controlId) +
+                                  (write ? ", value " + std::to_string(value) : "");
+    if (write) {
+        return MmSucceeded(
+            mixerSetControlDetails(MixerObject(mixer), &details,
+                                   MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE),
+            "mixerSetControlDetails", arguments);
+    }
+    return MmSucceeded(
+        mixerGetControlDetailsW(MixerObject(mixer), &details,
+                                MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE),
+        "mixerGetControlDetailsW", arguments);
 }
 
 }  // namespace
@@ -43,7 +51,9 @@ uint32_t Win32AudioSystem::MixerDeviceCount() { return mixerGetNumDevs(); }
 
 MixerHandle Win32AudioSystem::OpenMixer(uint32_t index) {
     HMIXER mixer = nullptr;
-    if (mixerOpen(&mixer, index, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR || !mixer) {
+    if (!MmSucceeded(mixerOpen(&mixer, index, 0, 0, MIXER_OBJECTF_MIXER), "mixerOpen",
+                     "index " + std::to_string(index)) ||
+        !mixer) {
         return {};
     }
     return MixerHandle(reinterpret_cast<uintptr_t>(mixer));
@@ -58,9 +68,12 @@ std::optional<MixerLineInfo> Win32AudioSystem::DestinationLineOfType(MixerHandle
     MIXERLINEW line{};
     line.cbStruct = sizeof line;
     line.dwComponentType = componentType;
-    if (mixerGetLineInfoW(MixerObject(mixer), &line,
-                          MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_COMPONENTTYPE) !=
-        MMSYSERR_NOERROR) {
+    // A mixer without a line of that type is the answer, not a failure.
+    const MMRESULT result = mixerGetLineInfoW(
+        MixerObject(mixer), &line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_COMPONENTTYPE);
+    if (result == MIXERR_INVALLINE) return std::nullopt;
+    if (!MmSucceeded(result, "mixerGetLineInfoW",
+                     Hex(mixer.value()) + ", component type " + Hex(componentType))) {
         return std::nullopt;
     }
     return LineInfo(line);
@@ -72,8 +85,11 @@ std::optional<MixerLineInfo> Win32AudioSystem::SourceLine(MixerHandle mixer, uin
     line.cbStruct = sizeof line;
     line.dwDestination = destination;
     line.dwSource = source;
-    if (mixerGetLineInfoW(MixerObject(mixer), &line,
-                          MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE) != MMSYSERR_NOERROR) {
+    if (!MmSucceeded(mixerGetLineInfoW(MixerObject(mixer), &line,
+                                       MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE),
+                     "mixerGetLineInfoW",
+                     Hex(mixer.value()) + ", destination " + std::to_string(destination) +
+                         ", source " + std::to_string(source))) {
         return std::nullopt;
     }
     return LineInfo(line);
@@ -90,9 +106,13 @@ std::optional<MixerControlInfo> Win32AudioSystem::ControlOfType(MixerHandle mixe
     controls.cControls = 1;
     controls.cbmxctrl = sizeof control;
     controls.pamxctrl = &control;
-    if (mixerGetLineControlsW(MixerObject(mixer), &controls,
-                              MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ONEBYTYPE) !=
-        MMSYSERR_NOERROR) {
+    // A line without a control of that type is the answer, not a failure.
+    const MMRESULT result = mixerGetLineControlsW(
+        MixerObject(mixer), &controls, MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ONEBYTYPE);
+    if (result == MIXERR_INVALCONTROL) return std::nullopt;
+    if (!MmSucceeded(
+            result, "mixerGetLineControlsW",
+            Hex(mixer.value()) + ", line " + Hex(lineId) + ", control type " + Hex(controlType))) {
         return std::nullopt;
     }
     return MixerControlInfo{control.dwControlID, control.Bounds.dwMinimum,

@@ -20,6 +20,7 @@
 // clang-format on
 
 #include "platform/win32/com_ref.h"
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/function_lookup.h"
 #include "platform/win32/wide.h"
 
@@ -85,31 +86,42 @@ std::u16string InterfacePath(IKsPropertySet* properties, const GUID& device) {
     DSPROPERTY_DIRECTSOUNDDEVICE_DESCRIPTION_W_DATA data{};
     data.DeviceId = device;
     ULONG returned = 0;
-    const HRESULT hr =
-        properties->Get(kPropSetDirectSoundDevice, DSPROPERTY_DIRECTSOUNDDEVICE_DESCRIPTION_W,
-                        nullptr, 0, &data, sizeof data, &returned);
-    if (FAILED(hr) || !data.Interface) return {};
+    if (!HresultSucceeded(
+            properties->Get(kPropSetDirectSoundDevice, DSPROPERTY_DIRECTSOUNDDEVICE_DESCRIPTION_W,
+                            nullptr, 0, &data, sizeof data, &returned),
+            "IKsPropertySet::Get", "DSPROPERTY_DIRECTSOUNDDEVICE_DESCRIPTION_W") ||
+        !data.Interface) {
+        return {};
+    }
     return FromWide(data.Interface);
 }
 
 ComRef<IMMDeviceEnumerator> MakeEnumerator() {
     ComRef<IMMDeviceEnumerator> enumerator;
-    CoCreateInstance(kClsidMMDeviceEnumerator, nullptr, CLSCTX_ALL, kIidMMDeviceEnumerator,
-                     enumerator.PutVoid());
+    HresultSucceeded(CoCreateInstance(kClsidMMDeviceEnumerator, nullptr, CLSCTX_ALL,
+                                      kIidMMDeviceEnumerator, enumerator.PutVoid()),
+                     "CoCreateInstance", "MMDeviceEnumerator");
     return enumerator;
 }
 
 ComRef<IMMDevice> DeviceById(const std::wstring& id) {
     ComRef<IMMDevice> device;
     ComRef<IMMDeviceEnumerator> enumerator = MakeEnumerator();
-    if (enumerator) enumerator->GetDevice(id.c_str(), device.Put());
+    if (enumerator) {
+        HresultSucceeded(enumerator->GetDevice(id.c_str(), device.Put()),
+                         "IMMDeviceEnumerator::GetDevice", Quoted(FromWide(id)));
+    }
     return device;
 }
 
 ComRef<IAudioEndpointVolume> EndpointVolume(const std::u16string& endpoint) {
     ComRef<IAudioEndpointVolume> volume;
     ComRef<IMMDevice> device = DeviceById(ToWide(endpoint));
-    if (device) device->Activate(kIidAudioEndpointVolume, CLSCTX_ALL, nullptr, volume.PutVoid());
+    if (device) {
+        HresultSucceeded(
+            device->Activate(kIidAudioEndpointVolume, CLSCTX_ALL, nullptr, volume.PutVoid()),
+            "IMMDevice::Activate", Quoted(endpoint) + ", IAudioEndpointVolume");
+    }
     return volume;
 }
 
@@ -120,31 +132,49 @@ ComRef<AutoGainControlInterface> AutoGainControl(const std::u16string& endpoint)
     ComRef<IMMDevice> device = DeviceById(ToWide(endpoint));
     ComRef<IDeviceTopology> topology;
     if (!device ||
-        FAILED(device->Activate(kIidDeviceTopology, CLSCTX_ALL, nullptr, topology.PutVoid()))) {
+        !HresultSucceeded(
+            device->Activate(kIidDeviceTopology, CLSCTX_ALL, nullptr, topology.PutVoid()),
+            "IMMDevice::Activate", Quoted(endpoint) + ", IDeviceTopology")) {
         return control;
     }
     ComRef<IConnector> connector;
-    if (FAILED(topology->GetConnector(0, connector.Put()))) return control;
+    if (!HresultSucceeded(topology->GetConnector(0, connector.Put()),
+                          "IDeviceTopology::GetConnector", Quoted(endpoint) + ", 0")) {
+        return control;
+    }
     LPWSTR connectedId = nullptr;
-    if (FAILED(connector->GetDeviceIdConnectedTo(&connectedId)) || !connectedId) return control;
+    if (!HresultSucceeded(connector->GetDeviceIdConnectedTo(&connectedId),
+                          "IConnector::GetDeviceIdConnectedTo", Quoted(endpoint)) ||
+        !connectedId) {
+        return control;
+    }
     const std::wstring adapterId = connectedId;
     CoTaskMemFree(connectedId);
 
     ComRef<IMMDevice> adapter = DeviceById(adapterId);
     ComRef<IDeviceTopology> adapterTopology;
-    if (!adapter || FAILED(adapter->Activate(kIidDeviceTopology, CLSCTX_ALL, nullptr,
-                                             adapterTopology.PutVoid()))) {
+    if (!adapter ||
+        !HresultSucceeded(
+            adapter->Activate(kIidDeviceTopology, CLSCTX_ALL, nullptr, adapterTopology.PutVoid()),
+            "IMMDevice::Activate", Quoted(FromWide(adapterId)) + ", IDeviceTopology")) {
         return control;
     }
     UINT count = 0;
-    if (FAILED(adapterTopology->GetSubunitCount(&count))) return control;
+    if (!HresultSucceeded(adapterTopology->GetSubunitCount(&count),
+                          "IDeviceTopology::GetSubunitCount", Quoted(FromWide(adapterId)))) {
+        return control;
+    }
     for (UINT i = 0; i < count; ++i) {
         ComRef<ISubUnit> subunit;
         ComRef<IPart> part;
-        if (FAILED(adapterTopology->GetSubunit(i, subunit.Put())) ||
-            FAILED(subunit->QueryInterface(kIidPart, part.PutVoid()))) {
+        if (!HresultSucceeded(adapterTopology->GetSubunit(i, subunit.Put()),
+                              "IDeviceTopology::GetSubunit",
+                              Quoted(FromWide(adapterId)) + ", " + std::to_string(i)) ||
+            !HresultSucceeded(subunit->QueryInterface(kIidPart, part.PutVoid()),
+                              "ISubUnit::QueryInterface", "IPart")) {
             continue;
         }
+        // A subunit that is not a gain control answers E_NOINTERFACE: the search goes on.
         if (SUCCEEDED(part->Activate(CLSCTX_ALL, kIidAudioAutoGainControl, control.PutVoid()))) {
             return control;
         }
@@ -162,15 +192,18 @@ std::optional<std::vector<CaptureDeviceEntry>> Win32AudioSystem::CaptureDevices(
     auto enumerate = LookupFunction<CaptureEnumerate>(dsound, "DirectSoundCaptureEnumerateW");
     auto getClassObject = LookupFunction<GetClassObject>(dsound, "DllGetClassObject");
     std::vector<EnumeratedDevice> found;
-    if (!enumerate || FAILED(enumerate(CollectCaptureDevice, &found))) {
+    if (!enumerate || !HresultSucceeded(enumerate(CollectCaptureDevice, &found),
+                                        "DirectSoundCaptureEnumerateW", "")) {
         FreeLibrary(dsound);
         return std::nullopt;
     }
     ComRef<IKsPropertySet> properties;
     ComRef<IClassFactory> factory;
-    if (getClassObject &&
-        SUCCEEDED(getClassObject(kClsidDirectSoundPrivate, kIidClassFactory, factory.PutVoid()))) {
-        factory->CreateInstance(nullptr, kIidKsPropertySet, properties.PutVoid());
+    if (getClassObject && HresultSucceeded(getClassObject(kClsidDirectSoundPrivate,
+                                                          kIidClassFactory, factory.PutVoid()),
+                                           "DllGetClassObject", "DirectSoundPrivate")) {
+        HresultSucceeded(factory->CreateInstance(nullptr, kIidKsPropertySet, properties.PutVoid()),
+                         "IClassFactory::CreateInstance", "IKsPropertySet");
     }
     std::vector<CaptureDeviceEntry> devices;
     for (const EnumeratedDevice& device : found) {
@@ -191,25 +224,31 @@ std::optional<std::vector<CaptureEndpointEntry>> Win32AudioSystem::ActiveCapture
     ComRef<IMMDeviceCollection> collection;
     UINT count = 0;
     if (!enumerator ||
-        FAILED(enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, collection.Put())) ||
-        FAILED(collection->GetCount(&count))) {
+        !HresultSucceeded(
+            enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, collection.Put()),
+            "IMMDeviceEnumerator::EnumAudioEndpoints", "eCapture, DEVICE_STATE_ACTIVE") ||
+        !HresultSucceeded(collection->GetCount(&count), "IMMDeviceCollection::GetCount", "")) {
         return std::nullopt;
     }
     std::vector<CaptureEndpointEntry> list;
     for (UINT i = 0; i < count; ++i) {
         ComRef<IMMDevice> device;
         LPWSTR id = nullptr;
-        if (FAILED(collection->Item(i, device.Put())) || FAILED(device->GetId(&id))) {
+        if (!HresultSucceeded(collection->Item(i, device.Put()), "IMMDeviceCollection::Item",
+                              std::to_string(i)) ||
+            !HresultSucceeded(device->GetId(&id), "IMMDevice::GetId", std::to_string(i))) {
             return std::nullopt;
         }
         CaptureEndpointEntry entry{FromWide(id), std::nullopt};
         CoTaskMemFree(id);
         ComRef<IPropertyStore> store;
-        if (SUCCEEDED(device->OpenPropertyStore(STGM_READ, store.Put()))) {
+        if (HresultSucceeded(device->OpenPropertyStore(STGM_READ, store.Put()),
+                             "IMMDevice::OpenPropertyStore", Quoted(entry.id) + ", STGM_READ")) {
             PROPVARIANT value;
             PropVariantInit(&value);
-            if (SUCCEEDED(store->GetValue(kFriendlyName, &value)) && value.vt == VT_LPWSTR &&
-                value.pwszVal) {
+            if (HresultSucceeded(store->GetValue(kFriendlyName, &value), "IPropertyStore::GetValue",
+                                 Quoted(entry.id) + ", PKEY_Device_FriendlyName") &&
+                value.vt == VT_LPWSTR && value.pwszVal) {
                 entry.friendlyName = FromWide(value.pwszVal);
             }
             PropVariantClear(&value);
@@ -223,53 +262,74 @@ std::optional<VolumeStepInfo> Win32AudioSystem::GetVolumeStep(const std::u16stri
     ComScope com;
     ComRef<IAudioEndpointVolume> volume = EndpointVolume(endpoint);
     UINT step = 0, count = 0;
-    if (!volume || FAILED(volume->GetVolumeStepInfo(&step, &count))) return std::nullopt;
+    if (!volume || !HresultSucceeded(volume->GetVolumeStepInfo(&step, &count),
+                                     "IAudioEndpointVolume::GetVolumeStepInfo", Quoted(endpoint))) {
+        return std::nullopt;
+    }
     return VolumeStepInfo{step, count};
 }
 
 bool Win32AudioSystem::SetVolumeLevelScalar(const std::u16string& endpoint, float level) {
     ComScope com;
     ComRef<IAudioEndpointVolume> volume = EndpointVolume(endpoint);
-    return volume && SUCCEEDED(volume->SetMasterVolumeLevelScalar(level, &kNoEventContext));
+    return volume && HresultSucceeded(volume->SetMasterVolumeLevelScalar(level, &kNoEventContext),
+                                      "IAudioEndpointVolume::SetMasterVolumeLevelScalar",
+                                      Quoted(endpoint) + ", " + std::to_string(level));
 }
 
 std::optional<bool> Win32AudioSystem::GetMute(const std::u16string& endpoint) {
     ComScope com;
     ComRef<IAudioEndpointVolume> volume = EndpointVolume(endpoint);
     BOOL mute = FALSE;
-    if (!volume || FAILED(volume->GetMute(&mute))) return std::nullopt;
+    if (!volume || !HresultSucceeded(volume->GetMute(&mute), "IAudioEndpointVolume::GetMute",
+                                     Quoted(endpoint))) {
+        return std::nullopt;
+    }
     return mute != FALSE;
 }
 
 bool Win32AudioSystem::SetMute(const std::u16string& endpoint, bool mute) {
     ComScope com;
     ComRef<IAudioEndpointVolume> volume = EndpointVolume(endpoint);
-    return volume && SUCCEEDED(volume->SetMute(mute ? TRUE : FALSE, &kNoEventContext));
+    return volume && HresultSucceeded(volume->SetMute(mute ? TRUE : FALSE, &kNoEventContext),
+                                      "IAudioEndpointVolume::SetMute",
+                                      Quoted(endpoint) + (mute ? ", TRUE" : ", FALSE"));
 }
 
 std::optional<bool> Win32AudioSystem::GetAutoGainControl(const std::u16string& endpoint) {
     ComScope com;
     ComRef<AutoGainControlInterface> control = AutoGainControl(endpoint);
     BOOL enabled = FALSE;
-    if (!control || FAILED(control->GetEnabled(&enabled))) return std::nullopt;
+    if (!control || !HresultSucceeded(control->GetEnabled(&enabled),
+                                      "IAudioAutoGainControl::GetEnabled", Quoted(endpoint))) {
+        return std::nullopt;
+    }
     return enabled != FALSE;
 }
 
 bool Win32AudioSystem::SetAutoGainControl(const std::u16string& endpoint, bool enabled) {
     ComScope com;
     ComRef<AutoGainControlInterface> control = AutoGainControl(endpoint);
-    return control && SUCCEEDED(control->SetEnabled(enabled ? TRUE : FALSE, &kNoEventContext));
+    return control &&
+           HresultSucceeded(control->SetEnabled(enabled ? TRUE : FALSE, &kNoEventContext),
+                            "IAudioAutoGainControl::SetEnabled",
+                            Quoted(endpoint) + (enabled ? ", TRUE" : ", FALSE"));
 }
 
 std::optional<bool> Win32AudioSystem::GetListen(const std::u16string& endpoint) {
     ComScope com;
     ComRef<IMMDevice> device = DeviceById(ToWide(endpoint));
     ComRef<IPropertyStore> store;
-    if (!device || FAILED(device->OpenPropertyStore(STGM_READ, store.Put()))) return std::nullopt;
+    if (!device ||
+        !HresultSucceeded(device->OpenPropertyStore(STGM_READ, store.Put()),
+                          "IMMDevice::OpenPropertyStore", Quoted(endpoint) + ", STGM_READ")) {
+        return std::nullopt;
+    }
     PROPVARIANT value;
     PropVariantInit(&value);
     std::optional<bool> listen;
-    if (SUCCEEDED(store->GetValue(kListenEnabled, &value))) {
+    if (HresultSucceeded(store->GetValue(kListenEnabled, &value), "IPropertyStore::GetValue",
+                         Quoted(endpoint) + ", listen switch")) {
         // Never written: the switch is off.
         if (value.vt == VT_EMPTY) listen = false;
         if (value.vt == VT_BOOL) listen = value.boolVal != VARIANT_FALSE;
@@ -284,16 +344,25 @@ ListenWrite Win32AudioSystem::SetListen(const std::u16string& endpoint, bool on)
     if (!device) return ListenWrite::kFailed;
     ComRef<IPropertyStore> store;
     // Read-write access is an administrator's only.
+    // Denied is the answer for a standard user, who is then offered the elevated way.
     const HRESULT opened = device->OpenPropertyStore(STGM_READWRITE, store.Put());
     if (opened == E_ACCESSDENIED) return ListenWrite::kAccessDenied;
-    if (FAILED(opened) || !store) return ListenWrite::kFailed;
+    if (!HresultSucceeded(opened, "IMMDevice::OpenPropertyStore",
+                          Quoted(endpoint) + ", STGM_READWRITE") ||
+        !store) {
+        return ListenWrite::kFailed;
+    }
     PROPVARIANT value;
     PropVariantInit(&value);
     value.vt = VT_BOOL;
     value.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
     const HRESULT written = store->SetValue(kListenEnabled, value);
     if (written == E_ACCESSDENIED) return ListenWrite::kAccessDenied;
-    if (FAILED(written) || FAILED(store->Commit())) return ListenWrite::kFailed;
+    if (!HresultSucceeded(written, "IPropertyStore::SetValue",
+                          Quoted(endpoint) + ", listen switch, " + (on ? "on" : "off")) ||
+        !HresultSucceeded(store->Commit(), "IPropertyStore::Commit", Quoted(endpoint))) {
+        return ListenWrite::kFailed;
+    }
     return ListenWrite::kDone;
 }
 

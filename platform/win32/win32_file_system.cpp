@@ -23,10 +23,19 @@ DWORD Attributes(const std::u16string& path) {
     return GetFileAttributesW(SystemPath(path).c_str());
 }
 
-FileError LastFileError() {
-    const DWORD code = GetLastError();
+FileError ErrorOf(DWORD code) {
     return {static_cast<uint32_t>(code), Utf8ToU16(SystemErrorText(code))};
 }
+
+// Recorded as well: the caller shows the reason, the support report keeps it.
+FileError LastFileError(const char* call, const std::string& arguments) {
+    const DWORD code = GetLastError();
+    RecordFailedCall(call, arguments, code);
+    return ErrorOf(code);
+}
+
+// Asked for a file that is not there is an answer, not a failure.
+bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
 
@@ -35,9 +44,14 @@ FileReadStatus Win32FileSystem::ReadFileUpTo(const std::u16string& path,
     UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return FileReadStatus::OpenFailed;
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        if (!Missing(error)) RecordFailedCall("CreateFileW", Quoted(path) + ", for reading", error);
+        return FileReadStatus::OpenFailed;
+    }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+        RecordFailedCall("GetFileSizeEx", Quoted(path), GetLastError());
         return FileReadStatus::LengthUnknown;
     }
     // Compared in 64 bits: a 32-bit size_t would see 4 GiB + 8 bytes as 8.
@@ -49,7 +63,11 @@ FileReadStatus Win32FileSystem::ReadFileUpTo(const std::u16string& path,
     while (done < content.size()) {
         DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, kReadChunk));
         DWORD got = 0;
-        if (!ReadFile(file.Get(), content.data() + done, want, &got, nullptr) || got == 0) {
+        const bool read = ReadFile(file.Get(), content.data() + done, want, &got, nullptr);
+        if (!read || got == 0) {
+            // Nothing read without a failure: the file shrank while it was read.
+            RecordFailedCall("ReadFile", Quoted(path) + ", at byte " + std::to_string(done),
+                             read ? ERROR_HANDLE_EOF : GetLastError());
             return FileReadStatus::ReadFailed;
         }
         done += got;
@@ -84,17 +102,17 @@ std::optional<FileError> Win32FileSystem::WriteFileThrough(const std::u16string&
                                                            const std::vector<uint8_t>& bytes) {
     UniqueHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return LastFileError();
+    if (!file.Valid()) return LastFileError("CreateFileW", Quoted(path) + ", for writing");
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kReadChunk));
         DWORD put = 0;
         if (!WriteFile(file.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
-            return LastFileError();
+            return LastFileError("WriteFile", Quoted(path) + ", at byte " + std::to_string(done));
         }
         done += put;
     }
-    if (!FlushFileBuffers(file.Get())) return LastFileError();
+    if (!FlushFileBuffers(file.Get())) return LastFileError("FlushFileBuffers", Quoted(path));
     return std::nullopt;
 }
 
@@ -105,8 +123,7 @@ std::optional<FileError> Win32FileSystem::SwapInFile(const std::u16string& targe
     const DWORD attributes = Attributes(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         // A file the user made read-only is not replaced behind the attribute's back.
-        SetLastError(ERROR_ACCESS_DENIED);
-        return LastFileError();
+        return ErrorOf(ERROR_ACCESS_DENIED);
     }
     if (FileExists(target)) {
         const std::wstring backupPath = backup.empty() ? std::wstring() : SystemPath(backup);
@@ -115,17 +132,23 @@ std::optional<FileError> Win32FileSystem::SwapInFile(const std::u16string& targe
                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             return std::nullopt;
         }
-        return LastFileError();
+        return LastFileError("ReplaceFileW",
+                             Quoted(target) + ", " + Quoted(replacement) + ", " + Quoted(backup));
     }
     if (MoveFileExW(replacementPath.c_str(), targetPath.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return std::nullopt;
     }
-    return LastFileError();
+    return LastFileError("MoveFileExW", Quoted(replacement) + ", " + Quoted(target) +
+                                            ", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH");
 }
 
 bool Win32FileSystem::DiscardFile(const std::u16string& path) {
-    return DeleteFileW(SystemPath(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (DeleteFileW(SystemPath(path).c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    RecordFailedCall("DeleteFileW", Quoted(path), error);
+    return false;
 }
 
 bool Win32FileSystem::FileExists(const std::u16string& path) {
@@ -153,7 +176,11 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::u16string& folde
     pattern += L'*';
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(LongPathForm(pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return entries;
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (!Missing(error)) RecordFailedCall("FindFirstFileW", Quoted(FromWide(pattern)), error);
+        return entries;
+    }
     do {
         std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;

@@ -43,6 +43,8 @@ std::optional<FileVersion> Win32FileVersions::Of(const std::u16string& path) {
     UINT fixedSize = 0;
     if (!query(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
         fixedSize < sizeof(VS_FIXEDFILEINFO)) {
+        RecordFailedCall("VerQueryValueW", Quoted(path) + ", \"\\\"",
+                         ERROR_RESOURCE_DATA_NOT_FOUND);
         return std::nullopt;
     }
     return FileVersion{HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),

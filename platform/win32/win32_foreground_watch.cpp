@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
@@ -17,6 +18,8 @@ std::u16string WindowProgramPath(HWND window) {
     DWORD processId = 0;
     if (!window || !GetWindowThreadProcessId(window, &processId) || !processId) return {};
     // The limited right is granted for most processes of the same user, elevated ones included.
+    // Not recorded: a system process in front is refused at every switch to it, and would
+    // flood the log.
     UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process.Valid()) return {};
     std::vector<wchar_t> path(32768);
@@ -29,8 +32,12 @@ namespace {
 
 HWINEVENTHOOK HookOtherPrograms(DWORD event, WINEVENTPROC callback) {
     // The panel's own windows (its tray menu, its dialogs) leave the foreground as it was.
-    return SetWinEventHook(event, event, nullptr, callback, 0, 0,
-                           WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    HWINEVENTHOOK hook = SetWinEventHook(event, event, nullptr, callback, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    return RecordIfFailed(hook, !hook, "SetWinEventHook",
+                          Hex(event) +
+                              ", all processes, WINEVENT_OUTOFCONTEXT | "
+                              "WINEVENT_SKIPOWNPROCESS");
 }
 
 }  // namespace

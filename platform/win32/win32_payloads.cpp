@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_file_versions.h"
 #include "platform/win32/win32_system_info.h"
@@ -12,14 +13,24 @@ namespace tonedeck {
 
 std::optional<std::span<const uint8_t>> Win32Payloads::Find(const std::u16string& typeName,
                                                             uint16_t id) {
+    const std::string arguments = "own program, " + std::to_string(id) + ", " + Quoted(typeName);
     HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(id), ToWide(typeName).c_str());
-    if (!resource) return std::nullopt;
+    if (!resource) {
+        RecordFailedCall("FindResourceW", arguments, GetLastError());
+        return std::nullopt;
+    }
     const DWORD size = SizeofResource(nullptr, resource);
     if (size == 0) return std::span<const uint8_t>();
     HGLOBAL loaded = LoadResource(nullptr, resource);
-    if (!loaded) return std::nullopt;
+    if (!loaded) {
+        RecordFailedCall("LoadResource", arguments, GetLastError());
+        return std::nullopt;
+    }
     const void* bytes = LockResource(loaded);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        RecordFailedCall("LockResource", arguments, GetLastError());
+        return std::nullopt;
+    }
     return std::span<const uint8_t>(static_cast<const uint8_t*>(bytes), size);
 }
 

@@ -47,6 +47,9 @@ WaitOutcome Win32Processes::Wait(ProcessHandle process, uint32_t milliseconds) {
         case WAIT_TIMEOUT:
             return WaitOutcome::kTimedOut;
         default:
+            RecordFailedCall("WaitForSingleObject",
+                             Hex(process.value()) + ", " + std::to_string(milliseconds) + " ms",
+                             GetLastError());
             return WaitOutcome::kFailed;
     }
 }
@@ -59,8 +62,11 @@ void Win32Processes::PumpPendingMessages() { PumpWaitingMessages(); }
 
 void Win32Processes::BroadcastRegisteredMessage(const std::u16string& name, uint32_t timeoutMs) {
     const UINT message = RegisterWindowMessageW(ToWide(name).c_str());
-    if (message == 0) return;
-    // A hung window is skipped rather than waited for.
+    if (message == 0) {
+        RecordFailedCall("RegisterWindowMessageW", Quoted(name), GetLastError());
+        return;
+    }
+    // A hung window is skipped rather than waited for; its answer, or none, is not a failure.
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer);
 }
@@ -106,7 +112,8 @@ bool Win32Processes::RequestReboot() {
         }
         CloseHandle(token);
     }
-    return ExitWindowsEx(EWX_REBOOT, 0) != FALSE;
+    const bool requested = ExitWindowsEx(EWX_REBOOT, 0) != FALSE;
+    return RecordIfFailed(requested, !requested, "ExitWindowsEx", "EWX_REBOOT");
 }
 
 }  // namespace tonedeck

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/failed_calls.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/wide.h"
 #include "ports/file_system.h"
@@ -17,6 +18,7 @@ namespace {
 // cannot read, and never handed to them.
 bool TooLargeToRead(const std::u16string& file) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
+    // A file not written yet is the usual answer here.
     if (!GetFileAttributesExW(LongPathForm(ToWide(file)).c_str(), GetFileExInfoStandard, &data)) {
         return false;
     }
@@ -37,6 +39,8 @@ std::u16string Win32ProfileStore::GetString(const std::u16string& file,
     }
     // One spare character so a zero-sized call still has somewhere to point.
     std::vector<wchar_t> buffer(bufferChars + 1, L'\0');
+    // Not recorded: a missing file, section or key gives the default, as a failure does, and
+    // the first two are everyday answers.
     DWORD length = GetPrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(),
                                             ToWide(defaultValue).c_str(), buffer.data(),
                                             static_cast<DWORD>(bufferChars), ToWide(file).c_str());
@@ -46,8 +50,11 @@ std::u16string Win32ProfileStore::GetString(const std::u16string& file,
 bool Win32ProfileStore::WriteString(const std::u16string& file, const std::u16string& section,
                                     const std::u16string& key, const std::u16string& value) {
     if (TooLargeToRead(file)) return false;
-    return WritePrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(),
-                                      ToWide(value).c_str(), ToWide(file).c_str()) != FALSE;
+    const bool written =
+        WritePrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(),
+                                   ToWide(value).c_str(), ToWide(file).c_str()) != FALSE;
+    return RecordIfFailed(written, !written, "WritePrivateProfileStringW",
+                          Quoted(section) + ", " + Quoted(key) + ", " + Quoted(file));
 }
 
 }  // namespace tonedeck

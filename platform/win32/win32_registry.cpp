@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,6 @@ HKEY RootKey(RegistryRoot root) {
 
 std::string RootName(RegistryRoot root) {
     return root == RegistryRoot::kLocalMachine ? "HKLM" : "HKCU";
-}
-
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%X", value);
-    return text;
 }
 
 // The registry answers with a status instead of the thread's last error.

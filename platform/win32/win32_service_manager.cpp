@@ -24,15 +24,15 @@ ServiceHandle ToPort(SC_HANDLE handle) {
 
 ServiceHandle Win32ServiceManager::OpenManager(uint32_t access) {
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, access);
-    return ToPort(
-        RecordIfFailed(manager, !manager, "OpenSCManagerW", "access " + std::to_string(access)));
+    return ToPort(RecordIfFailed(manager, !manager, "OpenSCManagerW", "access " + Hex(access)));
 }
 
 ServiceHandle Win32ServiceManager::OpenService(ServiceHandle manager, const std::u16string& name,
                                                uint32_t access) {
     SC_HANDLE service = ::OpenServiceW(ToSystem(manager), ToWide(name).c_str(), access);
-    return ToPort(RecordIfFailed(service, !service, "OpenServiceW",
-                                 Quoted(name) + ", access " + std::to_string(access)));
+    return ToPort(
+        RecordIfFailed(service, !service, "OpenServiceW",
+                       Hex(manager.value()) + ", " + Quoted(name) + ", access " + Hex(access)));
 }
 
 void Win32ServiceManager::Close(ServiceHandle handle) {
@@ -41,24 +41,28 @@ void Win32ServiceManager::Close(ServiceHandle handle) {
 
 std::optional<uint32_t> Win32ServiceManager::QueryState(ServiceHandle service) {
     SERVICE_STATUS status{};
-    if (!QueryServiceStatus(ToSystem(service), &status)) return std::nullopt;
+    if (!QueryServiceStatus(ToSystem(service), &status)) {
+        RecordFailedCall("QueryServiceStatus", Hex(service.value()), GetLastError());
+        return std::nullopt;
+    }
     return status.dwCurrentState;
 }
 
 bool Win32ServiceManager::Control(ServiceHandle service, uint32_t control) {
     SERVICE_STATUS status{};
     const bool done = ControlService(ToSystem(service), control, &status) != FALSE;
-    return RecordIfFailed(done, !done, "ControlService", "control " + std::to_string(control));
+    return RecordIfFailed(done, !done, "ControlService",
+                          Hex(service.value()) + ", control " + std::to_string(control));
 }
 
 bool Win32ServiceManager::Start(ServiceHandle service) {
     const bool started = StartServiceW(ToSystem(service), 0, nullptr) != FALSE;
-    return RecordIfFailed(started, !started, "StartServiceW", "");
+    return RecordIfFailed(started, !started, "StartServiceW", Hex(service.value()));
 }
 
 bool Win32ServiceManager::Delete(ServiceHandle service) {
     const bool deleted = DeleteService(ToSystem(service)) != FALSE;
-    return RecordIfFailed(deleted, !deleted, "DeleteService", "");
+    return RecordIfFailed(deleted, !deleted, "DeleteService", Hex(service.value()));
 }
 
 }  // namespace tonedeck

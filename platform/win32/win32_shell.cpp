@@ -39,8 +39,9 @@ void Release(Interface*& object) {
 
 std::u16string Win32Shell::CommonProgramsFolder() {
     wchar_t path[MAX_PATH] = {};
-    if (FAILED(
-            SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) {
+    if (!HresultSucceeded(
+            SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path),
+            "SHGetFolderPathW", "CSIDL_COMMON_PROGRAMS")) {
         return {};
     }
     return FromWide(path);
@@ -59,8 +60,8 @@ bool Win32Shell::CreateShortcut(const std::u16string& linkPath, const std::u16st
     if (SUCCEEDED(result)) result = file->Save(ToWide(linkPath).c_str(), TRUE);
     const bool saved = SUCCEEDED(result);
     if (!saved) {
-        RecordFailedCall("IShellLinkW/IPersistFile::Save",
-                         Quoted(linkPath) + " -> " + Quoted(target), static_cast<DWORD>(result));
+        RecordFailedHresult("IShellLinkW/IPersistFile::Save",
+                            Quoted(linkPath) + " -> " + Quoted(target), result);
     }
     Release(file);
     Release(link);

@@ -24,7 +24,11 @@ std::u16string Win32StagingArea::WindowsFolder() {
     wchar_t folder[MAX_PATH];
     // The system's own, not a terminal-server user's private Windows folder.
     const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
+    if (length == 0 || length >= MAX_PATH) {
+        RecordFailedCall("GetSystemWindowsDirectoryW", std::to_string(MAX_PATH) + " characters",
+                         length ? ERROR_INSUFFICIENT_BUFFER : GetLastError());
+        return {};
+    }
     return FromWide(std::wstring(folder, length));
 }
 

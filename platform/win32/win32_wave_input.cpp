@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/failed_calls.h"
+#include "platform/win32/mm_failed_calls.h"
+
 namespace tonedeck {
+
+namespace {
+
+std::string Described(HWAVEIN device) { return Hex(reinterpret_cast<uintptr_t>(device)); }
+
+}  // namespace
 
 Win32WaveInput::~Win32WaveInput() {
     std::vector<uint64_t> open;
@@ -41,8 +50,13 @@ WaveInHandle Win32WaveInput::Open(const PcmFormat& format) {
     wave.wBitsPerSample = format.bitsPerSample;
     wave.cbSize = 0;
     HWAVEIN device = nullptr;
-    if (waveInOpen(&device, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(window_), 0,
-                   CALLBACK_WINDOW) != MMSYSERR_NOERROR ||
+    if (!MmSucceeded(waveInOpen(&device, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(window_),
+                                0, CALLBACK_WINDOW),
+                     "waveInOpen",
+                     "WAVE_MAPPER, " + std::to_string(wave.nChannels) + " channels, " +
+                         std::to_string(wave.nSamplesPerSec) + " Hz, " +
+                         std::to_string(wave.wBitsPerSample) + " bits, window " +
+                         Hex(reinterpret_cast<uintptr_t>(window_))) ||
         !device) {
         return {};
     }
@@ -60,7 +74,9 @@ WaveBufferId Win32WaveInput::PrepareBuffer(WaveInHandle device, uint32_t length)
     buffer->header.lpData = buffer->data.get();
     buffer->header.dwBufferLength = length;
     buffer->header.dwLoops = 1;
-    if (waveInPrepareHeader(handle, &buffer->header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+    if (!MmSucceeded(waveInPrepareHeader(handle, &buffer->header, sizeof(WAVEHDR)),
+                     "waveInPrepareHeader",
+                     Described(handle) + ", " + std::to_string(length) + " bytes")) {
         return {};
     }
     const uint64_t id = nextId_++;
@@ -71,22 +87,24 @@ WaveBufferId Win32WaveInput::PrepareBuffer(WaveInHandle device, uint32_t length)
 bool Win32WaveInput::AddBuffer(WaveInHandle device, WaveBufferId buffer) {
     HWAVEIN handle = DeviceOf(device);
     Buffer* b = BufferOf(device, buffer);
-    return handle && b && waveInAddBuffer(handle, &b->header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
+    return handle && b &&
+           MmSucceeded(waveInAddBuffer(handle, &b->header, sizeof(WAVEHDR)), "waveInAddBuffer",
+                       Described(handle) + ", buffer " + std::to_string(buffer.value()));
 }
 
 bool Win32WaveInput::Start(WaveInHandle device) {
     HWAVEIN handle = DeviceOf(device);
-    return handle && waveInStart(handle) == MMSYSERR_NOERROR;
+    return handle && MmSucceeded(waveInStart(handle), "waveInStart", Described(handle));
 }
 
 bool Win32WaveInput::Stop(WaveInHandle device) {
     HWAVEIN handle = DeviceOf(device);
-    return handle && waveInStop(handle) == MMSYSERR_NOERROR;
+    return handle && MmSucceeded(waveInStop(handle), "waveInStop", Described(handle));
 }
 
 bool Win32WaveInput::Reset(WaveInHandle device) {
     HWAVEIN handle = DeviceOf(device);
-    return handle && waveInReset(handle) == MMSYSERR_NOERROR;
+    return handle && MmSucceeded(waveInReset(handle), "waveInReset", Described(handle));
 }
 
 bool Win32WaveInput::ReleaseBuffer(WaveInHandle device, WaveBufferId buffer) {
@@ -94,7 +112,9 @@ bool Win32WaveInput::ReleaseBuffer(WaveInHandle device, WaveBufferId buffer) {
     Buffer* b = BufferOf(device, buffer);
     // A buffer the driver still holds is kept; it goes with the device.
     if (!handle || !b || (b->header.dwFlags & WHDR_INQUEUE) ||
-        waveInUnprepareHeader(handle, &b->header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+        !MmSucceeded(waveInUnprepareHeader(handle, &b->header, sizeof(WAVEHDR)),
+                     "waveInUnprepareHeader",
+                     Described(handle) + ", buffer " + std::to_string(buffer.value()))) {
         return false;
     }
     buffers_.erase(buffer.value());
@@ -103,7 +123,8 @@ bool Win32WaveInput::ReleaseBuffer(WaveInHandle device, WaveBufferId buffer) {
 
 bool Win32WaveInput::Close(WaveInHandle device) {
     HWAVEIN handle = DeviceOf(device);
-    if (!handle || waveInClose(handle) != MMSYSERR_NOERROR) return false;
+    if (!handle || !MmSucceeded(waveInClose(handle), "waveInClose", Described(handle)))
+        return false;
     std::erase_if(buffers_,
                   [&](const auto& entry) { return entry.second->device == device.value(); });
     devices_.erase(device.value());

@@ -1,5 +1,7 @@
 #include "platform/win32/window_base.h"
 
+#include "platform/win32/failed_calls.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_errors.h"
 
 namespace tonedeck {
@@ -21,7 +23,9 @@ void RegisterClassOnce(const WindowSpec& windowSpec, WNDPROC procedure) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = windowSpec.classBackground;
     windowClass.lpszClassName = windowSpec.className;
-    if (!RegisterClassExW(&windowClass)) ThrowLastError("RegisterClassExW");
+    if (!RegisterClassExW(&windowClass)) {
+        ThrowFailedCall("RegisterClassExW", Quoted(FromWide(windowSpec.className)));
+    }
 }
 
 }  // namespace
@@ -40,7 +44,12 @@ void WindowBase::CreateHandle(const WindowSpec& windowSpec) {
         CreateWindowExW(windowSpec.exStyle, windowSpec.className, windowSpec.caption.c_str(),
                         windowSpec.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                         windowSpec.owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window) ThrowLastError("CreateWindowExW");
+    if (!window) {
+        ThrowFailedCall("CreateWindowExW", Quoted(FromWide(windowSpec.className)) + ", style " +
+                                               Hex(windowSpec.style) + ", ex style " +
+                                               Hex(windowSpec.exStyle) + ", owner " +
+                                               Hex(reinterpret_cast<uintptr_t>(windowSpec.owner)));
+    }
 }
 
 void WindowBase::DestroyHandle() {
