@@ -74,9 +74,17 @@ std::vector<uint8_t> Utf8File(const std::u16string& text) {
     return {utf8.begin(), utf8.end()};
 }
 
-// What both reports tell of this process and its files: version, bits, the failed-call log,
-// the folders and the user's files beside `choicesFile`. The caller adds skin, language and
-// hotkeys as it knows them.
+SupportReport ReportOn(const SupportReportFacts& facts, SystemInfo& system, FileSystem& files,
+                       DeviceSide& devices) {
+    Win32ServiceManager services;
+    Win32FileVersions versions;
+    return BuildSupportReport(
+        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
+        facts);
+}
+
+}  // namespace
+
 SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string& choicesFile) {
     SupportReportFacts facts;
     Win32Payloads self;
@@ -91,16 +99,6 @@ SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string&
     return facts;
 }
 
-SupportReport ReportOn(const SupportReportFacts& facts, SystemInfo& system, FileSystem& files,
-                       DeviceSide& devices) {
-    Win32ServiceManager services;
-    Win32FileVersions versions;
-    return BuildSupportReport(
-        {system, devices.deviceTree(), devices.hidBus(), devices.io(), services, files, versions},
-        facts);
-}
-
-}  // namespace
 
 std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,

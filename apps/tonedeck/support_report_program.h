@@ -18,6 +18,11 @@
 
 namespace tonedeck {
 
+// What both reports tell of this process and its files: version, bits, the failed-call log,
+// the folders and the user's files beside `choicesFile`. The caller adds skin, language and
+// hotkeys as it knows them.
+SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string& choicesFile);
+
 // The report as the running panel sees the machine: its skin, language and hotkeys.
 std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,

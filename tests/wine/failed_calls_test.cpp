@@ -260,7 +260,7 @@ TEST(FailedCalls, TheSupportReportListsThemOldestFirst) {
     EXPECT_FALSE(profiles.WriteString(u"C:\\no such tonedeck folder\\x.ini", u"A", u"B", u"C"));
     const auto calls = RecentFailedCalls();
     ASSERT_EQ(calls.size(), 2u);
-    const std::vector<std::u16string> listed = ProgramFacts().failedCalls;
+    const std::vector<std::u16string> listed = ProgramFacts(AudioConfig{}, u"").failedCalls;
     // The test program carries no version resource: the report's own look-up of it may follow.
     ASSERT_GE(listed.size(), 2u);
     EXPECT_EQ(listed[0], Utf8ToU16(calls[0].text));
