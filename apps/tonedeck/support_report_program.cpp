@@ -99,7 +99,6 @@ SupportReportFacts ProgramFacts(const AudioConfig& config, const std::u16string&
     return facts;
 }
 
-
 std::u16string PanelSupportReport(PanelController& panel, const AudioConfig& config,
                                   SystemInfo& system, FileSystem& files, DeviceSide& devices,
                                   std::vector<std::u16string> hotkeyResults) {
