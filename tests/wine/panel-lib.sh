@@ -63,8 +63,13 @@ hide_with_escape() {  # as a user sends the window back to the tray
     wait_until 20 "the main window hides" eval '[[ $(main_state) != visible* ]]'
 }
 tray_menu() {  # keys...: opens the tray menu and, once it shows, types the keys
-    xdotool mousemove $tray_x $tray_y click 3
-    wait_until 20 "the tray menu opens" menu_open
+    # A right click Wine's tray lets pass on a loaded machine is clicked again, as a user would.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool mousemove $tray_x $tray_y click 3
+        wait_until_quietly 8 menu_open && break
+    done
+    menu_open || fail "the tray menu did not open after three right clicks on the icon"
     # The keys go to the window under the pointer. The menu stands at the point Wine's tray
     # gives, which need not be the pointer's; its corner holds no item.
     local x y
