@@ -160,6 +160,11 @@ wine regedit >/dev/null 2>&1 &
 pids+=($!)
 wait_until 20 "the user's own settings are back" is "$own" band60
 kill "${pids[@]: -2}" 2>/dev/null || true
+# On a 64-bit Windows regedit outlives its launcher: it is closed as a user closes it once its
+# launcher is gone, so that the tray menu below does not open over it.
+sleep 2
+wine "$probe" close RegEdit_RegEdit "Registry Editor" >/dev/null 2>&1 || true
+wait_until 20 "regedit is gone" eval '[[ $(state RegEdit_RegEdit "Registry Editor") != visible* ]]'
 
 echo "== the two dialogs of \"Link a sound profile\" say what to choose"
 dialog_shows() { wine "$probe" shown "#32770" 2>/dev/null | tr -d '\r' | grep -qF "$1"; }
@@ -193,6 +198,8 @@ echo "== the panel started while notepad is in front: its profile goes on withou
 send_exit "$panel"
 ended "$panel" 20
 kill "$editor" 2>/dev/null || true
+sleep 2
+wine "$probe" close RegEdit_RegEdit "Registry Editor" >/dev/null 2>&1 || true
 wait_until 20 "regedit is gone" eval '[[ $(state RegEdit_RegEdit "Registry Editor") != visible* ]]'
 start_sim_panel
 wait_until 20 "notepad's profile is on the device" is "23 01" band60
