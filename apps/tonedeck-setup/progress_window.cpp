@@ -40,13 +40,13 @@ HWND Child(HWND parent, const wchar_t* className, const std::u16string& text, DW
 bool ProgressWindow::Create(const std::u16string& title, const std::u16string& text,
                             const std::u16string& cancelText) {
     try {
-        WindowSpec spec;
-        spec.className = kClassName;
-        spec.caption = ToWide(title);
-        spec.style = kStyle;
-        spec.exStyle = kExStyle;
-        spec.classBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        CreateHandle(spec);
+        WindowSpec shape;
+        shape.className = kClassName;
+        shape.caption = ToWide(title);
+        shape.style = kStyle;
+        shape.exStyle = kExStyle;
+        shape.classBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        CreateHandle(shape);
     } catch (...) {
         return false;
     }
