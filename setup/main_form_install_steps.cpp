@@ -3,6 +3,7 @@
 #include "common/system_helpers.h"
 #include "setup/device_setup.h"
 #include "setup/main_form.h"
+#include "setup/panel_exit.h"
 #include "setup/payload_files.h"
 #include "setup/redirection_off.h"
 #include "setup/service_control.h"
@@ -42,7 +43,7 @@ uint32_t TMainForm::Install_FilterDriver() {
 
 uint32_t TMainForm::Install_Service() {
     ControlDeviceService(ports_.services, ports_.clock, kDeviceServiceName, kServiceStopRequest);
-    ports_.processes.BroadcastRegisteredMessage(kExitMessageName, 100);
+    ports_.processes.BroadcastRegisteredMessage(kExitMessageName, kExitBroadcastTimeoutMs);
     PostProgress(30);
 
     RedirectionOff redirection(system_, facts_.is64BitWindows);

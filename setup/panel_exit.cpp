@@ -19,9 +19,8 @@ void CloseRunningPanels(Processes& processes, Clock& clock, SystemInfo& trace,
     while (!running.empty()) {
         const uint32_t spent = clock.TickCount() - start;
         if (spent >= kPanelExitWaitMs) break;
-        const uint32_t slice = std::min(kExitAskAgainMs, kPanelExitWaitMs - spent);
         // One wait takes the slice; the others are only looked at.
-        uint32_t wait = slice;
+        uint32_t wait = std::min(kExitAskAgainMs, kPanelExitWaitMs - spent);
         std::erase_if(running, [&](const OwnedProcess& process) {
             const bool ended =
                 processes.Wait(process, std::exchange(wait, 0)) != WaitOutcome::kTimedOut;
